@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need, when it is missing. Idempotent; quick when all is there.
+# Never adds the i386 architecture: 32-bit Wine cannot run on these kernels.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build make nasm dpkg-dev git
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+    wine wine64 fonts-wine
+    xvfb xauth xdotool x11-utils x11-apps imagemagick
+    googletest util-linux
+)
+need=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || need+=("$p")
+done
+
+if [ ${#need[@]} -gt 0 ]; then
+    echo "setup: installing ${need[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi

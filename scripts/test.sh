@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds both targets and runs every test under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+export PURGEWELL_CACHE=${PURGEWELL_CACHE:-$HOME/.cache/purgewell}
+bash scripts/setup.sh
+bash scripts/deps.sh
+bash scripts/build.sh win64 win32
+
+source scripts/wine-env.sh
+# Tests never use the developer's display, files or Wine prefix.
+export PURGEWELL_PRIVATE_DISPLAY=1
+wine_env_start "$root/build/win64/wineprefix" "$root/build/win64/tests/wine_keepalive.exe"
+ctest --test-dir build/win64 -j"$(nproc)" --output-on-failure --timeout 300 "$@"
