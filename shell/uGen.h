@@ -1,0 +1,7 @@
+#pragma once
+// uGen: general helpers of the program.
+
+#include <string>
+
+// Folder of the running executable, ending in a backslash.
+std::string GetAppFolder();
