@@ -236,8 +236,9 @@ TEST_F(Registry, RecursiveRemovalTakesTheWholeTreeAndNothingBeside)
     std::string tree = base + "\\tree";
     // A long sub-key name; Wine's ANSI calls refuse whole paths over 255 characters, so not the longest.
     std::string longName(120, 'n');
-    for (const std::string& k : {tree + "\\a\\a1", tree + "\\a\\a2\\deep\\deeper", tree + "\\b", tree + "\\" + longName +
-                                     "\\c"})
+    const std::string keys[] = {tree + "\\a\\a1", tree + "\\a\\a2\\deep\\deeper", tree + "\\b",
+                                tree + "\\" + longName + "\\c"};
+    for (const auto& k : keys)
         rawreg::Write(HKEY_CURRENT_USER, k, "v", REG_SZ, Sz("x"));
     rawreg::Write(HKEY_CURRENT_USER, tree, nullptr, REG_SZ, Sz("default"));
     rawreg::Write(HKEY_CURRENT_USER, base + "\\treeSibling\\x", "v", REG_SZ, Sz("x")); // shares the prefix
