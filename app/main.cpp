@@ -1,6 +1,26 @@
+// The program's entry: the start-up block.
+#include "app/DllSearch.h"
+#include "ui/uMain.h"
+#include "vcl/Application.h"
+
 #include <windows.h>
+
+namespace {
+
+void CreateAboutWindow()
+{
+    // The About window FrmAbout is created here, hidden.
+}
+
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    return 0;
+    RestrictDllSearchToSystem32(); // first of all, before anything loads a DLL by name
+    vcl::Application.Initialize();          // 1. COM for this thread, the application window
+    vcl::Application.SetTitle("Purgewell"); // 2. the taskbar entry shows the title from now on
+    vcl::Application.CreateForm(Form1);     // 3. the main window; runs TForm1::FormCreate
+    CreateAboutWindow();                    // 4. the About window, hidden
+    vcl::Application.Run();                 // 5. show the main window, handle messages until Exit
+    return 0;                               // 6. COM is released as the application object goes
 }

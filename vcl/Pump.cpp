@@ -1,6 +1,6 @@
 #include "vcl/Pump.h"
 
-#include <windows.h>
+#include "vcl/Application.h"
 
 namespace vcl {
 
@@ -11,15 +11,7 @@ unsigned long long callCount = 0;
 void ProcessMessages()
 {
     ++callCount;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    Application.ProcessMessages();
 }
 
 unsigned long long ProcessMessagesCallCount()

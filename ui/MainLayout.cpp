@@ -1,0 +1,208 @@
+// The main window's layout: every component with its designed position, text and state, created in
+// the window's component order, then the event bindings.
+#include "ui/uMain.h"
+
+#include "app/Brand.h"
+#include "app/resource.h"
+
+using namespace vcl;
+
+namespace {
+
+template <class T> T* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width,
+                           int height)
+{
+    auto* control = new T(owner, parent); // owned, and destroyed, by the window
+    control->SetName(name);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+TTabSheet* MakeSheet(TComponent* owner, TPageControl* pages, const char* name, const char* caption)
+{
+    auto* sheet = new TTabSheet(owner, pages);
+    sheet->SetName(name);
+    sheet->SetCaption(caption);
+    return sheet;
+}
+
+TCheckBox* MakeCheckBox(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width,
+                        const char* caption)
+{
+    auto* box = Make<TCheckBox>(owner, parent, name, left, top, width, 17);
+    box->SetCaption(caption);
+    return box;
+}
+
+TRadioButton* MakeRadio(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width,
+                        const char* caption, bool selected, bool enabled)
+{
+    auto* radio = Make<TRadioButton>(owner, parent, name, left, top, width, 17);
+    radio->SetCaption(caption);
+    radio->SetChecked(selected); // before any handler is bound: designed state, no click
+    radio->SetEnabled(enabled);
+    return radio;
+}
+
+TMenuItem* MakeItem(TComponent* owner, TMenuItem* parent, const char* name, const char* caption)
+{
+    auto* item = new TMenuItem(owner);
+    item->SetName(name);
+    item->SetCaption(caption);
+    parent->Add(item);
+    return item;
+}
+
+} // namespace
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner, "TForm1")
+{
+    SetName("Form1");
+    CreateComponents();
+    BindEvents();
+}
+
+void TForm1::CreateComponents()
+{
+    TFont tahoma;
+    tahoma.Name = "Tahoma";
+    tahoma.Height = -11;
+    tahoma.Charset = ANSI_CHARSET;
+    tahoma.Color = clWindowText;
+    SetFont(tahoma);
+    SetPosition(poScreenCenter);
+
+    // The banner, 625 x 82, drawn from x = -8 and cut to 81 rows; the "PURCHASE" label over it.
+    Image1 = Make<TImage>(this, this, "Image1", -8, 0, 625, 81);
+    Image1->LoadJpegResource(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_BANNER));
+    Label2 = Make<TLabel>(this, this, "Label2", 512, 40, 59, 13);
+    TFont purchase = tahoma;
+    purchase.Style = fsBold | fsUnderline;
+    purchase.Color = clWhite;
+    Label2->SetFont(purchase);
+    Label2->SetTransparent(true);
+    Label2->SetCursor(crHandPoint);
+    Label2->SetCaption("PURCHASE");
+    Label2->BringToFront();
+
+    PC1 = Make<TPageControl>(this, this, "PC1", 8, 96, 585, 297);
+    PC1->SetTabHeight(23);
+
+    TabSheet1 = MakeSheet(this, PC1, "TabSheet1", "  Main  ");
+    Label1 = Make<TLabel>(this, TabSheet1, "Label1", 16, 24, 79, 13);
+    Label1->SetCaption("Select directory:");
+    Lbl = Make<TLabel>(this, TabSheet1, "Lbl", 16, 88, 4, 13);
+    Lbl->SetCaption("-");
+    edDir = Make<TEdit>(this, TabSheet1, "edDir", 16, 48, 369, 24);
+    edDir->SetText("<DIR>");
+    Delete = Make<TButton>(this, TabSheet1, "Delete", 424, 48, 137, 25);
+    Delete->SetCaption("Delete");
+    TFont deleteFont;
+    deleteFont.Name = "MS Sans Serif";
+    deleteFont.Height = -11;
+    deleteFont.Style = fsBold;
+    deleteFont.Charset = DEFAULT_CHARSET;
+    Delete->SetFont(deleteFont);
+    opnFld = Make<TButton>(this, TabSheet1, "opnFld", 392, 48, 25, 25);
+    opnFld->SetCaption("...");
+
+    // Created in tab order; "Enable balloon hits" comes after "Beep when finished".
+    TabSheet2 = MakeSheet(this, PC1, "TabSheet2", "  Settings  ");
+    cbRecurse = MakeCheckBox(this, TabSheet2, "cbRecurse", 16, 24, 153, "Recurse child directories");
+    cbSkipMain = MakeCheckBox(this, TabSheet2, "cbSkipMain", 16, 48, 121, "Skip main directory");
+    cbWorkBackg = MakeCheckBox(this, TabSheet2, "cbWorkBackg", 16, 72, 393, "Work in background");
+    cbReduceMem = MakeCheckBox(this, TabSheet2, "cbReduceMem", 16, 120, 393, "Reduce memory usage");
+    cbBeep = MakeCheckBox(this, TabSheet2, "cbBeep", 16, 144, 393, "Beep when finished");
+    cbBalloons = MakeCheckBox(this, TabSheet2, "cbBalloons", 32, 96, 385, "Enable balloon hits");
+    cbBalloons->SetEnabled(false);
+    cbExit = MakeCheckBox(this, TabSheet2, "cbExit", 16, 168, 393, "Exit when finished");
+    cbExplorer = MakeCheckBox(this, TabSheet2, "cbExplorer", 16, 192, 393, "Add to explorer menu");
+
+    TabSheet3 = MakeSheet(this, PC1, "TabSheet3", " Deletion ");
+    RadioButton1 = MakeRadio(this, TabSheet3, "RadioButton1", 16, 24, 425, "Standard file deletion", true, true);
+    RadioButton2 = MakeRadio(this, TabSheet3, "RadioButton2", 16, 48, 465, "Secure file deletion", false, false);
+    cb = Make<TComboBox>(this, TabSheet3, "cb", 18, 72, 159, 21);
+    cb->AddItem("DoD 7-Pass");
+    cb->AddItem("Custom Randomized");
+    cb->SetItemIndex(0);
+    cb->SetEnabled(false);
+    RadioButton3 = MakeRadio(this, TabSheet3, "RadioButton3", 16, 104, 153, "Delete files after reboot", false, false);
+
+    TabSheet4 = MakeSheet(this, PC1, "TabSheet4", " Filters ");
+    RadioButton4 = MakeRadio(this, TabSheet4, "RadioButton4", 16, 24, 145, "Delete all files", true, true);
+    RadioButton5 =
+        MakeRadio(this, TabSheet4, "RadioButton5", 16, 48, 529, "Delete only specific file extensions", false, false);
+    Lb = Make<TListBox>(this, TabSheet4, "Lb", 16, 72, 257, 105);
+    Lb->SetEnabled(false);
+    Edit1 = Make<TEdit>(this, TabSheet4, "Edit1", 16, 180, 257, 21);
+    Edit1->SetEnabled(false);
+    Button1 = Make<TButton>(this, TabSheet4, "Button1", 16, 208, 65, 25);
+    Button1->SetCaption("Add");
+    Button1->SetEnabled(false);
+    Button2 = Make<TButton>(this, TabSheet4, "Button2", 88, 208, 65, 25);
+    Button2->SetCaption("Remove");
+    Button2->SetEnabled(false);
+
+    // One panel: designed 50 wide, as the last panel it runs across the whole bar.
+    StatusBar1 = Make<TStatusBar>(this, this, "StatusBar1", 0, 404, 601, 19);
+    StatusBar1->AddPanel(50, PURGEWELL_COPYRIGHT);
+
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->SetName("MainMenu1");
+    File1 = MakeItem(this, MainMenu1->Items(), "File1", "File");
+    SelectDirectory1 = MakeItem(this, File1, "SelectDirectory1", "Select Directory");
+    N1 = MakeItem(this, File1, "N1", "-");
+    OpenEula1 = MakeItem(this, File1, "OpenEula1", "Open Eula");
+    Exit1 = MakeItem(this, File1, "Exit1", "Exit");
+    Help1 = MakeItem(this, MainMenu1->Items(), "Help1", "Help");
+    HelpFile1 = MakeItem(this, Help1, "HelpFile1", "Help File");
+    Homepage1 = MakeItem(this, Help1, "Homepage1", "Homepage");
+    About1 = MakeItem(this, Help1, "About1", "About");
+    SetMenu(MainMenu1);
+    SetClientSize(601, 423);
+
+    TrayIcon = new TCoolTrayIcon(this);
+    TrayIcon->SetName("TrayIcon");
+    TrayIcon->SetCycleInterval(0);
+    TrayIcon->SetIconIndex(0);
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    ShowWindow1 = MakeItem(this, PopupMenu1->Items(), "ShowWindow1", "Show Window");
+    Exit2 = MakeItem(this, PopupMenu1->Items(), "Exit2", "Exit");
+    TrayIcon->SetPopupMenu(PopupMenu1);
+
+    PC1->SetActivePageIndex(0);
+}
+
+void TForm1::BindEvents()
+{
+    auto on = [this](void (TForm1::*handler)(TObject*)) {
+        return [this, handler](TObject* sender) { (this->*handler)(sender); };
+    };
+    OnCreate = on(&TForm1::FormCreate);
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+    Label2->OnClick = on(&TForm1::Label2Click);
+    edDir->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        edDirMouseDown(sender, button, shift, x, y);
+    };
+    Delete->OnClick = on(&TForm1::DeleteClick);
+    opnFld->OnClick = on(&TForm1::opnFldClick);
+    cbWorkBackg->OnClick = on(&TForm1::cbWorkBackgClick);
+    cbExplorer->OnClick = on(&TForm1::cbExplorerClick);
+    RadioButton1->OnClick = on(&TForm1::RadioButton1Click);
+    RadioButton2->OnClick = on(&TForm1::RadioButton2Click);
+    RadioButton3->OnClick = on(&TForm1::RadioButton3Click);
+    RadioButton4->OnClick = on(&TForm1::RadioButton4Click);
+    RadioButton5->OnClick = on(&TForm1::RadioButton5Click);
+    Button1->OnClick = on(&TForm1::Button1Click);
+    Button2->OnClick = on(&TForm1::Button2Click);
+    SelectDirectory1->OnClick = on(&TForm1::SelectDirectory1Click);
+    OpenEula1->OnClick = on(&TForm1::OpenEula1Click);
+    Exit1->OnClick = on(&TForm1::Exit1Click);
+    HelpFile1->OnClick = on(&TForm1::HelpFile1Click);
+    Homepage1->OnClick = on(&TForm1::Homepage1Click);
+    About1->OnClick = on(&TForm1::About1Click);
+    TrayIcon->OnDblClick = on(&TForm1::TrayIconDblClick);
+    ShowWindow1->OnClick = on(&TForm1::ShowWindow1Click);
+    Exit2->OnClick = on(&TForm1::Exit2Click);
+}

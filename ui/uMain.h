@@ -1,0 +1,122 @@
+#pragma once
+// The main window: its controls, menus and tray icon under their component names, and the handlers
+// bound to them. The handlers live in one file per concern (see the .cpp files beside this one).
+
+#include "Version.h"
+#include "vcl/Button.h"
+#include "vcl/CheckBox.h"
+#include "vcl/ComboBox.h"
+#include "vcl/CoolTrayIcon.h"
+#include "vcl/Edit.h"
+#include "vcl/Form.h"
+#include "vcl/Image.h"
+#include "vcl/Label.h"
+#include "vcl/ListBox.h"
+#include "vcl/Menus.h"
+#include "vcl/PageControl.h"
+#include "vcl/RadioButton.h"
+#include "vcl/StatusBar.h"
+
+// The program's version: the caption's second part, equal to the version resource's.
+inline constexpr char AppVersion[] = PURGEWELL_VERSION_STR;
+
+class TForm1 : public vcl::TForm {
+public:
+    explicit TForm1(vcl::TComponent* Owner);
+    const char* ClassName() const override { return "TForm1"; }
+
+    // Banner, pages, status bar: in the order the window creates them.
+    vcl::TImage* Image1;
+    vcl::TLabel* Label2;
+    vcl::TPageControl* PC1;
+    vcl::TTabSheet* TabSheet1;
+    vcl::TLabel* Label1;
+    vcl::TLabel* Lbl;
+    vcl::TEdit* edDir;
+    vcl::TButton* Delete;
+    vcl::TButton* opnFld;
+    vcl::TTabSheet* TabSheet2;
+    vcl::TCheckBox* cbRecurse;
+    vcl::TCheckBox* cbSkipMain;
+    vcl::TCheckBox* cbWorkBackg;
+    vcl::TCheckBox* cbReduceMem;
+    vcl::TCheckBox* cbBeep;
+    vcl::TCheckBox* cbBalloons;
+    vcl::TCheckBox* cbExit;
+    vcl::TCheckBox* cbExplorer;
+    vcl::TTabSheet* TabSheet3;
+    vcl::TRadioButton* RadioButton1;
+    vcl::TRadioButton* RadioButton2;
+    vcl::TComboBox* cb;
+    vcl::TRadioButton* RadioButton3;
+    vcl::TTabSheet* TabSheet4;
+    vcl::TRadioButton* RadioButton4;
+    vcl::TRadioButton* RadioButton5;
+    vcl::TListBox* Lb;
+    vcl::TEdit* Edit1;
+    vcl::TButton* Button1;
+    vcl::TButton* Button2;
+    vcl::TStatusBar* StatusBar1;
+    // Menus and the tray icon.
+    vcl::TMainMenu* MainMenu1;
+    vcl::TMenuItem* File1;
+    vcl::TMenuItem* SelectDirectory1;
+    vcl::TMenuItem* N1;
+    vcl::TMenuItem* OpenEula1;
+    vcl::TMenuItem* Exit1;
+    vcl::TMenuItem* Help1;
+    vcl::TMenuItem* HelpFile1;
+    vcl::TMenuItem* Homepage1;
+    vcl::TMenuItem* About1;
+    vcl::TCoolTrayIcon* TrayIcon;
+    vcl::TPopupMenu* PopupMenu1;
+    vcl::TMenuItem* ShowWindow1;
+    vcl::TMenuItem* Exit2;
+
+    // Start-up (uMain.cpp).
+    void FormCreate(vcl::TObject* Sender);
+    // The erase command (erase/EraseCommand.cpp).
+    void DeleteClick(vcl::TObject* Sender);
+    // Folder selection (FolderSelection.cpp).
+    void opnFldClick(vcl::TObject* Sender);
+    void SelectDirectory1Click(vcl::TObject* Sender);
+    void edDirMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void AppMessage(MSG& Msg, bool& Handled);
+    // Tray and background mode (TrayMode.cpp).
+    void ShowWindow1Click(vcl::TObject* Sender);
+    void TrayIconDblClick(vcl::TObject* Sender);
+    void Exit1Click(vcl::TObject* Sender);
+    void Exit2Click(vcl::TObject* Sender);
+    void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+    void cbWorkBackgClick(vcl::TObject* Sender);
+    // The Explorer menu option (ExplorerOption.cpp).
+    void cbExplorerClick(vcl::TObject* Sender);
+    // The About box and the documents (DocumentLinks.cpp).
+    void About1Click(vcl::TObject* Sender);
+    void Homepage1Click(vcl::TObject* Sender);
+    void Label2Click(vcl::TObject* Sender);
+    void OpenEula1Click(vcl::TObject* Sender);
+    void HelpFile1Click(vcl::TObject* Sender);
+    // The Deletion and Filters pages (OptionPages.cpp).
+    void RadioButton1Click(vcl::TObject* Sender);
+    void RadioButton2Click(vcl::TObject* Sender);
+    void RadioButton3Click(vcl::TObject* Sender);
+    void RadioButton4Click(vcl::TObject* Sender);
+    void RadioButton5Click(vcl::TObject* Sender);
+    void Button1Click(vcl::TObject* Sender);
+    void Button2Click(vcl::TObject* Sender);
+
+private:
+    // Layout (MainLayout.cpp): every component with its designed values, then the event bindings.
+    void CreateComponents();
+    void BindEvents();
+
+    // The steps of FormCreate that belong to other concerns, in their fixed order.
+    void RegisterDropTarget();  // step 3
+    void InstallMessageHook();  // step 4
+    void ShowTrayIcon();        // step 5
+    void LoadSavedOptions();    // step 6
+    void ApplyCommandLine();    // step 7 (FolderSelection.cpp)
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,216 @@
+#include "vcl/Application.h"
+
+#include "vcl/Form.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+namespace vcl {
+
+TApplication Application;
+
+namespace {
+constexpr char kWindowClass[] = "TApplication";
+}
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+    if (handle_) {
+        SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+        DestroyWindow(handle_);
+    }
+    if (comInitialized_)
+        CoUninitialize();
+}
+
+void TApplication::Initialize()
+{
+    if (!comInitialized_)
+        comInitialized_ = SUCCEEDED(CoInitialize(nullptr)); // S_FALSE too must be balanced
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    Handle();
+}
+
+HWND TApplication::Handle()
+{
+    if (handle_)
+        return handle_;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA wc{};
+    if (!GetClassInfoExA(instance, kWindowClass, &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = instance;
+        wc.hIcon = LoadIconA(instance, "MAINICON");
+        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        wc.lpszClassName = kWindowClass;
+        RegisterClassExA(&wc);
+    }
+    // A captioned popup of no size in the middle of the screen: never seen, but its taskbar entry is.
+    handle_ = CreateWindowExA(0, kWindowClass, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                              nullptr, instance, nullptr);
+    SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return handle_;
+}
+
+void TApplication::SetTitle(const std::string& title)
+{
+    title_ = title;
+    if (handle_)
+        SetWindowTextA(handle_, title_.c_str());
+}
+
+void TApplication::AddForm(TForm* form)
+{
+    if (!mainForm_)
+        mainForm_ = form;
+    form->DoCreate();
+}
+
+void TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->Show();
+    while (!terminated_) {
+        try {
+            HandleMessage();
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
+    }
+}
+
+bool TApplication::ProcessMessage()
+{
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (msg.message == WM_QUIT)
+        terminated_ = true;
+    else
+        Dispatch(msg);
+    return true;
+}
+
+void TApplication::ProcessMessages()
+{
+    while (ProcessMessage()) {
+    }
+}
+
+void TApplication::HandleMessage()
+{
+    if (!ProcessMessage())
+        WaitMessage();
+}
+
+void TApplication::Dispatch(MSG& msg)
+{
+    bool handled = false;
+    if (OnMessage)
+        OnMessage(msg, handled);
+    if (handled)
+        return;
+    HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (auto* form = dynamic_cast<TForm*>(TControl::FromHandle(root)); form && form->IsDialogMessage(msg))
+        return;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+void TApplication::Minimize()
+{
+    if (!IsIconic(Handle()))
+        ShowWindow(handle_, SW_MINIMIZE);
+}
+
+void TApplication::Restore()
+{
+    if (IsIconic(Handle()))
+        ShowWindow(handle_, SW_RESTORE);
+}
+
+void TApplication::BringToFront()
+{
+    HWND window = GetLastActivePopup(Handle());
+    if (window && IsWindowVisible(window) && IsWindowEnabled(window))
+        SetForegroundWindow(window);
+}
+
+void TApplication::Terminate()
+{
+    PostQuitMessage(0);
+}
+
+void TApplication::HandleException(std::exception_ptr error)
+{
+    std::string text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+        text = "An unknown error occurred.";
+    }
+    ShowException(text);
+}
+
+void TApplication::ShowException(const std::string& text)
+{
+    HWND owner = GetActiveWindow();
+    MessageBoxA(owner ? owner : Handle(), text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+LRESULT CALLBACK TApplication::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!app)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    try {
+        return app->AppWndProc(msg, wParam, lParam);
+    } catch (...) {
+        app->HandleException(std::current_exception());
+        return 0;
+    }
+}
+
+LRESULT TApplication::AppWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_CLOSE: // "Close window" on the taskbar entry closes the main form
+        if (mainForm_)
+            mainForm_->Close();
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            Minimize();
+            return 0;
+        case SC_RESTORE:
+            Restore();
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_SETFOCUS: { // the taskbar entry was activated: pass the focus on to the form in front
+        HWND window = GetLastActivePopup(handle_);
+        if (window && window != handle_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
+            ::SetFocus(window);
+            return 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcA(handle_, msg, wParam, lParam);
+}
+
+} // namespace vcl

@@ -1,0 +1,30 @@
+#pragma once
+// A drop-down list: the user picks one of the items and cannot type.
+
+#include "vcl/Controls.h"
+
+#include <string>
+
+namespace vcl {
+
+class TComboBox : public TWinControl {
+public:
+    TComboBox(TComponent* owner, TWinControl* parent);
+    const char* ClassName() const override { return "TComboBox"; }
+
+    void AddItem(const std::string& text);
+    int Count() const;
+    std::string Item(int index) const;
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    // Number of items the dropped-down list shows.
+    void SetDropDownCount(int count) { dropDownCount_ = count; }
+
+protected:
+    void ApplyBounds(int x, int y, int width, int height) override;
+
+private:
+    int dropDownCount_ = 8;
+};
+
+} // namespace vcl

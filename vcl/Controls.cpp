@@ -1,0 +1,369 @@
+#include "vcl/Controls.h"
+
+#include "vcl/Application.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vcl {
+
+namespace {
+
+// Window property that marks a window of this layer and names its object. A property, not
+// GWLP_USERDATA, because lookups also meet windows of other code (message boxes, dialogs).
+constexpr char kObjectProp[] = "Purgewell.vcl.Control";
+constexpr UINT_PTR kSubclassId = 1;
+int nextControlId = 100; // child ids stay clear of IDOK/IDCANCEL, which the dialog manager sends
+
+HINSTANCE Instance()
+{
+    return GetModuleHandleA(nullptr);
+}
+
+const TFont& DefaultFont()
+{
+    static const TFont font;
+    return font;
+}
+
+} // namespace
+
+TControl::TControl(TComponent* owner, TWinControl* parent) : TComponent(owner), parent_(parent)
+{
+    if (parent_)
+        parent_->controls_.push_back(this);
+}
+
+TControl::~TControl()
+{
+    if (handle_) {
+        HWND hwnd = handle_;
+        Unbind(); // no message of the destruction reaches this half-destroyed object
+        DestroyWindow(hwnd);
+    }
+    if (parent_) {
+        auto& list = parent_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+TControl* TControl::FromHandle(HWND hwnd)
+{
+    return hwnd ? static_cast<TControl*>(GetPropA(hwnd, kObjectProp)) : nullptr;
+}
+
+void TControl::Bind(HWND hwnd)
+{
+    handle_ = hwnd;
+    SetPropA(hwnd, kObjectProp, this);
+}
+
+void TControl::Unbind()
+{
+    if (!handle_)
+        return;
+    if (subclassed_)
+        RemoveWindowSubclass(handle_, SubclassProc, kSubclassId);
+    else
+        SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+    RemovePropA(handle_, kObjectProp);
+    handle_ = nullptr;
+}
+
+void TControl::CreateHandle(const char* className, DWORD style, DWORD exStyle, const char* text)
+{
+    HWND host = parent_ ? parent_->HostHandle() : nullptr;
+    DWORD fullStyle = WS_CHILD | WS_CLIPSIBLINGS | style | (visible_ ? WS_VISIBLE : 0);
+    HWND hwnd = CreateWindowExA(exStyle, className, text, fullStyle, 0, 0, 0, 0, host,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId++)), Instance(), nullptr);
+    if (!hwnd)
+        throw std::runtime_error(std::string("Cannot create a window of class ") + className);
+    Bind(hwnd);
+    subclassed_ = true;
+    SetWindowSubclass(hwnd, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandleOf()), FALSE);
+}
+
+void TControl::RegisterOwnClass(const char* className, HBRUSH background, HICON icon, HICON smallIcon)
+{
+    WNDCLASSEXA wc{};
+    if (GetClassInfoExA(Instance(), className, &wc))
+        return;
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = OwnWindowProc;
+    wc.hInstance = Instance();
+    wc.hIcon = icon;
+    wc.hIconSm = smallIcon;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = background;
+    wc.lpszClassName = className;
+    if (!RegisterClassExA(&wc))
+        throw std::runtime_error(std::string("Cannot register window class ") + className);
+}
+
+void TControl::CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parentOrOwner,
+                               const char* text)
+{
+    HMENU id = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId++)) : nullptr;
+    HWND hwnd = CreateWindowExA(exStyle, className, text, style, 0, 0, 0, 0, parentOrOwner, id, Instance(), this);
+    if (!hwnd)
+        throw std::runtime_error(std::string("Cannot create a window of class ") + className);
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandleOf()), FALSE);
+}
+
+LRESULT CALLBACK TControl::OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCCREATE) {
+        auto* object = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+        object->Bind(hwnd);
+    }
+    auto* object = reinterpret_cast<TControl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!object)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    LRESULT result = object->GuardedWndProc(msg, wParam, lParam);
+    if (msg == WM_NCDESTROY)
+        object->Unbind();
+    return result;
+}
+
+LRESULT CALLBACK TControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR refData)
+{
+    auto* object = reinterpret_cast<TControl*>(refData);
+    if (msg == WM_NCDESTROY) {
+        object->Unbind();
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    return object->GuardedWndProc(msg, wParam, lParam);
+}
+
+LRESULT TControl::GuardedWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // No exception may cross into the system's code: it goes to the application's error report.
+    try {
+        return WndProc(msg, wParam, lParam);
+    } catch (...) {
+        Application.HandleException(std::current_exception());
+        return 0;
+    }
+}
+
+LRESULT TControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SETCURSOR && cursor_ == crHandPoint && LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+        return TRUE;
+    }
+    return DefaultHandler(msg, wParam, lParam);
+}
+
+LRESULT TControl::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!handle_)
+        return 0;
+    return subclassed_ ? DefSubclassProc(handle_, msg, wParam, lParam) : DefWindowProcA(handle_, msg, wParam, lParam);
+}
+
+LRESULT TControl::Notify(NMHDR*)
+{
+    return 0;
+}
+
+HBRUSH TControl::CtlColor(HDC dc)
+{
+    if (!font_ || font_->Color == clWindowText)
+        return nullptr;
+    SetTextColor(dc, ColorToRGB(font_->Color));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    ApplyBounds(Scale(left), Scale(top), Scale(width), Scale(height));
+}
+
+void TControl::ApplyBounds(int x, int y, int width, int height)
+{
+    SetWindowPos(handle_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT TControl::BoundsRect() const
+{
+    RECT rc{};
+    GetWindowRect(handle_, &rc);
+    MapWindowPoints(HWND_DESKTOP, GetAncestor(handle_, GA_PARENT), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+int TControl::Width() const
+{
+    RECT rc{};
+    GetWindowRect(handle_, &rc);
+    return rc.right - rc.left;
+}
+
+int TControl::Height() const
+{
+    RECT rc{};
+    GetWindowRect(handle_, &rc);
+    return rc.bottom - rc.top;
+}
+
+void TControl::SetEnabled(bool value)
+{
+    enabled_ = value;
+    EnableWindow(handle_, value ? TRUE : FALSE);
+}
+
+void TControl::SetVisible(bool value)
+{
+    visible_ = value;
+    ApplyVisible(value);
+}
+
+void TControl::ApplyVisible(bool value)
+{
+    ShowWindow(handle_, value ? SW_SHOWNA : SW_HIDE);
+}
+
+std::string TControl::Text() const
+{
+    int length = GetWindowTextLengthA(handle_);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    int copied = GetWindowTextA(handle_, text.data(), length + 1);
+    text.resize(static_cast<size_t>(std::max(copied, 0)));
+    return text;
+}
+
+void TControl::SetText(const std::string& text)
+{
+    SetWindowTextA(handle_, text.c_str());
+}
+
+const TFont& TControl::Font() const
+{
+    if (font_)
+        return *font_;
+    return parent_ ? parent_->Font() : DefaultFont();
+}
+
+void TControl::SetFont(const TFont& font)
+{
+    font_ = font;
+    fontHandle_ = FontHandle(font);
+    if (handle_)
+        SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_.Get()), TRUE);
+    FontChanged();
+}
+
+HFONT TControl::FontHandleOf() const
+{
+    if (fontHandle_.Get())
+        return fontHandle_.Get();
+    if (parent_)
+        return parent_->FontHandleOf();
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void TControl::BringToFront()
+{
+    SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TControl::Invalidate()
+{
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::DrawInto(HDC, int, int) {}
+
+void TControl::SetStyleBit(DWORD bit, bool on)
+{
+    LONG_PTR style = GetWindowLongPtrA(handle_, GWL_STYLE);
+    LONG_PTR updated = on ? (style | static_cast<LONG_PTR>(bit)) : (style & ~static_cast<LONG_PTR>(bit));
+    if (updated != style)
+        SetWindowLongPtrA(handle_, GWL_STYLE, updated);
+}
+
+TWinControl::~TWinControl()
+{
+    // Children owned elsewhere lose their parent; their windows go with ours.
+    for (TControl* child : controls_)
+        child->parent_ = nullptr;
+}
+
+void TWinControl::SetFocus()
+{
+    ::SetFocus(Handle());
+}
+
+bool TWinControl::Focused() const
+{
+    return Handle() && GetFocus() == Handle();
+}
+
+bool TWinControl::TabStop() const
+{
+    return (GetWindowLongPtrA(Handle(), GWL_STYLE) & WS_TABSTOP) != 0;
+}
+
+void TWinControl::PaintBackground(TControl* child, HDC dc)
+{
+    RECT area{};
+    GetClientRect(child->Handle(), &area);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    RECT childBounds = child->BoundsRect();
+    for (TControl* sibling : controls_) {
+        if (sibling == child)
+            break;
+        if (!sibling->Visible())
+            continue;
+        RECT b = sibling->BoundsRect();
+        sibling->DrawInto(dc, b.left - childBounds.left, b.top - childBounds.top);
+    }
+}
+
+LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_COMMAND:
+        if (lParam) {
+            if (TControl* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+                child->CommandNotify(HIWORD(wParam));
+                return 0;
+            }
+        } else if (HIWORD(wParam) <= 1) { // a menu or an accelerator
+            MenuCommand(LOWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (TControl* child = FromHandle(header->hwndFrom))
+            return child->Notify(header);
+        break;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if (TControl* child = FromHandle(reinterpret_cast<HWND>(lParam)))
+            if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wParam)))
+                return reinterpret_cast<LRESULT>(brush);
+        break;
+    default:
+        break;
+    }
+    return TControl::WndProc(msg, wParam, lParam);
+}
+
+} // namespace vcl

@@ -1,0 +1,73 @@
+#include "vcl/Edit.h"
+
+#include <windowsx.h>
+
+namespace vcl {
+
+namespace {
+
+TShiftState ShiftFromMouse(WPARAM keys, bool twice)
+{
+    TShiftState shift = 0;
+    if (keys & MK_SHIFT)
+        shift |= ssShift;
+    if (keys & MK_CONTROL)
+        shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0)
+        shift |= ssAlt;
+    if (keys & MK_LBUTTON)
+        shift |= ssLeft;
+    if (keys & MK_RBUTTON)
+        shift |= ssRight;
+    if (keys & MK_MBUTTON)
+        shift |= ssMiddle;
+    if (twice)
+        shift |= ssDouble;
+    return shift;
+}
+
+} // namespace
+
+TEdit::TEdit(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent)
+{
+    CreateHandle("EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+}
+
+void TEdit::SelectAll()
+{
+    SendMessageA(Handle(), EM_SETSEL, 0, -1);
+}
+
+LRESULT TEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    TMouseButton button;
+    bool twice = false;
+    switch (msg) {
+    case WM_LBUTTONDBLCLK:
+        twice = true;
+        [[fallthrough]];
+    case WM_LBUTTONDOWN:
+        button = mbLeft;
+        break;
+    case WM_RBUTTONDBLCLK:
+        twice = true;
+        [[fallthrough]];
+    case WM_RBUTTONDOWN:
+        button = mbRight;
+        break;
+    case WM_MBUTTONDBLCLK:
+        twice = true;
+        [[fallthrough]];
+    case WM_MBUTTONDOWN:
+        button = mbMiddle;
+        break;
+    default:
+        return TWinControl::WndProc(msg, wParam, lParam);
+    }
+    LRESULT result = TWinControl::WndProc(msg, wParam, lParam);
+    if (OnMouseDown)
+        OnMouseDown(this, button, ShiftFromMouse(wParam, twice), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    return result;
+}
+
+} // namespace vcl

@@ -1,0 +1,23 @@
+#pragma once
+// A one-line edit field (the standard EDIT control).
+
+#include "vcl/Controls.h"
+
+namespace vcl {
+
+class TEdit : public TWinControl {
+public:
+    TEdit(TComponent* owner, TWinControl* parent);
+    const char* ClassName() const override { return "TEdit"; }
+
+    void Clear() { SetText(""); }
+    void SelectAll();
+
+    // Fires for every mouse button pressed inside the field, after the field's own handling.
+    TMouseEvent OnMouseDown;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+};
+
+} // namespace vcl

@@ -1,0 +1,76 @@
+#pragma once
+// Forms: top-level windows owned by the application's window, with a menu, a close handler, keyboard
+// navigation between their controls, and modal showing.
+
+#include "vcl/Controls.h"
+
+namespace vcl {
+
+class TMainMenu;
+
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
+enum TWindowState { wsNormal, wsMinimized };
+
+using TBorderIcons = unsigned;
+inline constexpr TBorderIcons biSystemMenu = 1, biMinimize = 2, biMaximize = 4;
+
+inline constexpr int mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL;
+
+class TForm : public TWinControl {
+public:
+    // windowClass names the window class registered for this kind of form (say "TForm1").
+    // The form starts hidden, with a single border, the system menu and the minimise box.
+    TForm(TComponent* owner, const char* windowClass);
+    ~TForm() override;
+    const char* ClassName() const override { return "TForm"; }
+
+    // Client area size in designed pixels (96 dpi), below the menu bar.
+    void SetClientSize(int width, int height);
+    void SetBorderIcons(TBorderIcons icons);
+    // poScreenCenter: centred on the screen when first shown; poMainFormCenter: centred over the
+    // main form each time it is shown, never left of or above the screen's origin.
+    void SetPosition(TPosition position) { position_ = position; }
+    void SetMenu(TMainMenu* menu);
+    TMainMenu* Menu() const { return menu_; }
+
+    // Closes the form as the user does: a modal form ends with mrCancel; otherwise OnClose decides
+    // (caHide by default); closing the main form requests the end of the application.
+    void Close();
+    // Shows the form modally: the other forms are disabled until ModalResult is set (Close does).
+    int ShowModal();
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result) { modalResult_ = result; }
+
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+
+    TNotifyEvent OnCreate;
+    TCloseEvent OnClose;
+
+    // Runs OnCreate once every component exists (the application calls it after construction).
+    // An error escaping it goes to the application's error report.
+    void DoCreate();
+    // Keyboard navigation for a key message taken from the queue for this form: Tab between the
+    // controls, arrows within a group, Ctrl+Tab between the pages of a page control.
+    bool IsDialogMessage(MSG& msg);
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void MenuCommand(UINT id) override;
+    void ApplyVisible(bool value) override;
+
+private:
+    void ApplyClientSize();
+    void PlaceForShow();
+
+    TMainMenu* menu_ = nullptr;
+    TPosition position_ = poDesigned;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    bool shownBefore_ = false;
+    bool modal_ = false;
+    int modalResult_ = mrNone;
+    HWND lastFocus_ = nullptr;
+};
+
+} // namespace vcl

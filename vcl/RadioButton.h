@@ -1,0 +1,26 @@
+#pragma once
+// A radio button. The radio buttons with the same parent form one group: selecting one clears the
+// others. The click handler fires when the button becomes selected (by the user or the program) and
+// at no other time. The selected button is its group's tab stop.
+
+#include "vcl/Controls.h"
+
+namespace vcl {
+
+class TRadioButton : public TWinControl {
+public:
+    TRadioButton(TComponent* owner, TWinControl* parent);
+    const char* ClassName() const override { return "TRadioButton"; }
+
+    bool Checked() const { return checked_; }
+    void SetChecked(bool value);
+
+protected:
+    void CommandNotify(WORD code) override;
+
+private:
+    void SetState(bool value);
+    bool checked_ = false;
+};
+
+} // namespace vcl
