@@ -239,6 +239,18 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_NEXTDLGCTL: {
+        // The dialog manager's Tab moves the focus through this message, which only a dialog's
+        // default procedure knows: move it here as a dialog does.
+        HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                     : GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0);
+        if (target) {
+            ::SetFocus(target);
+            if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                SendMessageA(target, EM_SETSEL, 0, -1);
+        }
+        return 0;
+    }
     case WM_ACTIVATE:
         // Keep the focused control across deactivation, as a dialog does.
         if (LOWORD(wParam) == WA_INACTIVE) {

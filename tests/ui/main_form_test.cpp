@@ -1,0 +1,329 @@
+// The main window as start-up leaves it, created for real: designed state, component order, captions,
+// tab order, the Deletion and Filters handlers and the enabled-state rules.
+#include "Brand.h"
+#include "Version.h"
+#include "ui/uMain.h"
+#include "vcl/Application.h"
+#include "vcl/Pump.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace vcl;
+
+namespace {
+
+class MainForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application.Initialize();
+        Application.SetTitle("Purgewell");
+        Application.CreateForm(Form1);
+        f = Form1;
+    }
+    TControl* Control(const char* name) { return dynamic_cast<TControl*>(f->FindComponent(name)); }
+    static void UserClick(TControl* control) { SendMessageA(control->Handle(), BM_CLICK, 0, 0); }
+    TForm1* f = nullptr;
+};
+
+TEST_F(MainForm, StartsInItsDesignedState)
+{
+    EXPECT_EQ(f->TabSheet1, f->PC1->ActivePage());
+    EXPECT_EQ("Purgewell v2.6.0.0", f->Caption());
+    EXPECT_EQ(std::string("Purgewell v") + PURGEWELL_VERSION_STR, f->Caption());
+    EXPECT_EQ("<DIR>", f->edDir->Text());
+    EXPECT_EQ("-", f->Lbl->Caption());
+    for (int i = 0; i < f->ComponentCount(); ++i) {
+        auto* component = f->Components(i);
+        if (auto* box = dynamic_cast<TCheckBox*>(component)) {
+            EXPECT_FALSE(box->Checked()) << box->Name();
+        }
+        if (auto* radio = dynamic_cast<TRadioButton*>(component)) {
+            bool selected = radio == f->RadioButton1 || radio == f->RadioButton4;
+            EXPECT_EQ(selected, radio->Checked()) << radio->Name();
+        }
+    }
+    EXPECT_EQ(2, f->cb->Count());
+    EXPECT_EQ("DoD 7-Pass", f->cb->Item(0));
+    EXPECT_EQ("Custom Randomized", f->cb->Item(1));
+    EXPECT_EQ(0, f->cb->ItemIndex());
+    EXPECT_EQ("DoD 7-Pass", f->cb->Text());
+    EXPECT_EQ(0, f->Lb->Count());
+    EXPECT_EQ("", f->Edit1->Text());
+    EXPECT_FALSE(f->Visible()); // shown only by the loop, after FormCreate
+}
+
+TEST_F(MainForm, StartUpStepsTookEffect)
+{
+    EXPECT_TRUE(GetWindowLongPtrA(f->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES); // drop target
+    EXPECT_TRUE(static_cast<bool>(Application.OnMessage));                      // the hook
+    EXPECT_EQ("Purgewell", f->TrayIcon->Hint());
+    EXPECT_TRUE(f->TrayIcon->IconVisible());
+    EXPECT_EQ(f->PopupMenu1, f->TrayIcon->PopupMenu());
+    EXPECT_EQ(0, f->TrayIcon->CycleInterval());
+    EXPECT_EQ(0, f->TrayIcon->IconIndex());
+}
+
+TEST_F(MainForm, ComponentsInCreationOrderWithTheirKinds)
+{
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Image1", "TImage"},           {"Label2", "TLabel"},         {"PC1", "TPageControl"},
+        {"TabSheet1", "TTabSheet"},     {"Label1", "TLabel"},         {"Lbl", "TLabel"},
+        {"edDir", "TEdit"},             {"Delete", "TButton"},        {"opnFld", "TButton"},
+        {"TabSheet2", "TTabSheet"},     {"cbRecurse", "TCheckBox"},   {"cbSkipMain", "TCheckBox"},
+        {"cbWorkBackg", "TCheckBox"},   {"cbReduceMem", "TCheckBox"}, {"cbBeep", "TCheckBox"},
+        {"cbBalloons", "TCheckBox"},    {"cbExit", "TCheckBox"},      {"cbExplorer", "TCheckBox"},
+        {"TabSheet3", "TTabSheet"},     {"RadioButton1", "TRadioButton"}, {"RadioButton2", "TRadioButton"},
+        {"cb", "TComboBox"},            {"RadioButton3", "TRadioButton"}, {"TabSheet4", "TTabSheet"},
+        {"RadioButton4", "TRadioButton"}, {"RadioButton5", "TRadioButton"}, {"Lb", "TListBox"},
+        {"Edit1", "TEdit"},             {"Button1", "TButton"},       {"Button2", "TButton"},
+        {"StatusBar1", "TStatusBar"},   {"MainMenu1", "TMainMenu"},   {"File1", "TMenuItem"},
+        {"SelectDirectory1", "TMenuItem"}, {"N1", "TMenuItem"},       {"OpenEula1", "TMenuItem"},
+        {"Exit1", "TMenuItem"},         {"Help1", "TMenuItem"},       {"HelpFile1", "TMenuItem"},
+        {"Homepage1", "TMenuItem"},     {"About1", "TMenuItem"},      {"TrayIcon", "TCoolTrayIcon"},
+        {"PopupMenu1", "TPopupMenu"},   {"ShowWindow1", "TMenuItem"}, {"Exit2", "TMenuItem"},
+    };
+    std::vector<std::pair<std::string, std::string>> actual;
+    for (int i = 0; i < f->ComponentCount(); ++i)
+        actual.emplace_back(f->Components(i)->Name(), f->Components(i)->ClassName());
+    EXPECT_EQ(expected, actual);
+}
+
+TEST_F(MainForm, CaptionsAsDesigned)
+{
+    const std::map<std::string, std::string> captions = {
+        {"Label2", "PURCHASE"},
+        {"TabSheet1", "  Main  "},
+        {"Label1", "Select directory:"},
+        {"Delete", "Delete"},
+        {"opnFld", "..."},
+        {"TabSheet2", "  Settings  "},
+        {"cbRecurse", "Recurse child directories"},
+        {"cbSkipMain", "Skip main directory"},
+        {"cbWorkBackg", "Work in background"},
+        {"cbBalloons", "Enable balloon hits"},
+        {"cbReduceMem", "Reduce memory usage"},
+        {"cbBeep", "Beep when finished"},
+        {"cbExit", "Exit when finished"},
+        {"cbExplorer", "Add to explorer menu"},
+        {"TabSheet3", " Deletion "},
+        {"RadioButton1", "Standard file deletion"},
+        {"RadioButton2", "Secure file deletion"},
+        {"RadioButton3", "Delete files after reboot"},
+        {"TabSheet4", " Filters "},
+        {"RadioButton4", "Delete all files"},
+        {"RadioButton5", "Delete only specific file extensions"},
+        {"Button1", "Add"},
+        {"Button2", "Remove"},
+    };
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(caption, Control(name.c_str())->Caption()) << name;
+    for (int i = 0; i < 4; ++i) { // the tabs show the sheets' captions
+        char text[32] = {};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(f->PC1->Handle(), TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        EXPECT_EQ(f->PC1->Pages(i)->Caption(), text);
+    }
+    EXPECT_EQ(PURGEWELL_COPYRIGHT, f->StatusBar1->PanelText(0));
+}
+
+TEST_F(MainForm, MenusAsDesigned)
+{
+    const std::vector<std::pair<vcl::TMenuItem*, std::vector<std::string>>> menus = {
+        {f->File1, {"Select Directory", "-", "Open Eula", "Exit"}},
+        {f->Help1, {"Help File", "Homepage", "About"}},
+        {f->PopupMenu1->Items(), {"Show Window", "Exit"}},
+    };
+    for (const auto& [menu, captions] : menus) {
+        std::vector<std::string> actual;
+        for (int i = 0; i < menu->Count(); ++i)
+            actual.push_back(menu->Items(i)->Caption());
+        EXPECT_EQ(captions, actual);
+    }
+    HMENU bar = GetMenu(f->Handle());
+    ASSERT_EQ(f->MainMenu1->Handle(), bar);
+    ASSERT_EQ(2, GetMenuItemCount(bar));
+    char text[32] = {};
+    GetMenuStringA(bar, 1, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ("Help", text);
+    HMENU file = GetSubMenu(bar, 0);
+    EXPECT_EQ(4, GetMenuItemCount(file));
+    EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
+}
+
+TEST_F(MainForm, EnabledStatesAsDesigned)
+{
+    const std::set<std::string> disabled = {"cbBalloons", "RadioButton2", "RadioButton3", "RadioButton5",
+                                            "cb",         "Lb",           "Edit1",        "Button1",
+                                            "Button2"};
+    for (int i = 0; i < f->ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(f->Components(i));
+        if (!control)
+            continue;
+        bool enabled = !disabled.count(control->Name());
+        EXPECT_EQ(enabled, control->Enabled()) << control->Name();
+        EXPECT_EQ(enabled, IsWindowEnabled(control->Handle()) != FALSE) << control->Name();
+    }
+}
+
+TEST_F(MainForm, WorkInBackgroundGovernsBalloonHits)
+{
+    UserClick(f->cbWorkBackg);
+    EXPECT_TRUE(f->cbBalloons->Enabled());
+    UserClick(f->cbBalloons);
+    EXPECT_TRUE(f->cbBalloons->Checked());
+    UserClick(f->cbWorkBackg);
+    EXPECT_FALSE(f->cbBalloons->Enabled());
+    EXPECT_TRUE(f->cbBalloons->Checked()); // disabling keeps the tick
+    f->cbWorkBackg->SetChecked(true);      // from code, exactly as a click
+    EXPECT_TRUE(f->cbBalloons->Enabled());
+}
+
+TEST_F(MainForm, DeletionRadioButtonsKeepTheMethodListInStep)
+{
+    f->RadioButton2->SetChecked(true);
+    EXPECT_TRUE(f->cb->Enabled());
+    EXPECT_FALSE(f->RadioButton1->Checked());
+    f->RadioButton1->SetChecked(true);
+    EXPECT_FALSE(f->cb->Enabled());
+    f->RadioButton2->SetChecked(true);
+    f->RadioButton3->SetChecked(true);
+    EXPECT_FALSE(f->cb->Enabled());
+    // RadioButton2's handler follows its sender's selection.
+    f->RadioButton2Click(f->RadioButton2);
+    EXPECT_FALSE(f->cb->Enabled());
+}
+
+TEST_F(MainForm, FilterRadioButtonsKeepTheExtensionControlsInStep)
+{
+    const std::vector<TControl*> dependents = {f->Lb, f->Edit1, f->Button1, f->Button2};
+    f->RadioButton5->SetChecked(true);
+    for (TControl* c : dependents)
+        EXPECT_TRUE(c->Enabled()) << c->Name();
+    f->RadioButton4->SetChecked(true);
+    for (TControl* c : dependents)
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+}
+
+TEST_F(MainForm, ClickingTheSelectedRadioButtonRunsNoHandler)
+{
+    // Were the handlers to run, they would disable these again.
+    f->cb->SetEnabled(true);
+    f->Lb->SetEnabled(true);
+    UserClick(f->RadioButton1);
+    UserClick(f->RadioButton4);
+    EXPECT_TRUE(f->cb->Enabled());
+    EXPECT_TRUE(f->Lb->Enabled());
+}
+
+struct AddCase {
+    std::vector<std::string> before;
+    std::string typed;
+    std::vector<std::string> after;
+};
+
+TEST_F(MainForm, AddPutsDottedExtensionsOnTopOnce)
+{
+    const AddCase cases[] = {
+        {{}, "  .txt  ", {".txt"}},
+        {{".txt"}, ".TXT", {".txt"}},
+        {{".txt"}, "doc", {".txt"}},
+        {{".txt"}, ".", {".", ".txt"}},
+        {{".txt"}, "\t.Log \t", {".Log", ".txt"}},
+        {{".a"}, "a.b.c", {"a.b.c", ".a"}},
+        {{".a"}, "   ", {".a"}},
+        {{".tx"}, ".txt", {".txt", ".tx"}}, // whole text compared, not a prefix
+    };
+    for (const AddCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->Lb->Clear();
+        for (const std::string& item : c.before)
+            f->Lb->AddItem(item);
+        f->Edit1->SetText(c.typed);
+        f->Button1->Click();
+        std::vector<std::string> items;
+        for (int i = 0; i < f->Lb->Count(); ++i)
+            items.push_back(f->Lb->Item(i));
+        EXPECT_EQ(c.after, items);
+        EXPECT_EQ("", f->Edit1->Text());
+    }
+}
+
+TEST_F(MainForm, RemoveTakesOutTheSelectedEntryOnly)
+{
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {-1, {".a", ".b", ".c"}}, {0, {".b", ".c"}}, {1, {".a", ".c"}}, {2, {".a", ".b"}}};
+    for (const auto& [selected, after] : cases) {
+        SCOPED_TRACE(selected);
+        f->Lb->Clear();
+        for (const char* item : {".a", ".b", ".c"})
+            f->Lb->AddItem(item);
+        f->Lb->SetItemIndex(selected);
+        f->Button2->Click();
+        std::vector<std::string> items;
+        for (int i = 0; i < f->Lb->Count(); ++i)
+            items.push_back(f->Lb->Item(i));
+        EXPECT_EQ(after, items);
+    }
+}
+
+TEST_F(MainForm, TabOnTheMainPageRunsPathFieldDeleteEllipsis)
+{
+    f->Show();
+    ASSERT_EQ(f->Handle(), GetActiveWindow());
+    EXPECT_EQ(f->edDir->Handle(), GetFocus()); // the first stop takes the focus
+    // Real Tab key messages through the application's pump.
+    const std::vector<HWND> stops = {f->Delete->Handle(), f->opnFld->Handle(), f->PC1->Handle(),
+                                     f->edDir->Handle()};
+    for (HWND expected : stops) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+        ProcessMessages();
+        EXPECT_EQ(expected, GetFocus());
+    }
+    // Entered by keyboard, the path field selects its whole text, so typing replaces "<DIR>".
+    DWORD start = 0, end = 0;
+    SendMessageA(f->edDir->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(5u, end);
+}
+
+TEST_F(MainForm, SettingsTabOrderReachesBalloonsAfterBeep)
+{
+    f->PC1->SetActivePage(f->TabSheet2);
+    auto order = [this] {
+        std::vector<std::string> names;
+        HWND start = f->cbRecurse->Handle();
+        HWND hwnd = start;
+        do {
+            names.push_back(TControl::FromHandle(hwnd)->Name());
+            hwnd = GetNextDlgTabItem(f->Handle(), hwnd, FALSE);
+        } while (hwnd != start && names.size() < 20);
+        return names;
+    };
+    f->Show();
+    EXPECT_EQ((std::vector<std::string>{"cbRecurse", "cbSkipMain", "cbWorkBackg", "cbReduceMem", "cbBeep", "cbExit",
+                                        "cbExplorer", "PC1"}),
+              order());
+    f->cbWorkBackg->SetChecked(true);
+    EXPECT_EQ((std::vector<std::string>{"cbRecurse", "cbSkipMain", "cbWorkBackg", "cbReduceMem", "cbBeep",
+                                        "cbBalloons", "cbExit", "cbExplorer", "PC1"}),
+              order());
+}
+
+TEST_F(MainForm, SelectedRadioButtonIsThePagesTabStop)
+{
+    for (TRadioButton* r : {f->RadioButton1, f->RadioButton2, f->RadioButton3, f->RadioButton4, f->RadioButton5})
+        EXPECT_EQ(r->Checked(), r->TabStop()) << r->Name();
+}
+
+} // namespace
