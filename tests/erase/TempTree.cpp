@@ -1,0 +1,180 @@
+#include "TempTree.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+#include "erase/EraseTree.h"
+#include "erase/RunState.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+// Wine's own export: the Unix path of a Windows path (the result is on the process heap).
+std::string UnixPath(const std::wstring& windowsPath)
+{
+    using WineGetUnixFileName = char*(CDECL*)(const wchar_t*);
+    const auto convert = reinterpret_cast<WineGetUnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert)
+        return {};
+    char* unixPath = convert(windowsPath.c_str());
+    if (!unixPath)
+        return {};
+    std::string result(unixPath);
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+// Wine starts a Unix program through CreateProcess but hands back no handle to wait on, so the caller
+// polls for the program's effect.
+bool StartUnix(const std::string& program, const std::vector<std::string>& args)
+{
+    std::string commandLine = program;
+    for (const auto& a : args)
+        commandLine += " \"" + a + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    if (process.hThread)
+        CloseHandle(process.hThread);
+    if (process.hProcess)
+        CloseHandle(process.hProcess);
+    return true;
+}
+
+template <typename Done> bool WaitFor(Done done)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (done())
+            return true;
+        Sleep(10);
+    }
+    return done();
+}
+
+} // namespace
+
+std::wstring Widen(const std::string& ansi)
+{
+    std::wstring wide(ansi.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
+                                      static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? n : 0);
+    return wide;
+}
+
+TempTree::TempTree()
+{
+    static std::atomic<unsigned> serial{0};
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = std::string(temp) + "pw_erase_" + std::to_string(GetCurrentProcessId()) + "_" +
+                                std::to_string(GetTickCount64()) + "_" + std::to_string(serial++);
+        if (CreateDirectoryA(candidate.c_str(), nullptr)) {
+            root_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a test folder under " + std::string(temp));
+}
+
+TempTree::~TempTree()
+{
+    const std::wstring root = Widen(root_);
+    const std::string unixRoot = UnixPath(root);
+    if (!unixRoot.empty() && StartUnix("/bin/rm", {"-rf", unixRoot}))
+        WaitFor([&] { return GetFileAttributesW(root.c_str()) == INVALID_FILE_ATTRIBUTES; });
+}
+
+std::wstring TempTree::Long(const std::wstring& rel) const
+{
+    return L"\\\\?\\" + Widen(root_) + (rel.empty() ? L"" : L"\\" + rel);
+}
+
+void TempTree::MakeDir(const std::wstring& rel) const
+{
+    if (!CreateDirectoryW(Long(rel).c_str(), nullptr))
+        throw std::runtime_error("cannot create a test folder");
+}
+
+void TempTree::MakeFile(const std::wstring& rel, DWORD attributes) const
+{
+    HANDLE h = CreateFileW(Long(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot create a test file");
+    DWORD written = 0;
+    WriteFile(h, "data", 4, &written, nullptr);
+    CloseHandle(h);
+}
+
+bool TempTree::Exists(const std::wstring& rel) const
+{
+    return Attributes(rel) != INVALID_FILE_ATTRIBUTES;
+}
+
+DWORD TempTree::Attributes(const std::wstring& rel) const
+{
+    return GetFileAttributesW(Long(rel).c_str());
+}
+
+size_t TempTree::CountEntries(const std::wstring& rel) const
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE h = FindFirstFileW((Long(rel) + L"\\*").c_str(), &entry);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    size_t count = 0;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..")
+            ++count;
+    } while (FindNextFileW(h, &entry));
+    FindClose(h);
+    return count;
+}
+
+bool TempTree::MakeUnixLink(const std::wstring& rel, const std::string& target, std::string& why) const
+{
+    const std::string unixTarget = UnixPath(Widen(target));
+    const std::string unixFolder = UnixPath(Widen(root_));
+    if (unixTarget.empty() || unixFolder.empty()) {
+        why = "wine_get_unix_file_name is not available";
+        return false;
+    }
+    // The link's own name in UTF-8, as Wine stores names on the Unix side.
+    std::string relUtf8(WideCharToMultiByte(CP_UTF8, 0, rel.c_str(), -1, nullptr, 0, nullptr, nullptr), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, rel.c_str(), -1, relUtf8.data(), static_cast<int>(relUtf8.size()), nullptr,
+                        nullptr);
+    relUtf8.pop_back();
+    for (auto& c : relUtf8)
+        if (c == '\\')
+            c = '/';
+    if (!StartUnix("/bin/ln", {"-s", unixTarget, unixFolder + "/" + relUtf8})) {
+        why = "Wine cannot start /bin/ln here";
+        return false;
+    }
+    const std::wstring link = Long(rel);
+    // A link to an existing target is listed as soon as it exists.
+    if (!WaitFor([&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
+        why = "/bin/ln made no link";
+        return false;
+    }
+    return true;
+}
+
+void RunEraseTree(const std::string& folder, Bool32 recurse, Bool32 skipMain, Bool32 reduceMem)
+{
+    RootDir = AddTrailingBackslash(vcl::Trim(folder));
+    FileCount = 0;
+    DirCount = 1;
+    SkipMain = skipMain;
+    Recurse = recurse;
+    ReduceMem = reduceMem;
+    EraseTree(folder);
+}
