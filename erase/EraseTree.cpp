@@ -8,15 +8,17 @@
 #include "vcl/Pump.h"
 #include "vcl/SysUtils.h"
 
-namespace {
+namespace
+{
 
 ListedAttributesFilter listedAttributesFilter = nullptr;
 
 // A listed name is at most MAX_PATH UTF-16 units; four bytes per unit covers every ANSI code page.
 constexpr int kNameBufferSize = 4 * MAX_PATH + 4;
 
-class FindHandle {
-public:
+class FindHandle
+{
+  public:
     explicit FindHandle(HANDLE handle) : handle_(handle) {}
     FindHandle(const FindHandle&) = delete;
     FindHandle& operator=(const FindHandle&) = delete;
@@ -28,7 +30,7 @@ public:
 
     HANDLE get() const { return handle_; }
 
-private:
+  private:
     HANDLE handle_;
 };
 

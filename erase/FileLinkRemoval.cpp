@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
-namespace {
+namespace
+{
 
 unsigned long long removalCount = 0;
 
-class FileHandle {
-public:
+class FileHandle
+{
+  public:
     explicit FileHandle(HANDLE handle) : handle_(handle) {}
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
@@ -19,7 +21,7 @@ public:
 
     HANDLE get() const { return handle_; }
 
-private:
+  private:
     HANDLE handle_;
 };
 

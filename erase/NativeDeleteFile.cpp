@@ -5,7 +5,8 @@
 #include <memory>
 
 // The few NT-layer types and calls used here, declared locally: no driver-kit header is needed.
-namespace nt {
+namespace nt
+{
 
 struct UnicodeString {
     USHORT Length;
@@ -30,17 +31,19 @@ constexpr ULONG kObjCaseInsensitive = 0x40;
 } // namespace nt
 
 extern "C" {
-__declspec(dllimport) BOOLEAN NTAPI RtlDosPathNameToNtPathName_U(PCWSTR dosName, nt::UnicodeString* ntName,
-                                                                 PWSTR* filePart, PVOID relativeName);
+__declspec(dllimport) BOOLEAN NTAPI
+    RtlDosPathNameToNtPathName_U(PCWSTR dosName, nt::UnicodeString* ntName, PWSTR* filePart, PVOID relativeName);
 __declspec(dllimport) LONG NTAPI NtDeleteFile(nt::ObjectAttributes* objectAttributes);
 }
 
-namespace {
+namespace
+{
 
 // The input path in UTF-16 (thread ANSI code page). Ordinary lengths stay on the stack; only a path
 // longer than MAX_PATH costs a heap buffer.
-class WidePath {
-public:
+class WidePath
+{
+  public:
     explicit WidePath(const std::string& path)
     {
         if (MultiByteToWideChar(CP_THREAD_ACP, 0, path.c_str(), -1, local_, kLocalSize) > 0)
@@ -56,15 +59,16 @@ public:
 
     const wchar_t* c_str() const { return heap_ ? heap_.get() : local_; }
 
-private:
+  private:
     static constexpr int kLocalSize = MAX_PATH + 1;
     wchar_t local_[kLocalSize];
     std::unique_ptr<wchar_t[]> heap_;
 };
 
 // The native path filled by the DOS-to-NT conversion; its storage comes from the process heap.
-class NativePath {
-public:
+class NativePath
+{
+  public:
     NativePath() = default;
     NativePath(const NativePath&) = delete;
     NativePath& operator=(const NativePath&) = delete;
@@ -84,8 +88,8 @@ bool NativeDeleteFile(const std::string& path)
     const WidePath wide(path);
     NativePath native;
     const bool converted = RtlDosPathNameToNtPathName_U(wide.c_str(), &native.name, nullptr, nullptr);
-    nt::ObjectAttributes attributes{sizeof(nt::ObjectAttributes), nullptr, &native.name, nt::kObjCaseInsensitive,
-                                    nullptr, nullptr};
+    nt::ObjectAttributes attributes{sizeof(nt::ObjectAttributes), nullptr, &native.name,
+                                    nt::kObjCaseInsensitive,      nullptr, nullptr};
     // Always, even when the conversion failed; the removal of a read-only file needs it.
     SetFileAttributesA(path.c_str(), 0);
     return converted && NtDeleteFile(&attributes) == 0;

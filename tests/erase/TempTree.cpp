@@ -8,7 +8,8 @@
 #include "erase/RunState.h"
 #include "vcl/SysUtils.h"
 
-namespace {
+namespace
+{
 
 // Wine's own export: the Unix path of a Windows path (the result is on the process heap).
 std::string UnixPath(const std::wstring& windowsPath)

@@ -9,8 +9,9 @@
 
 #include "erase/Bool32.h"
 
-class TempTree {
-public:
+class TempTree
+{
+  public:
     TempTree();
     ~TempTree();
     TempTree(const TempTree&) = delete;
@@ -35,7 +36,7 @@ public:
     // Returns false (with the reason in `why`) when Wine cannot run the Unix tool here.
     bool MakeUnixLink(const std::wstring& rel, const std::string& target, std::string& why) const;
 
-private:
+  private:
     std::wstring Long(const std::wstring& rel) const;
 
     std::string root_;

@@ -6,7 +6,8 @@
 #include "TempTree.h"
 #include "erase/NativeDeleteFile.h"
 
-namespace {
+namespace
+{
 
 constexpr DWORD kRhs = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
@@ -74,8 +75,8 @@ TEST(NativeDeleteFile, FileInUseWithoutDeleteSharingStaysWithAttributesCleared)
     TempTree tree;
     tree.MakeFile(L"held.txt", kRhs);
     const std::string path = tree.Path("held.txt");
-    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+    HANDLE held =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     EXPECT_FALSE(NativeDeleteFile(path));
     CloseHandle(held);
