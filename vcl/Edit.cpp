@@ -61,6 +61,14 @@ LRESULT TEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONDOWN:
         button = mbMiddle;
         break;
+    case WM_SETFOCUS: {
+        // Entered by keyboard (or given the focus by the program), the field selects its whole
+        // text, so typing replaces it; a mouse press places the caret as usual.
+        LRESULT result = TWinControl::WndProc(msg, wParam, lParam);
+        if (GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0 && GetKeyState(VK_MBUTTON) >= 0)
+            SelectAll();
+        return result;
+    }
     default:
         return TWinControl::WndProc(msg, wParam, lParam);
     }

@@ -1,5 +1,6 @@
 #pragma once
-// A one-line edit field (the standard EDIT control).
+// A one-line edit field (the standard EDIT control). It selects its whole text when it gets the focus
+// other than by a mouse press.
 
 #include "vcl/Controls.h"
 

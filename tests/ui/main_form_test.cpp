@@ -12,6 +12,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,13 @@ TEST_F(MainForm, TabOnTheMainPageRunsPathFieldDeleteEllipsis)
     f->Show();
     ASSERT_EQ(f->Handle(), GetActiveWindow());
     EXPECT_EQ(f->edDir->Handle(), GetFocus()); // the first stop takes the focus
+    auto selection = [this] {
+        DWORD start = 0, end = 0;
+        SendMessageA(f->edDir->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::pair{start, end};
+    };
+    EXPECT_EQ((std::pair<DWORD, DWORD>{0, 5}), selection()); // typing replaces "<DIR>"
+    SendMessageA(f->edDir->Handle(), EM_SETSEL, 2, 2);
     // Real Tab key messages through the application's pump.
     const std::vector<HWND> stops = {f->Delete->Handle(), f->opnFld->Handle(), f->PC1->Handle(),
                                      f->edDir->Handle()};
@@ -290,11 +298,8 @@ TEST_F(MainForm, TabOnTheMainPageRunsPathFieldDeleteEllipsis)
         ProcessMessages();
         EXPECT_EQ(expected, GetFocus());
     }
-    // Entered by keyboard, the path field selects its whole text, so typing replaces "<DIR>".
-    DWORD start = 0, end = 0;
-    SendMessageA(f->edDir->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(0u, start);
-    EXPECT_EQ(5u, end);
+    // Entered by keyboard again, the path field selects its whole text once more.
+    EXPECT_EQ((std::pair<DWORD, DWORD>{0, 5}), selection());
 }
 
 TEST_F(MainForm, SettingsTabOrderReachesBalloonsAfterBeep)
