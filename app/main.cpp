@@ -5,7 +5,8 @@
 
 #include <windows.h>
 
-namespace {
+namespace
+{
 
 void CreateAboutWindow()
 {
@@ -16,7 +17,7 @@ void CreateAboutWindow()
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    RestrictDllSearchToSystem32(); // first of all, before anything loads a DLL by name
+    RestrictDllSearchToSystem32();          // first of all, before anything loads a DLL by name
     vcl::Application.Initialize();          // 1. COM for this thread, the application window
     vcl::Application.SetTitle("Purgewell"); // 2. the taskbar entry shows the title from now on
     vcl::Application.CreateForm(Form1);     // 3. the main window; runs TForm1::FormCreate

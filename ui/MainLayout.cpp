@@ -7,10 +7,11 @@
 
 using namespace vcl;
 
-namespace {
+namespace
+{
 
-template <class T> T* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width,
-                           int height)
+template <class T>
+T* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height)
 {
     auto* control = new T(owner, parent); // owned, and destroyed, by the window
     control->SetName(name);

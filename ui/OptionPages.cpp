@@ -4,7 +4,8 @@
 
 #include "vcl/SysUtils.h"
 
-namespace {
+namespace
+{
 
 bool IsSelected(vcl::TObject* sender)
 {

@@ -7,13 +7,13 @@ TForm1* Form1 = nullptr;
 
 void TForm1::FormCreate(vcl::TObject*)
 {
-    PC1->SetActivePage(TabSheet1);                                  // 1. the Main page in front
-    SetCaption(vcl::Application.Title() + " v" + AppVersion);       // 2. "Purgewell v2.6.0.0"
-    RegisterDropTarget();                                           // 3. folders dropped from the shell
-    InstallMessageHook();                                           // 4. AppMessage sees the queue
-    ShowTrayIcon();                                                 // 5. hint, then the icon
-    LoadSavedOptions();                                             // 6. Settings.ini
-    ApplyCommandLine();                                             // 7. a folder from the command line
+    PC1->SetActivePage(TabSheet1);                            // 1. the Main page in front
+    SetCaption(vcl::Application.Title() + " v" + AppVersion); // 2. "Purgewell v2.6.0.0"
+    RegisterDropTarget();                                     // 3. folders dropped from the shell
+    InstallMessageHook();                                     // 4. AppMessage sees the queue
+    ShowTrayIcon();                                           // 5. hint, then the icon
+    LoadSavedOptions();                                       // 6. Settings.ini
+    ApplyCommandLine();                                       // 7. a folder from the command line
 }
 
 void TForm1::LoadSavedOptions()

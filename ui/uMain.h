@@ -20,8 +20,9 @@
 // The program's version: the caption's second part, equal to the version resource's.
 inline constexpr char AppVersion[] = PURGEWELL_VERSION_STR;
 
-class TForm1 : public vcl::TForm {
-public:
+class TForm1 : public vcl::TForm
+{
+  public:
     explicit TForm1(vcl::TComponent* Owner);
     const char* ClassName() const override { return "TForm1"; }
 
@@ -106,17 +107,17 @@ public:
     void Button1Click(vcl::TObject* Sender);
     void Button2Click(vcl::TObject* Sender);
 
-private:
+  private:
     // Layout (MainLayout.cpp): every component with its designed values, then the event bindings.
     void CreateComponents();
     void BindEvents();
 
     // The steps of FormCreate that belong to other concerns, in their fixed order.
-    void RegisterDropTarget();  // step 3
-    void InstallMessageHook();  // step 4
-    void ShowTrayIcon();        // step 5
-    void LoadSavedOptions();    // step 6
-    void ApplyCommandLine();    // step 7 (FolderSelection.cpp)
+    void RegisterDropTarget(); // step 3
+    void InstallMessageHook(); // step 4
+    void ShowTrayIcon();       // step 5
+    void LoadSavedOptions();   // step 6
+    void ApplyCommandLine();   // step 7 (FolderSelection.cpp)
 };
 
 extern TForm1* Form1;

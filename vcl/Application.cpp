@@ -5,11 +5,13 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-namespace vcl {
+namespace vcl
+{
 
 TApplication Application;
 
-namespace {
+namespace
+{
 constexpr char kWindowClass[] = "TApplication";
 }
 

@@ -7,12 +7,14 @@
 #include <exception>
 #include <string>
 
-namespace vcl {
+namespace vcl
+{
 
 class TForm;
 
-class TApplication : public TComponent {
-public:
+class TApplication : public TComponent
+{
+  public:
     TApplication();
     ~TApplication() override;
     const char* ClassName() const override { return "TApplication"; }
@@ -67,7 +69,7 @@ public:
     // folder dialog) bypass it.
     TMessageEvent OnMessage;
 
-private:
+  private:
     void AddForm(TForm* form);
     void Dispatch(MSG& msg);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 #include "vcl/Bevel.h"
 
-namespace vcl {
+namespace vcl
+{
 
 TBevel::TBevel(TComponent* owner, TWinControl* parent) : TControl(owner, parent)
 {

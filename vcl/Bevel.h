@@ -4,22 +4,24 @@
 
 #include "vcl/Controls.h"
 
-namespace vcl {
+namespace vcl
+{
 
 enum TBevelStyle { bsLowered, bsRaised };
 
-class TBevel : public TControl {
-public:
+class TBevel : public TControl
+{
+  public:
     TBevel(TComponent* owner, TWinControl* parent);
     const char* ClassName() const override { return "TBevel"; }
 
     TBevelStyle Style() const { return style_; }
     void SetStyle(TBevelStyle style);
 
-protected:
+  protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     TBevelStyle style_ = bsLowered;
 };
 

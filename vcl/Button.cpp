@@ -1,6 +1,7 @@
 #include "vcl/Button.h"
 
-namespace vcl {
+namespace vcl
+{
 
 TButton::TButton(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent)
 {

@@ -3,14 +3,16 @@
 
 #include "vcl/Controls.h"
 
-namespace vcl {
+namespace vcl
+{
 
-class TButton : public TWinControl {
-public:
+class TButton : public TWinControl
+{
+  public:
     TButton(TComponent* owner, TWinControl* parent);
     const char* ClassName() const override { return "TButton"; }
 
-protected:
+  protected:
     void CommandNotify(WORD code) override;
 };
 

@@ -1,6 +1,7 @@
 #include "vcl/CheckBox.h"
 
-namespace vcl {
+namespace vcl
+{
 
 TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent)
 {

@@ -4,20 +4,22 @@
 
 #include "vcl/Controls.h"
 
-namespace vcl {
+namespace vcl
+{
 
-class TCheckBox : public TWinControl {
-public:
+class TCheckBox : public TWinControl
+{
+  public:
     TCheckBox(TComponent* owner, TWinControl* parent);
     const char* ClassName() const override { return "TCheckBox"; }
 
     bool Checked() const { return checked_; }
     void SetChecked(bool value);
 
-protected:
+  protected:
     void CommandNotify(WORD code) override;
 
-private:
+  private:
     bool checked_ = false;
 };
 

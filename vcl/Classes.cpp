@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace vcl {
+namespace vcl
+{
 
 TComponent::TComponent(TComponent* owner) : owner_(owner)
 {

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
-namespace vcl {
+namespace vcl
+{
 
-class TObject {
-public:
+class TObject
+{
+  public:
     virtual ~TObject() = default;
     // The class's name as the program knows it ("TCheckBox", "TForm1"...).
     virtual const char* ClassName() const { return "TObject"; }
@@ -19,8 +21,9 @@ public:
 
 // A component belongs to its owner: the owner keeps its components in creation order and destroys
 // them (last created first) when it is destroyed. A component destroyed earlier leaves the list.
-class TComponent : public TObject {
-public:
+class TComponent : public TObject
+{
+  public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
@@ -36,11 +39,11 @@ public:
     TComponent* Components(int index) const { return components_.at(static_cast<size_t>(index)); }
     TComponent* FindComponent(std::string_view name) const;
 
-protected:
+  protected:
     // Destroys the owned components now, last created first.
     void DestroyComponents();
 
-private:
+  private:
     TComponent* owner_;
     std::string name_;
     std::vector<TComponent*> components_;
@@ -52,8 +55,7 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // Modifier keys and mouse buttons held during a mouse event.
 using TShiftState = unsigned;
-inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32,
-                             ssDouble = 64;
+inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64;
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 

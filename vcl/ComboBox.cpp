@@ -1,6 +1,7 @@
 #include "vcl/ComboBox.h"
 
-namespace vcl {
+namespace vcl
+{
 
 TComboBox::TComboBox(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent)
 {

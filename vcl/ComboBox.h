@@ -5,10 +5,12 @@
 
 #include <string>
 
-namespace vcl {
+namespace vcl
+{
 
-class TComboBox : public TWinControl {
-public:
+class TComboBox : public TWinControl
+{
+  public:
     TComboBox(TComponent* owner, TWinControl* parent);
     const char* ClassName() const override { return "TComboBox"; }
 
@@ -20,10 +22,10 @@ public:
     // Number of items the dropped-down list shows.
     void SetDropDownCount(int count) { dropDownCount_ = count; }
 
-protected:
+  protected:
     void ApplyBounds(int x, int y, int width, int height) override;
 
-private:
+  private:
     int dropDownCount_ = 8;
 };
 

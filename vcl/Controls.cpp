@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace vcl {
+namespace vcl
+{
 
-namespace {
+namespace
+{
 
 // Window property that marks a window of this layer and names its object. A property, not
 // GWLP_USERDATA, because lookups also meet windows of other code (message boxes, dialogs).
@@ -104,8 +106,7 @@ void TControl::RegisterOwnClass(const char* className, HBRUSH background, HICON 
         throw std::runtime_error(std::string("Cannot register window class ") + className);
 }
 
-void TControl::CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parentOrOwner,
-                               const char* text)
+void TControl::CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parentOrOwner, const char* text)
 {
     HMENU id = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId++)) : nullptr;
     HWND hwnd = CreateWindowExA(exStyle, className, text, style, 0, 0, 0, 0, parentOrOwner, id, Instance(), this);
@@ -130,8 +131,7 @@ LRESULT CALLBACK TControl::OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     return result;
 }
 
-LRESULT CALLBACK TControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR refData)
+LRESULT CALLBACK TControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData)
 {
     auto* object = reinterpret_cast<TControl*>(refData);
     if (msg == WM_NCDESTROY) {

@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace vcl
+{
 
 class TWinControl;
 
 enum TCursor { crDefault, crHandPoint };
 
-class TControl : public TComponent {
-public:
+class TControl : public TComponent
+{
+  public:
     // The control joins parent's controls (in creation order); its window is made by the concrete class.
     TControl(TComponent* owner, TWinControl* parent);
     ~TControl() override;
@@ -69,7 +71,7 @@ public:
     // under a transparent control. Controls without a picture draw nothing.
     virtual void DrawInto(HDC dc, int x, int y);
 
-protected:
+  protected:
     // Makes the control's window of a standard class as a child of the parent, and subclasses it.
     void CreateHandle(const char* className, DWORD style, DWORD exStyle = 0, const char* text = "");
     // Makes a window of one of our own classes; the object is bound at WM_NCCREATE.
@@ -95,7 +97,7 @@ protected:
 
     void SetStyleBit(DWORD bit, bool on);
 
-private:
+  private:
     friend class TWinControl;
     static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     static LRESULT CALLBACK OwnWindowProc(HWND, UINT, WPARAM, LPARAM);
@@ -114,8 +116,9 @@ private:
 };
 
 // A control that can take the focus and hold other controls.
-class TWinControl : public TControl {
-public:
+class TWinControl : public TControl
+{
+  public:
     using TControl::TControl;
     ~TWinControl() override;
     const char* ClassName() const override { return "TWinControl"; }
@@ -133,12 +136,12 @@ public:
     // Paints what lies under a transparent child: the background, then the pictures created before it.
     virtual void PaintBackground(TControl* child, HDC dc);
 
-protected:
+  protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // A WM_COMMAND from a menu (no control window): the command id.
     virtual void MenuCommand(UINT id) { (void)id; }
 
-private:
+  private:
     friend class TControl;
     std::vector<TControl*> controls_;
 };

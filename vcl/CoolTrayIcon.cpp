@@ -1,6 +1,7 @@
 #include "vcl/CoolTrayIcon.h"
 
-namespace vcl {
+namespace vcl
+{
 
 TCoolTrayIcon::TCoolTrayIcon(TComponent* owner) : TComponent(owner) {}
 

@@ -9,15 +9,17 @@
 
 #include <string>
 
-namespace vcl {
+namespace vcl
+{
 
 class TPopupMenu;
 
 // Icon shown in a balloon tip.
 enum TBalloonHintIcon { bitNone, bitInfo, bitWarning, bitError };
 
-class TCoolTrayIcon : public TComponent {
-public:
+class TCoolTrayIcon : public TComponent
+{
+  public:
     explicit TCoolTrayIcon(TComponent* owner);
     const char* ClassName() const override { return "TCoolTrayIcon"; }
 
@@ -29,8 +31,7 @@ public:
     void SetHint(const std::string& hint);
 
     // Show balloon (a showing balloon is cleared first) and clear balloon.
-    bool ShowBalloonHint(const std::string& title, const std::string& text, TBalloonHintIcon icon,
-                         int timeoutSeconds);
+    bool ShowBalloonHint(const std::string& title, const std::string& text, TBalloonHintIcon icon, int timeoutSeconds);
     void HideBalloonHint();
     bool BalloonVisible() const { return balloonVisible_; }
 
@@ -53,7 +54,7 @@ public:
     // A double click with the left button on the icon.
     TNotifyEvent OnDblClick;
 
-private:
+  private:
     bool iconVisible_ = false;
     bool balloonVisible_ = false;
     bool disposed_ = false;

@@ -2,9 +2,11 @@
 
 #include <windowsx.h>
 
-namespace vcl {
+namespace vcl
+{
 
-namespace {
+namespace
+{
 
 TShiftState ShiftFromMouse(WPARAM keys, bool twice)
 {

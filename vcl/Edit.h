@@ -4,10 +4,12 @@
 
 #include "vcl/Controls.h"
 
-namespace vcl {
+namespace vcl
+{
 
-class TEdit : public TWinControl {
-public:
+class TEdit : public TWinControl
+{
+  public:
     TEdit(TComponent* owner, TWinControl* parent);
     const char* ClassName() const override { return "TEdit"; }
 
@@ -17,7 +19,7 @@ public:
     // Fires for every mouse button pressed inside the field, after the field's own handling.
     TMouseEvent OnMouseDown;
 
-protected:
+  protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <vector>
 
-namespace vcl {
+namespace vcl
+{
 
-namespace {
+namespace
+{
 
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
@@ -242,8 +244,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NEXTDLGCTL: {
         // The dialog manager's Tab moves the focus through this message, which only a dialog's
         // default procedure knows: move it here as a dialog does.
-        HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                     : GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0);
+        HWND target =
+            LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0);
         if (target) {
             ::SetFocus(target);
             if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)

@@ -4,7 +4,8 @@
 
 #include "vcl/Controls.h"
 
-namespace vcl {
+namespace vcl
+{
 
 class TMainMenu;
 
@@ -16,8 +17,9 @@ inline constexpr TBorderIcons biSystemMenu = 1, biMinimize = 2, biMaximize = 4;
 
 inline constexpr int mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL;
 
-class TForm : public TWinControl {
-public:
+class TForm : public TWinControl
+{
+  public:
     // windowClass names the window class registered for this kind of form (say "TForm1").
     // The form starts hidden, with a single border, the system menu and the minimise box.
     TForm(TComponent* owner, const char* windowClass);
@@ -54,12 +56,12 @@ public:
     // controls, arrows within a group, Ctrl+Tab between the pages of a page control.
     bool IsDialogMessage(MSG& msg);
 
-protected:
+  protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void MenuCommand(UINT id) override;
     void ApplyVisible(bool value) override;
 
-private:
+  private:
     void ApplyClientSize();
     void PlaceForShow();
 

@@ -1,6 +1,7 @@
 #include "vcl/Graphics.h"
 
-namespace vcl {
+namespace vcl
+{
 
 COLORREF ColorToRGB(TColor color)
 {

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace vcl {
+namespace vcl
+{
 
 // An RGB value (0x00BBGGRR), or a system colour: the top bit set and the COLOR_ index below it.
 using TColor = unsigned long;
@@ -31,8 +32,9 @@ struct TFont {
 };
 
 // Owns one GDI font made from a TFont, scaled to the screen.
-class FontHandle {
-public:
+class FontHandle
+{
+  public:
     FontHandle() = default;
     explicit FontHandle(const TFont& font);
     ~FontHandle();
@@ -42,7 +44,7 @@ public:
     FontHandle& operator=(const FontHandle&) = delete;
     HFONT Get() const { return font_; }
 
-private:
+  private:
     HFONT font_ = nullptr;
 };
 

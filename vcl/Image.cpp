@@ -1,6 +1,7 @@
 #include "vcl/Image.h"
 
-namespace vcl {
+namespace vcl
+{
 
 TImage::TImage(TComponent* owner, TWinControl* parent) : TControl(owner, parent)
 {

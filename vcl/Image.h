@@ -5,10 +5,12 @@
 #include "vcl/Controls.h"
 #include "vcl/Jpeg.h"
 
-namespace vcl {
+namespace vcl
+{
 
-class TImage : public TControl {
-public:
+class TImage : public TControl
+{
+  public:
     TImage(TComponent* owner, TWinControl* parent);
     const char* ClassName() const override { return "TImage"; }
 
@@ -20,10 +22,10 @@ public:
 
     void DrawInto(HDC dc, int x, int y) override;
 
-protected:
+  protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     TDib picture_;
 };
 

@@ -5,9 +5,11 @@
 
 #include <jpeglib.h>
 
-namespace vcl {
+namespace vcl
+{
 
-namespace {
+namespace
+{
 
 // The decoder's state lives in the caller's frame, so nothing local to the setjmp frame is modified
 // between setjmp and longjmp.

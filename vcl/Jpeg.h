@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace vcl
+{
 
 // A 24-bit top-down picture: rows of blue-green-red triples, each row padded to 4 bytes.
 struct TDib {

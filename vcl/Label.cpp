@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-namespace vcl {
+namespace vcl
+{
 
-namespace {
+namespace
+{
 constexpr UINT kTextFormat = DT_LEFT | DT_EXPANDTABS;
 }
 

@@ -4,10 +4,12 @@
 
 #include "vcl/Controls.h"
 
-namespace vcl {
+namespace vcl
+{
 
-class TLabel : public TControl {
-public:
+class TLabel : public TControl
+{
+  public:
     TLabel(TComponent* owner, TWinControl* parent);
     const char* ClassName() const override { return "TLabel"; }
 
@@ -17,12 +19,12 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool value);
 
-protected:
+  protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void CommandNotify(WORD code) override;
     void FontChanged() override { AdjustSize(); }
 
-private:
+  private:
     void AdjustSize();
     void PaintTransparent();
     void RepaintBeneath(const RECT& area);

@@ -1,6 +1,7 @@
 #include "vcl/ListBox.h"
 
-namespace vcl {
+namespace vcl
+{
 
 TListBox::TListBox(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent)
 {
@@ -46,8 +47,8 @@ void TListBox::Clear()
 int TListBox::IndexOf(const std::string& text) const
 {
     // The list's own exact search: the whole text, letters compared without regard to case.
-    auto found = SendMessageA(Handle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                              reinterpret_cast<LPARAM>(text.c_str()));
+    auto found =
+        SendMessageA(Handle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
     return found == LB_ERR ? -1 : static_cast<int>(found);
 }
 

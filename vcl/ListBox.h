@@ -5,10 +5,12 @@
 
 #include <string>
 
-namespace vcl {
+namespace vcl
+{
 
-class TListBox : public TWinControl {
-public:
+class TListBox : public TWinControl
+{
+  public:
     TListBox(TComponent* owner, TWinControl* parent);
     const char* ClassName() const override { return "TListBox"; }
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-namespace vcl {
+namespace vcl
+{
 
-namespace {
+namespace
+{
 UINT nextCommand = 0x100; // clear of IDOK and IDCANCEL, which the dialog manager sends without a control
 }
 
@@ -108,8 +110,8 @@ void TPopupMenu::Popup(int x, int y, HWND owner)
     HMENU menu = CreatePopupMenu();
     for (int i = 0; i < Items()->Count(); ++i)
         Items()->Items(i)->AppendTo(menu);
-    UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0,
-                                                     owner ? owner : Application.Handle(), nullptr));
+    UINT command = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner ? owner : Application.Handle(), nullptr));
     DestroyMenu(menu);
     Items()->ForgetMenu();
     if (command)

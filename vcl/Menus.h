@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace vcl
+{
 
-class TMenuItem : public TComponent {
-public:
+class TMenuItem : public TComponent
+{
+  public:
     explicit TMenuItem(TComponent* owner);
     ~TMenuItem() override;
     const char* ClassName() const override { return "TMenuItem"; }
@@ -35,7 +37,7 @@ public:
     void AppendTo(HMENU menu);
     void ForgetMenu();
 
-private:
+  private:
     std::string caption_;
     bool enabled_ = true;
     UINT command_;
@@ -44,20 +46,22 @@ private:
     HMENU menu_ = nullptr; // the window menu the item was appended to
 };
 
-class TMenu : public TComponent {
-public:
+class TMenu : public TComponent
+{
+  public:
     explicit TMenu(TComponent* owner);
     // The root whose sub-items are the menu's entries.
     TMenuItem* Items() const { return items_; }
     TMenuItem* FindItem(UINT command) const { return items_->FindItem(command); }
 
-private:
+  private:
     TMenuItem* items_;
 };
 
 // The menu bar of a form.
-class TMainMenu : public TMenu {
-public:
+class TMainMenu : public TMenu
+{
+  public:
     using TMenu::TMenu;
     ~TMainMenu() override;
     const char* ClassName() const override { return "TMainMenu"; }
@@ -65,13 +69,14 @@ public:
     void AttachTo(HWND window);
     HMENU Handle() const { return handle_; }
 
-private:
+  private:
     HMENU handle_ = nullptr;
     HWND window_ = nullptr;
 };
 
-class TPopupMenu : public TMenu {
-public:
+class TPopupMenu : public TMenu
+{
+  public:
     using TMenu::TMenu;
     const char* ClassName() const override { return "TPopupMenu"; }
     // Shows the menu at screen point (x, y) and waits until it closes; then runs the chosen item's

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-namespace vcl {
+namespace vcl
+{
 
-namespace {
+namespace
+{
 constexpr char kSheetClass[] = "TTabSheet";
 }
 
@@ -126,15 +128,14 @@ void TPageControl::LayoutPages()
     while (above && std::any_of(pages_.begin(), pages_.end(), [above](TTabSheet* p) { return p->Handle() == above; }))
         above = GetWindow(above, GW_HWNDPREV);
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)
-        SetWindowPos((*it)->Handle(), above ? above : HWND_TOP, display.left, display.top,
-                     display.right - display.left, display.bottom - display.top, SWP_NOACTIVATE);
+        SetWindowPos((*it)->Handle(), above ? above : HWND_TOP, display.left, display.top, display.right - display.left,
+                     display.bottom - display.top, SWP_NOACTIVATE);
 }
 
 TTabSheet::TTabSheet(TComponent* owner, TPageControl* pageControl) : TWinControl(owner, pageControl)
 {
     StartHidden();
-    RegisterOwnClass(kSheetClass, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr,
-                     nullptr);
+    RegisterOwnClass(kSheetClass, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr, nullptr);
     CreateOwnWindow(kSheetClass, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
                     pageControl->HostHandle(), "");
     pageControl->AddPage(this);

@@ -7,12 +7,14 @@
 
 #include <vector>
 
-namespace vcl {
+namespace vcl
+{
 
 class TTabSheet;
 
-class TPageControl : public TWinControl {
-public:
+class TPageControl : public TWinControl
+{
+  public:
     TPageControl(TComponent* owner, TWinControl* parent);
     const char* ClassName() const override { return "TPageControl"; }
 
@@ -32,11 +34,11 @@ public:
     // Fires when the user brings another page to the front.
     TNotifyEvent OnChange;
 
-protected:
+  protected:
     LRESULT Notify(NMHDR* header) override;
     void ApplyBounds(int x, int y, int width, int height) override;
 
-private:
+  private:
     friend class TTabSheet;
     void AddPage(TTabSheet* page);
     void RemovePage(TTabSheet* page);
@@ -47,8 +49,9 @@ private:
     TTabSheet* active_ = nullptr;
 };
 
-class TTabSheet : public TWinControl {
-public:
+class TTabSheet : public TWinControl
+{
+  public:
     TTabSheet(TComponent* owner, TPageControl* pageControl);
     ~TTabSheet() override;
     const char* ClassName() const override { return "TTabSheet"; }

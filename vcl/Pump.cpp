@@ -2,9 +2,11 @@
 
 #include "vcl/Application.h"
 
-namespace vcl {
+namespace vcl
+{
 
-namespace {
+namespace
+{
 unsigned long long callCount = 0;
 }
 

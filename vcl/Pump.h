@@ -1,6 +1,7 @@
 #pragma once
 
-namespace vcl {
+namespace vcl
+{
 
 // Lets every message waiting for the UI thread run through the application's pump (its message hook
 // included), then returns. The erase walk calls this between entries so the window stays responsive.

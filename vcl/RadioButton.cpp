@@ -1,6 +1,7 @@
 #include "vcl/RadioButton.h"
 
-namespace vcl {
+namespace vcl
+{
 
 TRadioButton::TRadioButton(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent)
 {
@@ -29,7 +30,8 @@ void TRadioButton::SetChecked(bool value)
     }
     if (TWinControl* parent = Parent())
         for (int i = 0; i < parent->ControlCount(); ++i)
-            if (auto* other = dynamic_cast<TRadioButton*>(parent->Controls(i)); other && other != this && other->checked_)
+            if (auto* other = dynamic_cast<TRadioButton*>(parent->Controls(i));
+                other && other != this && other->checked_)
                 other->SetState(false);
     SetState(true);
     Click();

@@ -5,20 +5,22 @@
 
 #include "vcl/Controls.h"
 
-namespace vcl {
+namespace vcl
+{
 
-class TRadioButton : public TWinControl {
-public:
+class TRadioButton : public TWinControl
+{
+  public:
     TRadioButton(TComponent* owner, TWinControl* parent);
     const char* ClassName() const override { return "TRadioButton"; }
 
     bool Checked() const { return checked_; }
     void SetChecked(bool value);
 
-protected:
+  protected:
     void CommandNotify(WORD code) override;
 
-private:
+  private:
     void SetState(bool value);
     bool checked_ = false;
 };

@@ -2,7 +2,8 @@
 
 #include <commctrl.h>
 
-namespace vcl {
+namespace vcl
+{
 
 TStatusBar::TStatusBar(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent)
 {

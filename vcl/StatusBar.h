@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace vcl
+{
 
-class TStatusBar : public TWinControl {
-public:
+class TStatusBar : public TWinControl
+{
+  public:
     TStatusBar(TComponent* owner, TWinControl* parent);
     const char* ClassName() const override { return "TStatusBar"; }
 
@@ -19,7 +21,7 @@ public:
     std::string PanelText(int index) const;
     void SetPanelText(int index, const std::string& text);
 
-private:
+  private:
     void ApplyPanels();
     std::vector<int> widths_;
 };

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // planted_probe.dll is built next to this test executable.
 constexpr char kPlanted[] = "planted_probe.dll";

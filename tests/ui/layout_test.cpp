@@ -14,10 +14,12 @@
 
 using namespace vcl;
 
-namespace {
+namespace
+{
 
-class Layout : public ::testing::Test {
-protected:
+class Layout : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Application.Initialize();
@@ -68,9 +70,9 @@ struct Placement {
 TEST_F(Layout, ControlsWhereDesigned)
 {
     const Placement placements[] = {
-        {"Image1", -8, 0, 625, 81},       {"PC1", 8, 96, 585, 297},         {"StatusBar1", 0, 404, 601, 19},
-        {"edDir", 16, 48, 369, 24},       {"Delete", 424, 48, 137, 25},     {"opnFld", 392, 48, 25, 25},
-        {"cbRecurse", 16, 24, 153, 17},   {"cbBalloons", 32, 96, 385, 17},  {"cbExplorer", 16, 192, 393, 17},
+        {"Image1", -8, 0, 625, 81},        {"PC1", 8, 96, 585, 297},        {"StatusBar1", 0, 404, 601, 19},
+        {"edDir", 16, 48, 369, 24},        {"Delete", 424, 48, 137, 25},    {"opnFld", 392, 48, 25, 25},
+        {"cbRecurse", 16, 24, 153, 17},    {"cbBalloons", 32, 96, 385, 17}, {"cbExplorer", 16, 192, 393, 17},
         {"RadioButton1", 16, 24, 425, 17}, {"cb", 18, 72, 159, -1},         {"RadioButton3", 16, 104, 153, 17},
         {"RadioButton5", 16, 48, 529, 17}, {"Lb", 16, 72, 257, 105},        {"Edit1", 16, 180, 257, 21},
         {"Button2", 88, 208, 65, 25},
@@ -124,14 +126,18 @@ TEST_F(Layout, PurchaseLabelIsWhiteTextOverTheBanner)
             banner_ += c == banner.Pixel(r.left + x + 8, r.top + y);
             buttonFace += c == GetSysColor(COLOR_BTNFACE);
         }
-    EXPECT_GT(white, 20);      // the text
-    EXPECT_GT(banner_, 200);   // the banner through the transparent background
-    EXPECT_EQ(0, buttonFace);  // no opaque background
+    EXPECT_GT(white, 20);     // the text
+    EXPECT_GT(banner_, 200);  // the banner through the transparent background
+    EXPECT_EQ(0, buttonFace); // no opaque background
     char cls[16] = {};
     GetClassNameA(f->Label2->Handle(), cls, sizeof cls);
     EXPECT_STRCASEEQ("Static", cls);
     EXPECT_EQ(RGB(255, 255, 255), ColorToRGB(f->Label2->Font().Color));
     EXPECT_EQ(fsBold | fsUnderline, f->Label2->Font().Style);
+    // The mouse pointer turns into a hand over it.
+    HWND label = f->Label2->Handle();
+    EXPECT_TRUE(SendMessageA(label, WM_SETCURSOR, reinterpret_cast<WPARAM>(label), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)), GetCursor());
 }
 
 TEST_F(Layout, StatusBarShowsItsCaptionAcrossTheWholeBar)

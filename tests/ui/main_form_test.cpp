@@ -12,16 +12,18 @@
 
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vcl;
 
-namespace {
+namespace
+{
 
-class MainForm : public ::testing::Test {
-protected:
+class MainForm : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Application.Initialize();
@@ -64,7 +66,7 @@ TEST_F(MainForm, StartsInItsDesignedState)
 TEST_F(MainForm, StartUpStepsTookEffect)
 {
     EXPECT_TRUE(GetWindowLongPtrA(f->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES); // drop target
-    EXPECT_TRUE(static_cast<bool>(Application.OnMessage));                      // the hook
+    EXPECT_TRUE(static_cast<bool>(Application.OnMessage));                        // the hook
     EXPECT_EQ("Purgewell", f->TrayIcon->Hint());
     EXPECT_TRUE(f->TrayIcon->IconVisible());
     EXPECT_EQ(f->PopupMenu1, f->TrayIcon->PopupMenu());
@@ -75,21 +77,51 @@ TEST_F(MainForm, StartUpStepsTookEffect)
 TEST_F(MainForm, ComponentsInCreationOrderWithTheirKinds)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Image1", "TImage"},           {"Label2", "TLabel"},         {"PC1", "TPageControl"},
-        {"TabSheet1", "TTabSheet"},     {"Label1", "TLabel"},         {"Lbl", "TLabel"},
-        {"edDir", "TEdit"},             {"Delete", "TButton"},        {"opnFld", "TButton"},
-        {"TabSheet2", "TTabSheet"},     {"cbRecurse", "TCheckBox"},   {"cbSkipMain", "TCheckBox"},
-        {"cbWorkBackg", "TCheckBox"},   {"cbReduceMem", "TCheckBox"}, {"cbBeep", "TCheckBox"},
-        {"cbBalloons", "TCheckBox"},    {"cbExit", "TCheckBox"},      {"cbExplorer", "TCheckBox"},
-        {"TabSheet3", "TTabSheet"},     {"RadioButton1", "TRadioButton"}, {"RadioButton2", "TRadioButton"},
-        {"cb", "TComboBox"},            {"RadioButton3", "TRadioButton"}, {"TabSheet4", "TTabSheet"},
-        {"RadioButton4", "TRadioButton"}, {"RadioButton5", "TRadioButton"}, {"Lb", "TListBox"},
-        {"Edit1", "TEdit"},             {"Button1", "TButton"},       {"Button2", "TButton"},
-        {"StatusBar1", "TStatusBar"},   {"MainMenu1", "TMainMenu"},   {"File1", "TMenuItem"},
-        {"SelectDirectory1", "TMenuItem"}, {"N1", "TMenuItem"},       {"OpenEula1", "TMenuItem"},
-        {"Exit1", "TMenuItem"},         {"Help1", "TMenuItem"},       {"HelpFile1", "TMenuItem"},
-        {"Homepage1", "TMenuItem"},     {"About1", "TMenuItem"},      {"TrayIcon", "TCoolTrayIcon"},
-        {"PopupMenu1", "TPopupMenu"},   {"ShowWindow1", "TMenuItem"}, {"Exit2", "TMenuItem"},
+        {"Image1", "TImage"},
+        {"Label2", "TLabel"},
+        {"PC1", "TPageControl"},
+        {"TabSheet1", "TTabSheet"},
+        {"Label1", "TLabel"},
+        {"Lbl", "TLabel"},
+        {"edDir", "TEdit"},
+        {"Delete", "TButton"},
+        {"opnFld", "TButton"},
+        {"TabSheet2", "TTabSheet"},
+        {"cbRecurse", "TCheckBox"},
+        {"cbSkipMain", "TCheckBox"},
+        {"cbWorkBackg", "TCheckBox"},
+        {"cbReduceMem", "TCheckBox"},
+        {"cbBeep", "TCheckBox"},
+        {"cbBalloons", "TCheckBox"},
+        {"cbExit", "TCheckBox"},
+        {"cbExplorer", "TCheckBox"},
+        {"TabSheet3", "TTabSheet"},
+        {"RadioButton1", "TRadioButton"},
+        {"RadioButton2", "TRadioButton"},
+        {"cb", "TComboBox"},
+        {"RadioButton3", "TRadioButton"},
+        {"TabSheet4", "TTabSheet"},
+        {"RadioButton4", "TRadioButton"},
+        {"RadioButton5", "TRadioButton"},
+        {"Lb", "TListBox"},
+        {"Edit1", "TEdit"},
+        {"Button1", "TButton"},
+        {"Button2", "TButton"},
+        {"StatusBar1", "TStatusBar"},
+        {"MainMenu1", "TMainMenu"},
+        {"File1", "TMenuItem"},
+        {"SelectDirectory1", "TMenuItem"},
+        {"N1", "TMenuItem"},
+        {"OpenEula1", "TMenuItem"},
+        {"Exit1", "TMenuItem"},
+        {"Help1", "TMenuItem"},
+        {"HelpFile1", "TMenuItem"},
+        {"Homepage1", "TMenuItem"},
+        {"About1", "TMenuItem"},
+        {"TrayIcon", "TCoolTrayIcon"},
+        {"PopupMenu1", "TPopupMenu"},
+        {"ShowWindow1", "TMenuItem"},
+        {"Exit2", "TMenuItem"},
     };
     std::vector<std::pair<std::string, std::string>> actual;
     for (int i = 0; i < f->ComponentCount(); ++i)
@@ -164,9 +196,8 @@ TEST_F(MainForm, MenusAsDesigned)
 
 TEST_F(MainForm, EnabledStatesAsDesigned)
 {
-    const std::set<std::string> disabled = {"cbBalloons", "RadioButton2", "RadioButton3", "RadioButton5",
-                                            "cb",         "Lb",           "Edit1",        "Button1",
-                                            "Button2"};
+    const std::set<std::string> disabled = {"cbBalloons", "RadioButton2", "RadioButton3", "RadioButton5", "cb",
+                                            "Lb",         "Edit1",        "Button1",      "Button2"};
     for (int i = 0; i < f->ComponentCount(); ++i) {
         auto* control = dynamic_cast<TControl*>(f->Components(i));
         if (!control)
@@ -291,8 +322,7 @@ TEST_F(MainForm, TabOnTheMainPageRunsPathFieldDeleteEllipsis)
     EXPECT_EQ((std::pair<DWORD, DWORD>{0, 5}), selection()); // typing replaces "<DIR>"
     SendMessageA(f->edDir->Handle(), EM_SETSEL, 2, 2);
     // Real Tab key messages through the application's pump.
-    const std::vector<HWND> stops = {f->Delete->Handle(), f->opnFld->Handle(), f->PC1->Handle(),
-                                     f->edDir->Handle()};
+    const std::vector<HWND> stops = {f->Delete->Handle(), f->opnFld->Handle(), f->PC1->Handle(), f->edDir->Handle()};
     for (HWND expected : stops) {
         PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
         ProcessMessages();
@@ -320,8 +350,8 @@ TEST_F(MainForm, SettingsTabOrderReachesBalloonsAfterBeep)
                                         "cbExplorer", "PC1"}),
               order());
     f->cbWorkBackg->SetChecked(true);
-    EXPECT_EQ((std::vector<std::string>{"cbRecurse", "cbSkipMain", "cbWorkBackg", "cbReduceMem", "cbBeep",
-                                        "cbBalloons", "cbExit", "cbExplorer", "PC1"}),
+    EXPECT_EQ((std::vector<std::string>{"cbRecurse", "cbSkipMain", "cbWorkBackg", "cbReduceMem", "cbBeep", "cbBalloons",
+                                        "cbExit", "cbExplorer", "PC1"}),
               order());
 }
 

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+namespace
+{
 
 bool SaveScreenArea(const RECT& area, const char* path)
 {
@@ -73,8 +74,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     MapWindowPoints(Form1->Handle(), HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
     MENUBARINFO bar{};
     bar.cbSize = sizeof bar;
-    LONG top = GetMenuBarInfo(Form1->Handle(), OBJID_MENU, 0, &bar) ? bar.rcBar.top
-                                                                      : client.top - GetSystemMetrics(SM_CYMENU);
+    LONG top =
+        GetMenuBarInfo(Form1->Handle(), OBJID_MENU, 0, &bar) ? bar.rcBar.top : client.top - GetSystemMetrics(SM_CYMENU);
     RECT area{frame.left, top, frame.right, frame.bottom};
     return SaveScreenArea(area, __argv[2]) ? 0 : 1;
 }

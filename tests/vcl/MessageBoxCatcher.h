@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-class MessageBoxCatcher {
-public:
+class MessageBoxCatcher
+{
+  public:
     struct Box {
         std::string text;
         std::string caption;
@@ -31,7 +32,7 @@ public:
 
     std::vector<Box> boxes;
 
-private:
+  private:
     static BOOL CALLBACK FindIcon(HWND child, LPARAM param)
     {
         if ((GetWindowLongPtrA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {

@@ -15,17 +15,19 @@
 
 using namespace vcl;
 
-namespace {
+namespace
+{
 
 constexpr UINT kProbe = WM_APP + 1;
 
 // A form that records the probe messages its window receives.
-class ProbeForm : public TForm {
-public:
+class ProbeForm : public TForm
+{
+  public:
     explicit ProbeForm(TComponent* owner) : TForm(owner, "TProbeForm") { SetClientSize(200, 100); }
     int received = 0;
 
-protected:
+  protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         if (msg == kProbe) {
@@ -36,8 +38,9 @@ protected:
     }
 };
 
-class ApplicationTest : public ::testing::Test {
-protected:
+class ApplicationTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Application.Initialize();

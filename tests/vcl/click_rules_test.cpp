@@ -13,10 +13,12 @@
 
 using namespace vcl;
 
-namespace {
+namespace
+{
 
-class ClickRules : public ::testing::Test {
-protected:
+class ClickRules : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Application.Initialize();
@@ -71,9 +73,9 @@ struct CheckCase {
 TEST_F(ClickRules, CheckBoxFiresOncePerChange)
 {
     const CheckCase cases[] = {
-        {false, CheckCase::SetTrue, 1, true},   {false, CheckCase::SetFalse, 0, false},
-        {true, CheckCase::SetTrue, 0, true},    {true, CheckCase::SetFalse, 1, false},
-        {false, CheckCase::User, 1, true},      {true, CheckCase::User, 1, false},
+        {false, CheckCase::SetTrue, 1, true}, {false, CheckCase::SetFalse, 0, false},
+        {true, CheckCase::SetTrue, 0, true},  {true, CheckCase::SetFalse, 1, false},
+        {false, CheckCase::User, 1, true},    {true, CheckCase::User, 1, false},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "initial " << c.initial << " action " << c.action);

@@ -18,7 +18,8 @@
 
 using namespace vcl;
 
-namespace {
+namespace
+{
 
 std::vector<std::string> Names(const TComponent& owner)
 {
@@ -39,8 +40,9 @@ TEST(Components, OwnerKeepsCreationOrderAndForgetsDestroyedOnes)
     EXPECT_EQ(nullptr, owner.FindComponent("b"));
 }
 
-class Controls : public ::testing::Test {
-protected:
+class Controls : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Application.Initialize();
@@ -95,8 +97,9 @@ TEST_F(Controls, ClientSizeIsBelowTheMenuBar)
     EXPECT_EQ(300, client.bottom);
 }
 
-class Pages : public Controls {
-protected:
+class Pages : public Controls
+{
+  protected:
     void SetUp() override
     {
         Controls::SetUp();
@@ -114,8 +117,7 @@ protected:
         for (int i = 0; i < pages->PageCount(); ++i)
             if ((IsWindowVisible(pages->Pages(i)->Handle()) != FALSE) != (i == index))
                 return false;
-        return pages->ActivePageIndex() == index &&
-               SendMessageA(pages->Handle(), TCM_GETCURSEL, 0, 0) == index;
+        return pages->ActivePageIndex() == index && SendMessageA(pages->Handle(), TCM_GETCURSEL, 0, 0) == index;
     }
     TPageControl* pages = nullptr;
     int changes = 0;
@@ -187,8 +189,8 @@ TEST(Jpeg, BannerResourceDecodesAtItsSize)
     ASSERT_NE(nullptr, resource);
     TDib picture;
     std::string error;
-    ASSERT_TRUE(DecodeJpeg(LockResource(LoadResource(nullptr, resource)), SizeofResource(nullptr, resource), picture,
-                           &error))
+    ASSERT_TRUE(
+        DecodeJpeg(LockResource(LoadResource(nullptr, resource)), SizeofResource(nullptr, resource), picture, &error))
         << error;
     EXPECT_EQ(625, picture.Width);
     EXPECT_EQ(82, picture.Height);
