@@ -17,11 +17,17 @@ void CreateAboutWindow()
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    RestrictDllSearchToSystem32();          // first of all, before anything loads a DLL by name
-    vcl::Application.Initialize();          // 1. COM for this thread, the application window
-    vcl::Application.SetTitle("Purgewell"); // 2. the taskbar entry shows the title from now on
-    vcl::Application.CreateForm(Form1);     // 3. the main window; runs TForm1::FormCreate
-    CreateAboutWindow();                    // 4. the About window, hidden
-    vcl::Application.Run();                 // 5. show the main window, handle messages until Exit
-    return 0;                               // 6. COM is released as the application object goes
+    RestrictDllSearchToSystem32(); // first of all, before anything loads a DLL by name
+    try {
+        vcl::Application.Initialize();          // 1. COM for this thread, the application window
+        vcl::Application.SetTitle("Purgewell"); // 2. the taskbar entry shows the title from now on
+        vcl::Application.CreateForm(Form1);     // 3. the main window; runs TForm1::FormCreate
+        CreateAboutWindow();                    // 4. the About window, hidden
+        vcl::Application.Run();                 // 5. show the main window, handle messages until Exit
+    } catch (...) {
+        // A window that cannot be made: report it as any other error, and end.
+        vcl::Application.HandleException(std::current_exception());
+        return 1;
+    }
+    return 0; // 6. COM is released as the application object goes
 }
