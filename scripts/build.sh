@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-export PURGEWELL_CACHE=${PURGEWELL_CACHE:-$HOME/.cache/purgewell}
+export PURGEWELL_CACHE=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(win64 win32)
 for p in "${presets[@]}"; do

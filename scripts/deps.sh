@@ -3,7 +3,7 @@
 # The source and the installed libraries live in a cache outside the source tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cache=${PURGEWELL_CACHE:-$HOME/.cache/purgewell}
+cache=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
 mkdir -p "$cache"
 
 src=$(ls -d "$cache"/src/libjpeg-turbo-*/ 2>/dev/null | head -n 1 || true)

@@ -28,7 +28,7 @@ _wine_env_free_display() {
 
 wine_env_start() {
     local prefix=$1 keepalive=${2:-}
-    local cache=${PURGEWELL_CACHE:-$HOME/.cache/purgewell}
+    local cache=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
     trap wine_env_stop EXIT
     trap 'exit 130' INT TERM
 

@@ -1,7 +1,9 @@
 // The "Add to explorer menu" option.
+#include "shell/ExplorerMenu.h"
 #include "ui/uMain.h"
 
 void TForm1::cbExplorerClick(vcl::TObject*)
 {
-    // Writes or removes the Explorer folder menu entry as the box is ticked or not.
+    // Writes or corrects the Explorer folder menu entry when ticked, removes it when unticked.
+    SetExplorerMenuEntry(kExplorerVerb, kExplorerCaption, cbExplorer->Checked());
 }
