@@ -1,0 +1,125 @@
+// Times one way of erasing a generated tree, or measures the engine's memory on one. scripts/bench.sh
+// makes the trees, runs every way in alternation and prints the comparison.
+//
+//   purgewell_bench engine|rmdir|plain|bare <folder>   prints "seconds=<s> files=<n>"
+//   purgewell_bench memory <folder>                     the engine, plus its memory figures
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "BareWalk.h"
+#include "PlainWalk.h"
+#include "erase/EraseTree.h"
+#include "erase/RunState.h"
+#include "vcl/Application.h"
+
+namespace
+{
+
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The erase command's part around the walk: the run state as the command fills it, then the walk.
+void RunEngine(const std::string& folder)
+{
+    RootDir = AddTrailingBackslash(folder);
+    FileCount = 0;
+    DirCount = 1;
+    SkipMain = kBool32False;
+    Recurse = kBool32True;
+    ReduceMem = kBool32False;
+    EraseTree(RootDir);
+}
+
+// What a user would type. It removes the folder too; main makes it again, untimed, so every way leaves the
+// same result.
+bool RunRmdir(const std::string& folder)
+{
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    const std::string cmd = std::string(system) + "\\cmd.exe";
+    std::string commandLine = "cmd /c rmdir /s /q \"" + folder + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: purgewell_bench engine|rmdir|plain|bare|memory <folder>\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    const std::string mode = argv[1];
+    std::string folder = argv[2];
+    while (!folder.empty() && folder.back() == '\\')
+        folder.pop_back();
+    if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::fprintf(stderr, "no such folder: %s\n", folder.c_str());
+        return 2;
+    }
+    // The walk runs the application's pump, as in the program.
+    vcl::Application.Initialize();
+
+    const size_t heapBefore = allocation_counter::LiveBytes();
+    allocation_counter::ResetPeak();
+    const double start = Now();
+    if (mode == "engine" || mode == "memory") {
+        RunEngine(folder);
+    } else if (mode == "rmdir") {
+        if (!RunRmdir(folder))
+            return 1;
+    } else if (mode == "plain") {
+        std::wstring wide(folder.size(), L'\0');
+        wide.resize(MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), wide.data(),
+                                        static_cast<int>(wide.size())));
+        PlainWalk(wide + L"\\");
+    } else if (mode == "bare") {
+        BareWalk(folder + "\\");
+    } else {
+        return Usage();
+    }
+    const double seconds = Now() - start;
+    if (mode == "rmdir")
+        CreateDirectoryA(folder.c_str(), nullptr);
+
+    std::printf("seconds=%.4f files=%u dirs=%u\n", seconds, FileCount, DirCount);
+    if (mode == "memory") {
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof(counters);
+        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+        std::printf("peak_working_set=%llu peak_pagefile=%llu engine_heap_peak=%llu engine_heap_after=%llu\n",
+                    static_cast<unsigned long long>(counters.PeakWorkingSetSize),
+                    static_cast<unsigned long long>(counters.PeakPagefileUsage),
+                    static_cast<unsigned long long>(allocation_counter::PeakBytes() - heapBefore),
+                    static_cast<unsigned long long>(allocation_counter::LiveBytes() - heapBefore));
+    }
+    return 0;
+}

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Benchmark of the erase engine (not a test). Erases identical generated trees on the Wine drive, every
+# way in each round with the order rotated from round to round, and prints files/second, each way's
+# ratio against the engine, and the engine's peak memory for two tree sizes.
+#
+#   scripts/bench.sh [--files N] [--folders M] [--depth D] [--rounds R] [--memory "N1 N2"]
+#
+# Ways: 1 the engine as the program runs it; 2 cmd /c rmdir /s /q under the same Wine; 3 a plain
+# DeleteFileW/RemoveDirectoryW walk (for reference); 4 rm -rf on the Linux side (the file system's floor);
+# 5 a bare loop of exactly the platform calls the engine must make (the design's ceiling).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+export PURGEWELL_CACHE=${PURGEWELL_CACHE:-$HOME/.cache/purgewell}
+
+files=10000 folders=100 depth=4 rounds=3 memory="20000 200000"
+while [ $# -gt 0 ]; do
+    case $1 in
+    --files) files=$2; shift 2 ;;
+    --folders) folders=$2; shift 2 ;;
+    --depth) depth=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --memory) memory=$2; shift 2 ;;
+    *) echo "usage: $0 [--files N] [--folders M] [--depth D] [--rounds R] [--memory \"N1 N2\"]" >&2; exit 2 ;;
+    esac
+done
+
+bash scripts/setup.sh
+bash scripts/deps.sh
+bash scripts/build.sh win64
+
+source scripts/wine-env.sh
+export PURGEWELL_PRIVATE_DISPLAY=1
+wine_env_start "$root/build/win64/bench-prefix" "$root/build/win64/tests/wine_keepalive.exe"
+exe=$root/build/win64/bench/purgewell_bench.exe
+tree=$WINEPREFIX/drive_c/pwbench/tree
+wintree='C:\pwbench\tree'
+mkdir -p "$(dirname "$tree")"
+
+names=("" "engine (EraseTree)" "cmd rmdir /s /q" "DeleteFileW walk" "rm -rf (Linux)" "bare call loop")
+modes=("" engine rmdir plain "" bare)
+declare -A times
+
+# Runs way $1 on a fresh tree; prints the seconds it took.
+run_way() {
+    local way=$1 out seconds
+    bash bench/make_tree.sh "$tree" "$files" "$folders" "$depth"
+    if [ "$way" = 4 ]; then
+        local t0 t1
+        t0=$(date +%s%N)
+        rm -rf "$tree"
+        t1=$(date +%s%N)
+        mkdir -p "$tree"
+        seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
+    else
+        out=$(wine "$exe" "${modes[way]}" "$wintree" </dev/null | tr -d '\r')
+        seconds=$(sed -n 's/^seconds=\([0-9.]*\).*/\1/p' <<<"$out")
+    fi
+    local left
+    left=$(find "$tree" -mindepth 1 | wc -l)
+    [ "$left" -eq 0 ] || echo "bench: way $way left $left entries behind" >&2
+    echo "$seconds"
+}
+
+# The first runs in a new prefix pay for Wine's start-up work; warm every way up on a small tree.
+for way in 1 2 3 5; do
+    bash bench/make_tree.sh "$tree" 500 10 "$depth"
+    wine "$exe" "${modes[way]}" "$wintree" </dev/null >/dev/null
+done
+
+echo "bench: $files files over $folders folders at depth $depth, $rounds rounds"
+for ((r = 0; r < rounds; r++)); do
+    line="round $((r + 1)):"
+    for ((k = 0; k < 5; k++)); do
+        way=$(((r + k) % 5 + 1))
+        s=$(run_way "$way")
+        times[$way]="${times[$way]:-} $s"
+        line+=" ($way) ${s}s"
+    done
+    echo "$line"
+done
+
+median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+declare -A med
+for way in 1 2 3 4 5; do med[$way]=$(median <<<"${times[$way]}"); done
+
+echo
+printf '%-22s %10s %12s %12s\n' "way" "median s" "files/s" "vs (1)"
+for way in 1 2 3 4 5; do
+    awk -v n="${names[way]}" -v w="$way" -v s="${med[$way]}" -v e="${med[1]}" -v f="$files" \
+        'BEGIN { printf "(%d) %-18s %10.3f %12.0f %11.2fx\n", w, n, s, (s > 0 ? f / s : 0), (e > 0 ? s / e : 0) }'
+done
+
+verdict() { awk "BEGIN { exit !($1) }" && echo "met" || echo "MISSED"; }
+echo
+echo "target (1) <= 0.25 x (2): $(verdict "${med[1]} <= 0.25 * ${med[2]}")"
+echo "target (1) <= 1.10 x (5): $(verdict "${med[1]} <= 1.10 * ${med[5]}")"
+
+if [ -n "$memory" ]; then
+    echo
+    echo "engine memory (each size in a fresh process; files/folder as above):"
+    printf '%-10s %18s %18s %18s\n' "files" "peak working set" "peak private" "engine heap peak"
+    declare -A ws pf
+    for n in $memory; do
+        m=$(((n * folders + files - 1) / files))
+        bash bench/make_tree.sh "$tree" "$n" "$m" "$depth"
+        out=$(wine "$exe" memory "$wintree" </dev/null | tr -d '\r')
+        ws[$n]=$(sed -n 's/.*peak_working_set=\([0-9]*\).*/\1/p' <<<"$out")
+        pf[$n]=$(sed -n 's/.*peak_pagefile=\([0-9]*\).*/\1/p' <<<"$out")
+        hp=$(sed -n 's/.*engine_heap_peak=\([0-9]*\).*/\1/p' <<<"$out")
+        printf '%-10s %14s KiB %14s KiB %16s B\n' "$n" $((ws[$n] / 1024)) $((pf[$n] / 1024)) "$hp"
+    done
+    set -- $memory
+    if [ $# -ge 2 ]; then
+        small=$1 large=${!#}
+        echo "target peak($large) - peak($small) <= 1 MiB:" \
+            "working set $(verdict "${ws[$large]} - ${ws[$small]} <= 1048576")," \
+            "private $(verdict "${pf[$large]} - ${pf[$small]} <= 1048576")"
+    fi
+fi
+rm -rf "$(dirname "$tree")"
