@@ -33,6 +33,18 @@ double Now()
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// CPU time of this process: the work done here, less sensitive than the wall clock to whatever else the
+// machine runs (the wine server's share and a child process's are not in it).
+double CpuSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (ticks(kernel) + ticks(user)) / 1e7;
+}
+
 // The erase command's part around the walk: the run state as the command fills it, then the walk.
 void RunEngine(const std::string& folder)
 {
@@ -90,6 +102,7 @@ int main(int argc, char** argv)
 
     const size_t heapBefore = allocation_counter::LiveBytes();
     allocation_counter::ResetPeak();
+    const double cpuStart = CpuSeconds();
     const double start = Now();
     if (mode == "engine" || mode == "memory") {
         RunEngine(folder);
@@ -110,7 +123,7 @@ int main(int argc, char** argv)
     if (mode == "rmdir")
         CreateDirectoryA(folder.c_str(), nullptr);
 
-    std::printf("seconds=%.4f files=%u dirs=%u\n", seconds, FileCount, DirCount);
+    std::printf("seconds=%.4f cpu=%.4f files=%u dirs=%u\n", seconds, CpuSeconds() - cpuStart, FileCount, DirCount);
     if (mode == "memory") {
         PROCESS_MEMORY_COUNTERS counters{};
         counters.cb = sizeof(counters);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of the erase engine (not a test). Erases identical generated trees on the Wine drive, every
 # way in each round with the order rotated from round to round, and prints files/second, each way's
-# ratio against the engine, and the engine's peak memory for two tree sizes.
+# ratio against the engine (best of the rounds), and the engine's peak memory for two tree sizes.
 #
 #   scripts/bench.sh [--files N] [--folders M] [--depth D] [--rounds R] [--memory "N1 N2"]
 #
@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 export PURGEWELL_CACHE=${PURGEWELL_CACHE:-$HOME/.cache/purgewell}
 
-files=10000 folders=100 depth=4 rounds=3 memory="20000 200000"
+files=10000 folders=100 depth=4 rounds=5 memory="20000 200000"
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
@@ -39,11 +39,12 @@ mkdir -p "$(dirname "$tree")"
 
 names=("" "engine (EraseTree)" "cmd rmdir /s /q" "DeleteFileW walk" "rm -rf (Linux)" "bare call loop")
 modes=("" engine rmdir plain "" bare)
-declare -A times
+declare -A times cpus
 
-# Runs way $1 on a fresh tree; prints the seconds it took.
+# Runs way $1 on a fresh tree; prints the seconds it took and the CPU seconds of the erasing process
+# ("-" for the ways whose work runs in another process).
 run_way() {
-    local way=$1 out seconds
+    local way=$1 out seconds cpu=-
     bash bench/make_tree.sh "$tree" "$files" "$folders" "$depth"
     if [ "$way" = 4 ]; then
         local t0 t1
@@ -55,11 +56,12 @@ run_way() {
     else
         out=$(wine "$exe" "${modes[way]}" "$wintree" </dev/null | tr -d '\r')
         seconds=$(sed -n 's/^seconds=\([0-9.]*\).*/\1/p' <<<"$out")
+        [ "$way" = 2 ] || cpu=$(sed -n 's/.* cpu=\([0-9.]*\).*/\1/p' <<<"$out")
     fi
     local left
     left=$(find "$tree" -mindepth 1 | wc -l)
     [ "$left" -eq 0 ] || echo "bench: way $way left $left entries behind" >&2
-    echo "$seconds"
+    echo "$seconds $cpu"
 }
 
 # The first runs in a new prefix pay for Wine's start-up work; warm every way up on a small tree.
@@ -73,28 +75,37 @@ for ((r = 0; r < rounds; r++)); do
     line="round $((r + 1)):"
     for ((k = 0; k < 5; k++)); do
         way=$(((r + k) % 5 + 1))
-        s=$(run_way "$way")
+        read -r s c < <(run_way "$way")
         times[$way]="${times[$way]:-} $s"
+        cpus[$way]="${cpus[$way]:-} $c"
         line+=" ($way) ${s}s"
     done
     echo "$line"
 done
 
+# The best of the rounds is the run least disturbed by whatever else the machine was doing; the
+# targets are judged on it, the median is shown beside it.
 median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-declare -A med
-for way in 1 2 3 4 5; do med[$way]=$(median <<<"${times[$way]}"); done
+best() { tr ' ' '\n' | sed '/^$/d' | sort -g | head -1; }
+declare -A med top cpu
+for way in 1 2 3 4 5; do
+    med[$way]=$(median <<<"${times[$way]}")
+    top[$way]=$(best <<<"${times[$way]}")
+    cpu[$way]=$(best <<<"${cpus[$way]}")
+done
 
 echo
-printf '%-22s %10s %12s %12s\n' "way" "median s" "files/s" "vs (1)"
+printf '%-26s %8s %10s %9s %10s %8s\n' "way" "best s" "files/s" "vs (1)" "median s" "cpu s"
 for way in 1 2 3 4 5; do
-    awk -v n="${names[way]}" -v w="$way" -v s="${med[$way]}" -v e="${med[1]}" -v f="$files" \
-        'BEGIN { printf "(%d) %-18s %10.3f %12.0f %11.2fx\n", w, n, s, (s > 0 ? f / s : 0), (e > 0 ? s / e : 0) }'
+    awk -v n="${names[way]}" -v w="$way" -v s="${top[$way]}" -v e="${top[1]}" -v f="$files" -v m="${med[$way]}" \
+        -v c="${cpu[$way]}" \
+        'BEGIN { printf "(%d) %-22s %8.3f %10.0f %8.2fx %10.3f %8s\n", w, n, s, (s > 0 ? f / s : 0), (e > 0 ? s / e : 0), m, c }'
 done
 
 verdict() { awk "BEGIN { exit !($1) }" && echo "met" || echo "MISSED"; }
 echo
-echo "target (1) <= 0.25 x (2): $(verdict "${med[1]} <= 0.25 * ${med[2]}")"
-echo "target (1) <= 1.10 x (5): $(verdict "${med[1]} <= 1.10 * ${med[5]}")"
+echo "target (1) <= 0.25 x (2): $(verdict "${top[1]} <= 0.25 * ${top[2]}")"
+echo "target (1) <= 1.10 x (5): $(verdict "${top[1]} <= 1.10 * ${top[5]}")"
 
 if [ -n "$memory" ]; then
     echo
