@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <new>
 
 #include "erase/NtApi.h"
 
@@ -22,8 +23,9 @@ class WidePath
         const int size = MultiByteToWideChar(CP_THREAD_ACP, 0, path.c_str(), -1, nullptr, 0);
         if (size <= 0)
             return;
-        heap_ = std::make_unique<wchar_t[]>(size);
-        if (MultiByteToWideChar(CP_THREAD_ACP, 0, path.c_str(), -1, heap_.get(), size) <= 0)
+        // No memory: the path stays empty, so no removal is requested (the call never raises).
+        heap_.reset(new (std::nothrow) wchar_t[size]);
+        if (heap_ && MultiByteToWideChar(CP_THREAD_ACP, 0, path.c_str(), -1, heap_.get(), size) <= 0)
             heap_.reset();
     }
 

@@ -104,3 +104,21 @@ TEST(NativeDeleteFile, Bool32WrapperSetsAllBitsForRemovedAndNoneForKept)
     EXPECT_EQ(0xFFFFFFFFu, NativeDeleteFileBool32(tree.Path("a.txt")));
     EXPECT_EQ(0u, NativeDeleteFileBool32(tree.Path("a.txt")));
 }
+
+TEST(NativeDeleteFile, PathLongerThanMaxPathIsRemovedThroughTheNativeCall)
+{
+    // The native layer takes long paths; the removal does not depend on the 8-bit attribute call.
+    TempTree tree;
+    std::wstring rel;
+    for (int i = 0; i < 6; ++i) {
+        rel += (i ? L"\\" : L"") + std::wstring(50, static_cast<wchar_t>(L'a' + i));
+        tree.MakeDir(rel);
+    }
+    rel += L"\\file.txt";
+    tree.MakeFile(rel);
+    const std::string path = tree.Path(std::string(rel.begin(), rel.end()));
+    ASSERT_GT(path.size(), static_cast<size_t>(MAX_PATH));
+
+    EXPECT_TRUE(NativeDeleteFile(path));
+    EXPECT_FALSE(tree.Exists(rel));
+}
