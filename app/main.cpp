@@ -1,19 +1,10 @@
 // The program's entry: the start-up block.
 #include "app/DllSearch.h"
+#include "ui/uFrmAbout.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 
 #include <windows.h>
-
-namespace
-{
-
-void CreateAboutWindow()
-{
-    // The About window FrmAbout is created here, hidden.
-}
-
-} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -22,7 +13,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         vcl::Application.Initialize();          // 1. COM for this thread, the application window
         vcl::Application.SetTitle("Purgewell"); // 2. the taskbar entry shows the title from now on
         vcl::Application.CreateForm(Form1);     // 3. the main window; runs TForm1::FormCreate
-        CreateAboutWindow();                    // 4. the About window, hidden
+        vcl::Application.CreateForm(FrmAbout);  // 4. the About window, hidden
         vcl::Application.Run();                 // 5. show the main window, handle messages until Exit
     } catch (...) {
         // A window that cannot be made: report it as any other error, and end.

@@ -1,27 +1,49 @@
 // The About box and the documents and web pages opened through the shell.
+#include "app/Brand.h"
+#include "shell/uGen.h"
+#include "ui/ShellOpen.h"
+#include "ui/uFrmAbout.h"
 #include "ui/uMain.h"
+#include "vcl/SysUtils.h"
+
+namespace
+{
+
+// A document is looked for beside the executable only, never in the current folder; a folder of that
+// name is not the document. Missing or not, the user is told nothing.
+void OpenDocument(const char* name)
+{
+    try {
+        std::string path = GetAppFolder() + name;
+        if (vcl::FileExists(path))
+            ShellOpen(path);
+    } catch (...) {
+    }
+}
+
+} // namespace
 
 void TForm1::About1Click(vcl::TObject*)
 {
-    // Shows the About box modally.
+    FrmAbout->ShowModal();
 }
 
 void TForm1::Homepage1Click(vcl::TObject*)
 {
-    // Opens the home page.
+    ShellOpen(HomePageUrl);
 }
 
 void TForm1::Label2Click(vcl::TObject*)
 {
-    // Opens the purchase page.
+    ShellOpen(PurchasePageUrl);
 }
 
 void TForm1::OpenEula1Click(vcl::TObject*)
 {
-    // Opens "Eula.rtf" beside the executable when it is there.
+    OpenDocument("Eula.rtf");
 }
 
 void TForm1::HelpFile1Click(vcl::TObject*)
 {
-    // Opens "HelpFile.chm" beside the executable when it is there.
+    OpenDocument("HelpFile.chm");
 }
