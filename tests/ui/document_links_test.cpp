@@ -1,0 +1,189 @@
+// The commands that open documents and web pages: "Eula.rtf" and "HelpFile.chm" are looked for beside
+// the executable only (this test's own folder), and only a file of that name counts; the link label,
+// Help, "Homepage" and the "PURCHASE" label open their addresses.
+// The documents lie in the folder of this test executable, which every test case shares: the cases
+// hold the ctest resource lock "documents_beside_test_exe".
+#include "Brand.h"
+#include "OpenedTargets.h"
+#include "shell/uGen.h"
+#include "ui/uFrmAbout.h"
+#include "ui/uMain.h"
+#include "vcl/Application.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+using namespace vcl;
+
+namespace
+{
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    return s;
+}
+
+// Where CMake put this test; Wine maps the build tree onto drive Z:.
+std::string ExeFolder()
+{
+    std::string folder = std::string("Z:") + PURGEWELL_TEST_BIN_DIR + "\\";
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    return folder;
+}
+
+const char* const kDocuments[] = {"Eula.rtf", "HelpFile.chm"};
+
+void RemoveEntry(const std::string& path)
+{
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(path.c_str());
+}
+
+void MakeFile(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
+    DWORD written = 0;
+    WriteFile(h, "{\\rtf1 }", 8, &written, nullptr);
+    CloseHandle(h);
+}
+
+class Documents : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        Application.Initialize();
+        Application.SetTitle("Purgewell");
+        Application.CreateForm(Form1);
+        Application.CreateForm(FrmAbout);
+        f = Form1;
+        RemoveDocuments(); // a run that crashed may have left some behind
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        elsewhere = std::string(temp) + "purgewell_docs_" + std::to_string(GetCurrentProcessId()) + "\\";
+        ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
+        ASSERT_TRUE(SetCurrentDirectoryA(elsewhere.c_str())); // never the executable's folder
+    }
+    void TearDown() override
+    {
+        RemoveDocuments();
+        SetCurrentDirectoryA(ExeFolder().c_str());
+        for (const char* name : kDocuments)
+            RemoveEntry(elsewhere + name);
+        RemoveDirectoryA(elsewhere.c_str());
+    }
+    static void RemoveDocuments()
+    {
+        for (const char* name : kDocuments)
+            RemoveEntry(ExeFolder() + name);
+    }
+
+    TForm1* f = nullptr;
+    std::string elsewhere; // the current folder during the test
+    OpenedTargets opened;
+};
+
+TEST_F(Documents, TheExecutablesFolderIsThisTestsOwn)
+{
+    std::string folder = GetAppFolder();
+    EXPECT_EQ(Lower(ExeFolder()), Lower(folder));
+    EXPECT_NE(Lower(elsewhere), Lower(folder)); // the current folder plays no part
+}
+
+enum Entry { kNothing, kFile, kFolder };
+
+struct DocumentCase {
+    const char* what;
+    Entry besideExe;
+    Entry inCurrentFolder;
+    bool opened;
+};
+
+TEST_F(Documents, OpenedOnlyWhenAFileOfThatNameIsBesideTheExecutable)
+{
+    const DocumentCase cases[] = {
+        {"file beside the executable", kFile, kNothing, true},
+        {"nothing anywhere", kNothing, kNothing, false},
+        {"a folder of that name beside the executable", kFolder, kNothing, false},
+        {"a file of that name in the current folder only", kNothing, kFile, false},
+        {"a folder beside the executable, a file in the current folder", kFolder, kFile, false},
+    };
+    const std::pair<TMenuItem*, const char*> commands[] = {{f->OpenEula1, "Eula.rtf"}, {f->HelpFile1, "HelpFile.chm"}};
+    for (const DocumentCase& c : cases) {
+        for (auto [item, name] : commands) {
+            SCOPED_TRACE(std::string(name) + ": " + c.what);
+            RemoveDocuments();
+            RemoveEntry(elsewhere + name);
+            for (auto [entry, folder] : {std::pair{c.besideExe, ExeFolder()}, {c.inCurrentFolder, elsewhere}}) {
+                if (entry == kFile) {
+                    MakeFile(folder + name);
+                } else if (entry == kFolder) {
+                    ASSERT_TRUE(CreateDirectoryA((folder + name).c_str(), nullptr));
+                }
+            }
+            opened.targets.clear();
+            item->Click(); // the menu command as the user picks it
+            std::vector<std::string> expected;
+            if (c.opened)
+                expected.push_back(GetAppFolder() + name);
+            EXPECT_EQ(expected, opened.targets);
+            if (c.opened) {
+                EXPECT_EQ(Lower(ExeFolder() + name), Lower(opened.targets[0])); // the full path
+            }
+        }
+    }
+}
+
+TEST_F(Documents, EachCommandOpensItsOwnDocument)
+{
+    MakeFile(ExeFolder() + "Eula.rtf");
+    f->HelpFile1->Click(); // the help file is missing: nothing, not the licence
+    EXPECT_TRUE(opened.targets.empty());
+    f->OpenEula1->Click();
+    f->OpenEula1->Click(); // every time it is picked
+    EXPECT_EQ(std::vector<std::string>(2, GetAppFolder() + "Eula.rtf"), opened.targets);
+}
+
+TEST_F(Documents, AFileThatGoesAwayIsNoLongerOpened)
+{
+    MakeFile(ExeFolder() + "HelpFile.chm");
+    f->HelpFile1->Click();
+    RemoveDocuments();
+    f->HelpFile1->Click();
+    EXPECT_EQ(std::vector<std::string>{GetAppFolder() + "HelpFile.chm"}, opened.targets);
+}
+
+// A user's click on a label: the button press that the label reports to its window.
+void UserClick(TControl* label)
+{
+    SendMessageA(label->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(label->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+TEST_F(Documents, LinkLabelAndHelpHomepageOpenTheSameAddress)
+{
+    UserClick(FrmAbout->Label4);
+    f->Homepage1->Click();
+    ASSERT_EQ(2u, opened.targets.size());
+    EXPECT_EQ(opened.targets[0], opened.targets[1]);
+    EXPECT_EQ(HomePageUrl, opened.targets[0]);
+    EXPECT_EQ(FrmAbout->Label4->Caption(), opened.targets[0]); // the address the link shows
+}
+
+TEST_F(Documents, PurchaseLabelOpensThePurchasePage)
+{
+    UserClick(f->Label2);
+    EXPECT_EQ(std::vector<std::string>{PurchasePageUrl}, opened.targets);
+    EXPECT_NE(std::string(HomePageUrl), std::string(PurchasePageUrl));
+}
+
+} // namespace
