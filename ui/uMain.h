@@ -17,6 +17,8 @@
 #include "vcl/RadioButton.h"
 #include "vcl/StatusBar.h"
 
+#include <string>
+
 // The program's version: the caption's second part, equal to the version resource's.
 inline constexpr char AppVersion[] = PURGEWELL_VERSION_STR;
 
@@ -121,3 +123,8 @@ class TForm1 : public vcl::TForm
 };
 
 extern TForm1* Form1;
+
+// The system's folder-browse dialog, owned by the application's window, with `Title` above the tree.
+// True with the chosen path in `Folder` when a file-system folder was chosen; false, `Folder` untouched,
+// when the dialog was cancelled or the chosen item has no file-system path.
+bool BrowseForFolder(std::string& Folder, const std::string& Title);
