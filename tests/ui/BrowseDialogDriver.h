@@ -1,0 +1,105 @@
+#pragma once
+// Drives the folder-browse dialogs this thread opens while the object lives, as a user would: when a
+// dialog becomes active (a WH_CBT hook), it records the dialog's owner and texts, then cancels it, or
+// selects a folder and presses OK. The program under test stays as it ships: no callback of its own.
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class BrowseDialogDriver
+{
+  public:
+    enum class Action { Cancel, ChoosePath, ChooseItem };
+    struct Dialog {
+        HWND owner = nullptr;
+        std::vector<std::string> texts; // the texts of the dialog's visible child windows
+        bool hasVisibleEdit = false;
+    };
+
+    // Cancels every dialog.
+    BrowseDialogDriver() : BrowseDialogDriver(Action::Cancel, {}, nullptr) {}
+    // Chooses `path` (a folder) in every dialog and presses OK.
+    explicit BrowseDialogDriver(const std::string& path) : BrowseDialogDriver(Action::ChoosePath, path, nullptr) {}
+    // Chooses a shell item (owned by the caller) in every dialog and presses OK.
+    explicit BrowseDialogDriver(LPCITEMIDLIST item) : BrowseDialogDriver(Action::ChooseItem, {}, item) {}
+
+    ~BrowseDialogDriver()
+    {
+        UnhookWindowsHookEx(hook_);
+        current = nullptr;
+    }
+    BrowseDialogDriver(const BrowseDialogDriver&) = delete;
+    BrowseDialogDriver& operator=(const BrowseDialogDriver&) = delete;
+
+    std::vector<Dialog> dialogs;
+
+  private:
+    BrowseDialogDriver(Action action, std::string path, LPCITEMIDLIST item)
+        : action_(action), path_(std::move(path)), item_(item)
+    {
+        current = this;
+        hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    }
+
+    static BOOL CALLBACK ReadChild(HWND child, LPARAM param)
+    {
+        auto* dialog = reinterpret_cast<Dialog*>(param);
+        if (!IsWindowVisible(child))
+            return TRUE;
+        char text[512] = {};
+        GetWindowTextA(child, text, sizeof text);
+        if (*text)
+            dialog->texts.push_back(text);
+        char className[64] = {};
+        GetClassNameA(child, className, sizeof className);
+        if (lstrcmpiA(className, "Edit") == 0)
+            dialog->hasVisibleEdit = true;
+        return TRUE;
+    }
+
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_ACTIVATE && current) {
+            auto window = reinterpret_cast<HWND>(wParam);
+            char className[32] = {};
+            GetClassNameA(window, className, sizeof className);
+            if (std::string(className) == "#32770" && window != current->handled_) {
+                current->handled_ = window;
+                current->Drive(window);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    void Drive(HWND window)
+    {
+        Dialog dialog;
+        dialog.owner = GetWindow(window, GW_OWNER);
+        EnumChildWindows(window, ReadChild, reinterpret_cast<LPARAM>(&dialog));
+        dialogs.push_back(dialog);
+        switch (action_) {
+        case Action::Cancel:
+            PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+            return;
+        case Action::ChoosePath:
+            SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path_.c_str()));
+            break;
+        case Action::ChooseItem:
+            SendMessageA(window, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item_));
+            break;
+        }
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+    }
+
+    static inline BrowseDialogDriver* current = nullptr;
+    HHOOK hook_ = nullptr;
+    Action action_;
+    std::string path_;
+    LPCITEMIDLIST item_;
+    HWND handled_ = nullptr;
+};
