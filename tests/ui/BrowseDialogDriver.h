@@ -69,11 +69,21 @@ class BrowseDialogDriver
             char className[32] = {};
             GetClassNameA(window, className, sizeof className);
             if (std::string(className) == "#32770" && window != current->handled_) {
+                // Acts once the dialog has finished setting itself up: from a timer that the dialog's
+                // own message loop runs.
                 current->handled_ = window;
-                current->Drive(window);
+                current->timer_ = SetTimer(nullptr, 0, 1, Act);
             }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static void CALLBACK Act(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (!current || !IsWindowVisible(current->handled_))
+            return; // not shown yet: the first dialog of a process can activate before it is shown
+        KillTimer(nullptr, current->timer_);
+        current->Drive(current->handled_);
     }
 
     void Drive(HWND window)
@@ -87,6 +97,9 @@ class BrowseDialogDriver
             PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
             return;
         case Action::ChoosePath:
+            // Wine's dialog misses a folder below one it has not opened yet on the first try (it selects
+            // nothing new); the second try finds it.
+            SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path_.c_str()));
             SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path_.c_str()));
             break;
         case Action::ChooseItem:
@@ -102,4 +115,5 @@ class BrowseDialogDriver
     std::string path_;
     LPCITEMIDLIST item_;
     HWND handled_ = nullptr;
+    UINT_PTR timer_ = 0;
 };
