@@ -119,8 +119,8 @@ TEST_F(FolderSelection, EveryDropIsFinishedAndMarkedHandled)
 {
     tree.MakeDir(L"dir");
     tree.MakeFile(L"file.txt");
-    for (const std::vector<std::string>& names : {std::vector<std::string>{tree.Path("dir")},
-                                                  std::vector<std::string>{tree.Path("file.txt")}}) {
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{tree.Path("dir")}, std::vector<std::string>{tree.Path("file.txt")}}) {
         HDROP drop = MakeDrop(names);
         MSG msg{f->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0, 0, {}};
         bool handled = false;

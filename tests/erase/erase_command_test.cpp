@@ -1,0 +1,220 @@
+// The erase command end to end with the window in front: the real main window, a real press of
+// "Delete", real folders on the Wine drive.
+#include "erase/RunState.h"
+#include "tests/erase/EraseCommandFixture.h"
+#include "tests/ui/DropFiles.h"
+#include "tests/vcl/MessageBoxCatcher.h"
+
+#include <stdexcept>
+#include <string>
+
+using namespace vcl;
+
+namespace
+{
+
+using EraseCommand = EraseCommandFixture;
+
+TEST_F(EraseCommand, ErasesTheFolderAndReportsWhatTheWalkMet)
+{
+    tree.MakeDir(L"root");
+    tree.MakeFile(L"root\\a.txt");
+    tree.MakeFile(L"root\\b.txt", FILE_ATTRIBUTE_READONLY);
+    tree.MakeDir(L"root\\sub");
+    tree.MakeFile(L"root\\sub\\c.txt");
+    f->cbRecurse->SetChecked(true);
+
+    PressDelete("  \t" + tree.Path("root") + " \r\n"); // blanks and control codes around the typed path
+    EXPECT_EQ(tree.Path("root") + "\\", RootDir);
+    EXPECT_EQ("Processed (3) Files in (2) Directories", f->Lbl->Caption());
+    EXPECT_FALSE(tree.Exists(L"root"));
+    EXPECT_TRUE(f->Delete->Enabled());
+    EXPECT_TRUE(IsWindowEnabled(f->Delete->Handle()));
+    EXPECT_EQ(kBool32True, Recurse);
+    EXPECT_EQ(kBool32False, SkipMain);
+    EXPECT_EQ(kBool32False, ReduceMem);
+}
+
+TEST_F(EraseCommand, APathWithOrWithoutItsTrailingBackslashIsTheSameFolder)
+{
+    for (const char* ending : {"", "\\"}) {
+        SCOPED_TRACE(ending);
+        tree.MakeDir(L"root");
+        tree.MakeFile(L"root\\a.txt");
+        PressDelete(tree.Path("root") + ending);
+        EXPECT_EQ(tree.Path("root") + "\\", RootDir); // one backslash, never two
+        EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+        EXPECT_FALSE(tree.Exists(L"root"));
+    }
+}
+
+TEST_F(EraseCommand, AnEmptyFolderIsZeroFilesInOneDirectoryAndGone)
+{
+    tree.MakeDir(L"empty");
+    PressDelete(tree.Path("empty"));
+    EXPECT_EQ("Processed (0) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_FALSE(tree.Exists(L"empty"));
+}
+
+TEST_F(EraseCommand, SkipMainDirectoryKeepsTheFolderAndItsOwnFiles)
+{
+    tree.MakeDir(L"root");
+    tree.MakeFile(L"root\\own.txt");
+    tree.MakeDir(L"root\\sub");
+    tree.MakeFile(L"root\\sub\\inner.txt");
+    f->cbRecurse->SetChecked(true);
+    f->cbSkipMain->SetChecked(true);
+    PressDelete(tree.Path("root"));
+    EXPECT_EQ("Processed (2) Files in (2) Directories", f->Lbl->Caption()); // the root still counts as one
+    EXPECT_TRUE(tree.Exists(L"root\\own.txt"));
+    EXPECT_FALSE(tree.Exists(L"root\\sub"));
+    EXPECT_EQ(kBool32True, SkipMain);
+
+    // Even an empty root stays.
+    tree.MakeDir(L"empty");
+    PressDelete(tree.Path("empty"));
+    EXPECT_EQ("Processed (0) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_TRUE(tree.Exists(L"empty"));
+}
+
+TEST_F(EraseCommand, APathThatIsNoFolderIsRefusedAndChangesNothing)
+{
+    tree.MakeFile(L"file.txt");
+    tree.MakeDir(L"keep");
+    tree.MakeFile(L"keep\\a.txt");
+    const std::pair<std::string, std::string> cases[] = {
+        {"<DIR>", "<DIR>\\"},
+        {"", ""},
+        {" \t ", ""},
+        {tree.Path("file.txt"), tree.Path("file.txt") + "\\"},
+        {tree.Path("missing"), tree.Path("missing") + "\\"},
+        {" " + tree.Path("missing\\deeper") + " ", tree.Path("missing\\deeper") + "\\"},
+    };
+    for (const auto& [typed, rootDir] : cases) {
+        SCOPED_TRACE(typed);
+        // What the previous run left.
+        FileCount = 7;
+        DirCount = 9;
+        SkipMain = kBool32True;
+        Recurse = kBool32False;
+        ReduceMem = kBool32True;
+        f->Lbl->SetCaption("Processed (7) Files in (9) Directories");
+        f->cbRecurse->SetChecked(true); // not copied: the command stops before the options
+        MessageBoxCatcher catcher;
+        PressDelete(typed);
+
+        ASSERT_EQ(1u, catcher.boxes.size());
+        EXPECT_EQ("Directory does not exist!", catcher.boxes[0].text);
+        EXPECT_EQ("Error", catcher.boxes[0].caption); // the system's default title
+        EXPECT_EQ(nullptr, catcher.boxes[0].owner);
+        EXPECT_EQ(LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_HAND)), catcher.boxes[0].icon);
+        EXPECT_EQ("", f->edDir->Text());
+        EXPECT_EQ(f->edDir->Handle(), GetFocus());
+        EXPECT_EQ("", f->Lbl->Caption());
+        EXPECT_TRUE(f->Delete->Enabled());
+        EXPECT_TRUE(IsWindowEnabled(f->Delete->Handle()));
+        EXPECT_EQ(rootDir, RootDir); // the rejected path stays until the next run
+        EXPECT_EQ(7u, FileCount);
+        EXPECT_EQ(9u, DirCount);
+        EXPECT_EQ(kBool32True, SkipMain);
+        EXPECT_EQ(kBool32False, Recurse);
+        EXPECT_EQ(kBool32True, ReduceMem);
+        f->cbRecurse->SetChecked(false);
+    }
+    EXPECT_TRUE(tree.Exists(L"file.txt"));
+    EXPECT_TRUE(tree.Exists(L"keep\\a.txt"));
+}
+
+TEST_F(EraseCommand, DuringTheWalkDeleteIsDisabledAndTheProgressTextShows)
+{
+    tree.MakeDir(L"root");
+    tree.MakeFile(L"root\\a.txt");
+    Snapshot during{};
+    DuringWalk probe([&] { during = Take(); });
+    f->Lbl->SetCaption("previous");
+    PressDelete(tree.Path("root"));
+    ASSERT_TRUE(probe.ran);
+    EXPECT_FALSE(during.deleteEnabled);
+    EXPECT_EQ("Deleting folders... Please wait...", during.label);
+    EXPECT_TRUE(during.formVisible); // no background run
+    EXPECT_EQ("Purgewell", during.hint);
+    EXPECT_TRUE(Take().deleteEnabled);
+}
+
+struct SkipMainLateCase {
+    const char* what;
+    bool rootHasOwnFile;
+    bool rootGone;
+};
+
+TEST_F(EraseCommand, UntickingSkipMainDuringTheRunRemovesTheRootWhenItIsEmptyByThen)
+{
+    const SkipMainLateCase cases[] = {
+        {"only subfolders: emptied by the walk, so the root goes", false, true},
+        {"a file of its own, kept by the walk: the root stays", true, false},
+    };
+    for (const SkipMainLateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.MakeDir(L"root");
+        tree.MakeDir(L"root\\sub");
+        tree.MakeFile(L"root\\sub\\a.txt");
+        if (c.rootHasOwnFile)
+            tree.MakeFile(L"root\\own.txt");
+        f->cbRecurse->SetChecked(true);
+        f->cbSkipMain->SetChecked(true);
+        DuringWalk probe([&] { PostUserClick(f->cbSkipMain); });
+        PressDelete(tree.Path("root"));
+        ASSERT_TRUE(probe.ran);
+        EXPECT_FALSE(f->cbSkipMain->Checked());
+        EXPECT_EQ(kBool32True, SkipMain); // the walk kept the flag copied at the start
+        EXPECT_EQ(c.rootGone, !tree.Exists(L"root"));
+        EXPECT_EQ(c.rootHasOwnFile, tree.Exists(L"root\\own.txt"));
+        EXPECT_FALSE(tree.Exists(L"root\\sub"));
+        f->cbSkipMain->SetChecked(false);
+        if (tree.Exists(L"root\\own.txt")) {
+            PressDelete(tree.Path("root")); // clean up for the next case
+        }
+    }
+}
+
+TEST_F(EraseCommand, AFolderDroppedDuringTheRunFillsTheFieldAndLeavesTheRunAlone)
+{
+    tree.MakeDir(L"root");
+    tree.MakeFile(L"root\\a.txt");
+    tree.MakeDir(L"other");
+    tree.MakeFile(L"other\\b.txt");
+    f->PC1->SetActivePage(f->TabSheet2);
+    DuringWalk probe(
+        [&] { PostMessageA(f->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({tree.Path("other")})), 0); });
+    PressDelete(tree.Path("root"));
+    ASSERT_TRUE(probe.ran);
+    EXPECT_EQ(tree.Path("other"), f->edDir->Text());
+    EXPECT_EQ(f->TabSheet1, f->PC1->ActivePage());
+    EXPECT_EQ(tree.Path("root") + "\\", RootDir);
+    EXPECT_FALSE(tree.Exists(L"root"));
+    EXPECT_TRUE(tree.Exists(L"other\\b.txt"));
+}
+
+TEST_F(EraseCommand, AnErrorInsideTheCommandGoesToTheReportAndDeleteComesBack)
+{
+    tree.MakeDir(L"root");
+    f->cbExit->SetChecked(true);
+    f->Exit1->OnClick = [](TObject*) { throw std::runtime_error("The settings could not be written."); };
+    MessageBoxCatcher catcher;
+    PressDelete(tree.Path("root"));
+    ASSERT_EQ(1u, catcher.boxes.size()); // the application's default report
+    EXPECT_EQ("The settings could not be written.", catcher.boxes[0].text);
+    EXPECT_EQ("Purgewell", catcher.boxes[0].caption);
+    EXPECT_TRUE(f->Delete->Enabled());
+    EXPECT_TRUE(IsWindowEnabled(f->Delete->Handle()));
+    EXPECT_EQ("Processed (0) Files in (1) Directories", f->Lbl->Caption()); // the steps before the error ran
+
+    // Called from code, the error reaches the caller, and the button is back all the same.
+    tree.MakeDir(L"again");
+    f->edDir->SetText(tree.Path("again"));
+    EXPECT_THROW(f->DeleteClick(f->Delete), std::runtime_error);
+    EXPECT_TRUE(f->Delete->Enabled());
+    EXPECT_TRUE(IsWindowEnabled(f->Delete->Handle()));
+}
+
+} // namespace
