@@ -54,6 +54,9 @@ void TLabel::AdjustSize()
     ReleaseDC(Handle(), dc);
     int height = text.empty() ? metrics.tmHeight : std::max<int>(extent.bottom, metrics.tmHeight);
     SetWindowPos(Handle(), nullptr, 0, 0, extent.right, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The STATIC painted the new text at its old size (wrapped there); growing repaints only the new
+    // strip, so paint the whole label again.
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TLabel::RepaintBeneath(const RECT& area)

@@ -183,6 +183,41 @@ TEST_F(Controls, LabelGrowsWithItsText)
     EXPECT_STRCASEEQ("Static", cls); // a real STATIC window that screen readers read
 }
 
+// The label's pixels as they are on the screen now.
+std::vector<COLORREF> PixelsOf(HWND window)
+{
+    RECT area{};
+    GetClientRect(window, &area);
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(window);
+    for (int y = 0; y < area.bottom; ++y)
+        for (int x = 0; x < area.right; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+TEST_F(Controls, LabelThatGrowsShowsItsWholeNewText)
+{
+    auto* label = new TLabel(form, form);
+    label->SetBounds(10, 10, 4, 13);
+    form->Show();
+    // A progress text, then a longer summary: the label must not keep the part that it painted at its
+    // old width (the text wrapped there) when it grows.
+    for (const char* text : {"", "Deleting folders... Please wait...", "Processed (12) Files in (3) Directories"}) {
+        label->SetCaption(text);
+        ProcessMessages();
+    }
+    const std::vector<COLORREF> shown = PixelsOf(label->Handle());
+    RedrawWindow(label->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const std::vector<COLORREF> whole = PixelsOf(label->Handle());
+    ASSERT_EQ(whole.size(), shown.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i)
+        differing += whole[i] != shown[i];
+    EXPECT_EQ(0u, differing);
+}
+
 TEST(Jpeg, BannerResourceDecodesAtItsSize)
 {
     HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_BANNER), reinterpret_cast<LPCSTR>(RT_RCDATA));
