@@ -1,4 +1,5 @@
 // The tray icon and the background mode: Show Window, Exit, closing to the tray.
+#include "settings/Settings.h"
 #include "ui/uMain.h"
 
 #include "vcl/Application.h"
@@ -11,27 +12,51 @@ void TForm1::ShowTrayIcon()
 
 void TForm1::ShowWindow1Click(vcl::TObject*)
 {
-    // Hides the window to the tray when it is visible, else brings it back.
+    // The window's own visible flag: a window minimised to the taskbar still counts as shown.
+    if (Visible()) {
+        vcl::Application.Minimize();
+        TrayIcon->HideMainForm();
+        TrayIcon->SetIconVisible(true);
+    } else {
+        TrayIcon->ShowMainForm();
+        if (!Visible())
+            Show();
+        TrayIcon->HideBalloonHint();
+    }
 }
 
 void TForm1::TrayIconDblClick(vcl::TObject*)
 {
-    // Runs the Show Window command.
+    ShowWindow1->Click();
 }
 
 void TForm1::Exit1Click(vcl::TObject*)
 {
-    // Saves the settings, removes the tray icon and ends the program.
+    try {
+        SaveSettings();
+    } catch (...) {
+        // The program ends all the same.
+    }
+    TrayIcon->Dispose();
+    vcl::Application.Terminate();
 }
 
 void TForm1::Exit2Click(vcl::TObject*)
 {
-    // Runs the Exit command.
+    Exit1->Click();
 }
 
-void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&)
+void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction& Action)
 {
-    // Saves the settings and hides the window to the tray instead of closing it.
+    try {
+        SaveSettings();
+    } catch (...) {
+        // The window goes to the tray all the same.
+    }
+    Action = vcl::caNone; // closing never ends the program: only Exit does
+    vcl::Application.Minimize();
+    TrayIcon->HideMainForm();
+    TrayIcon->SetIconVisible(true);
 }
 
 void TForm1::cbWorkBackgClick(vcl::TObject*)

@@ -1,6 +1,7 @@
 // The main window's start-up: FormCreate and its steps in their fixed order.
 #include "ui/uMain.h"
 
+#include "settings/Settings.h"
 #include "vcl/Application.h"
 
 TForm1* Form1 = nullptr;
@@ -20,7 +21,7 @@ void TForm1::LoadSavedOptions()
 {
     // A broken settings file must not stop the start: every error of the loader is dropped.
     try {
-        // The settings loader runs here.
+        LoadSettings();
     } catch (...) {
     }
 }
