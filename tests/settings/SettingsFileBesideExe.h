@@ -1,0 +1,98 @@
+#pragma once
+// The settings file beside the running test executable, where the program keeps it: removed (file or
+// a folder of that name) when the object is made and when it goes, so each test starts without one.
+// Tests of one executable that use it must not run side by side (a ctest resource lock).
+
+#include "settings/Settings.h"
+#include "shell/uGen.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class SettingsFileBesideExe
+{
+  public:
+    SettingsFileBesideExe() { Remove(); }
+    ~SettingsFileBesideExe() { Remove(); }
+    SettingsFileBesideExe(const SettingsFileBesideExe&) = delete;
+    SettingsFileBesideExe& operator=(const SettingsFileBesideExe&) = delete;
+
+    static std::string Path() { return GetAppFolder() + kSettingsFileName; }
+
+    // Writes exactly these bytes.
+    static bool Write(const std::string& bytes)
+    {
+        HANDLE h = CreateFileA(Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD written = 0;
+        BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(h);
+        return ok && written == bytes.size();
+    }
+
+    // The file's bytes; nothing when there is no file.
+    static std::optional<std::string> Read()
+    {
+        HANDLE h = CreateFileA(Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return std::nullopt;
+        std::string bytes;
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            bytes.append(buffer, got);
+        CloseHandle(h);
+        return bytes;
+    }
+
+    // The file's lines without their line ends, blank lines left out (the profile calls of some
+    // systems add or drop blank lines; they carry no meaning).
+    static std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        std::string bytes = Read().value_or("");
+        size_t start = 0;
+        while (start < bytes.size()) {
+            size_t end = bytes.find('\n', start);
+            if (end == std::string::npos)
+                end = bytes.size();
+            std::string line = bytes.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty())
+                lines.push_back(line);
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    // A value as the profile calls read it; nothing when the key is missing.
+    static std::optional<std::string> Value(const char* section, const char* key)
+    {
+        char buffer[512] = {};
+        GetPrivateProfileStringA(section, key, "\x01missing", buffer, sizeof buffer, Path().c_str());
+        std::string value = buffer;
+        if (value == "\x01missing")
+            return std::nullopt;
+        return value;
+    }
+
+    // A folder where the file should be: nothing can write the file then.
+    static bool MakeFolderInstead() { return CreateDirectoryA(Path().c_str(), nullptr) != FALSE; }
+
+  private:
+    static void Remove()
+    {
+        DWORD attributes = GetFileAttributesA(Path().c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            RemoveDirectoryA(Path().c_str());
+        else
+            DeleteFileA(Path().c_str());
+    }
+};

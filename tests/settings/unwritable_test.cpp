@@ -1,0 +1,78 @@
+// A save into a folder that cannot be written: the save fails at its first key, closing and Exit
+// swallow that, no message is shown, and the folder and the file in it stay exactly as they were.
+// Run by run_unprivileged.sh from a folder this user may not write (root ignores permissions).
+#include "SettingsFileBesideExe.h"
+#include "settings/Settings.h"
+#include "tests/vcl/MessageBoxCatcher.h"
+#include "ui/uMain.h"
+#include "vcl/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using namespace vcl;
+
+namespace
+{
+
+class Unwritable : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        // The folder must really refuse this process, or the test shows nothing.
+        std::string probe = GetAppFolder() + "probe.tmp";
+        HANDLE h = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            DeleteFileA(probe.c_str());
+        }
+        ASSERT_EQ(INVALID_HANDLE_VALUE, h) << GetAppFolder() << " can be written: run this through run_unprivileged.sh";
+        Application.Initialize();
+        Application.SetTitle("Purgewell");
+        Application.CreateForm(Form1);
+        f = Form1;
+    }
+
+    // Save, close and Exit, each of which tries to write the file.
+    void SaveCloseAndExit()
+    {
+        f->cbSkipMain->SetChecked(!f->cbSkipMain->Checked());
+        f->cbWorkBackg->SetChecked(true);
+        EXPECT_THROW(SaveSettings(), SettingsWriteError);
+
+        MessageBoxCatcher boxes;
+        f->Show();
+        SendMessageA(f->Handle(), WM_CLOSE, 0, 0);
+        Application.ProcessMessages();
+        EXPECT_FALSE(f->Visible()); // still to the tray
+        EXPECT_FALSE(Application.Terminated());
+
+        f->Exit1->Click();
+        Application.ProcessMessages();
+        EXPECT_TRUE(Application.Terminated()); // still ends
+        EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    }
+
+    TForm1* f = nullptr;
+};
+
+TEST_F(Unwritable, NoFileIsCreated)
+{
+    ASSERT_FALSE(SettingsFileBesideExe::Read().has_value());
+    SaveCloseAndExit();
+    EXPECT_FALSE(SettingsFileBesideExe::Read().has_value());
+}
+
+TEST_F(Unwritable, ExistingFileIsLeftByteForByte)
+{
+    std::optional<std::string> before = SettingsFileBesideExe::Read();
+    ASSERT_TRUE(before.has_value()) << "run_unprivileged.sh puts a file beside the executable";
+    EXPECT_TRUE(f->cbRecurse->Checked()); // what it holds was read
+    SaveCloseAndExit();
+    EXPECT_EQ(before, SettingsFileBesideExe::Read());
+}
+
+} // namespace
