@@ -27,8 +27,7 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
 
 // Check boxes and radio buttons alike: Checked() and SetChecked() with their own click rules.
 template <class Control>
-void ReadTickSetting(Control* control, const std::string& fileName, const std::string& section,
-                     const std::string& key)
+void ReadTickSetting(Control* control, const std::string& fileName, const std::string& section, const std::string& key)
 {
     try {
         std::string path = GetAppFolder() + fileName;

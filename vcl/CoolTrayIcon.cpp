@@ -52,8 +52,8 @@ TCoolTrayIcon::TCoolTrayIcon(TComponent* owner) : TComponent(owner)
     }
     // A hidden top-level window, not a message-only one: only top-level windows get the shell's
     // "TaskbarCreated" broadcast.
-    handle_ = CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
-                              this);
+    handle_ =
+        CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, this);
     icon_ = static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                           GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
 }
@@ -169,8 +169,7 @@ void TCoolTrayIcon::ShowMainForm()
     if (disposed_)
         return;
     // The application window was minimised and hidden: restoring it brings its taskbar entry back.
-    if (IsIconic(Application.Handle()))
-        ShowWindow(Application.Handle(), SW_RESTORE);
+    Application.Restore();
     if (TForm* form = Application.MainForm()) {
         if (form->WindowState() == wsMinimized)
             form->SetWindowState(wsNormal);

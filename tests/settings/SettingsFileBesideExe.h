@@ -25,7 +25,8 @@ class SettingsFileBesideExe
     // Writes exactly these bytes.
     static bool Write(const std::string& bytes)
     {
-        HANDLE h = CreateFileA(Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h =
+            CreateFileA(Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return false;
         DWORD written = 0;

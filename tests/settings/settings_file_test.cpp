@@ -54,8 +54,8 @@ struct ReadCase {
 };
 
 const ReadCase kReadCases[] = {
-    {"-1", true},  {"1", true},      {"2", true},   {"1E3", true}, {"0", false},   {"0.0", false},
-    {"TRUE", true}, {"false", false}, {"yes", {}},  {"on", {}},    {"", {}},       {std::nullopt, {}},
+    {"-1", true},   {"1", true},      {"2", true}, {"1E3", true}, {"0", false}, {"0.0", false},
+    {"TRUE", true}, {"false", false}, {"yes", {}}, {"on", {}},    {"", {}},     {std::nullopt, {}},
 };
 
 TEST_F(SettingsFile, EachStoredValueTicksUnticksOrLeavesTheCheckBox)
@@ -106,7 +106,8 @@ TEST_F(SettingsFile, AStoredZeroUnticksARadioButtonWithoutSelectingAnother)
     CreateMainForm();
     // Were a handler of the page to run, it would change what these show.
     f->cb->SetEnabled(true);
-    ASSERT_TRUE(SettingsFileBesideExe::Write("[Settings2]\r\nRadioButton1=0\r\nRadioButton2=-1\r\nRadioButton4=-1\r\n"));
+    ASSERT_TRUE(
+        SettingsFileBesideExe::Write("[Settings2]\r\nRadioButton1=0\r\nRadioButton2=-1\r\nRadioButton4=-1\r\n"));
     LoadSettings();
     EXPECT_FALSE(f->RadioButton1->Checked());
     EXPECT_FALSE(f->RadioButton2->Checked()); // disabled: never read
@@ -166,9 +167,8 @@ TEST_F(SettingsFile, ASaveWithoutWorkInBackgroundWritesSevenCheckBoxesAndTwoRadi
     f->cbExit->SetChecked(true);
     SaveSettings();
     const std::vector<std::string> expected = {
-        "[Settings]",     "cbRecurse=0",  "cbSkipMain=-1",  "cbWorkBackg=0",    "cbReduceMem=0",
-        "cbBeep=0",       "cbExit=-1",    "cbExplorer=0",   "[Settings2]",      "RadioButton1=-1",
-        "RadioButton4=-1",
+        "[Settings]", "cbRecurse=0",  "cbSkipMain=-1", "cbWorkBackg=0",   "cbReduceMem=0",   "cbBeep=0",
+        "cbExit=-1",  "cbExplorer=0", "[Settings2]",   "RadioButton1=-1", "RadioButton4=-1",
     };
     EXPECT_EQ(expected, SettingsFileBesideExe::Lines());
 }

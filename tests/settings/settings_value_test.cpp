@@ -18,14 +18,13 @@ struct ValueCase {
 TEST(SettingValue, NumbersAndWordsWithAPointSeparator)
 {
     const ValueCase cases[] = {
-        {"-1", true},        {"1", true},         {"2", true},          {"1E3", true},       {"0", false},
-        {"0.0", false},      {"TRUE", true},      {"false", false},     {"True", true},      {"fAlSe", false},
-        {"yes", {}},         {"on", {}},          {"", {}},             {"+1", true},        {"-0", false},
-        {"00", false},       {"0.001", true},     {".5", true},         {"5.", true},        {"1e+3", true},
-        {"1E-3", true},      {"0E5", false},      {"-0.0e-7", false},   {".", {}},           {"-", {}},
-        {"1E", {}},          {"E3", {}},          {"1,5", {}},          {"0x1", {}},         {"1 ", {}},
-        {" 1", {}},          {"1.2.3", {}},       {"Truee", {}},        {"Tru", {}},         {"++1", {}},
-        {"1e3.5", {}},       {"INF", {}},         {"NAN", {}},          {"-1E400", true},    {"$10", {}},
+        {"-1", true},   {"1", true},      {"2", true},      {"1E3", true},    {"0", false},       {"0.0", false},
+        {"TRUE", true}, {"false", false}, {"True", true},   {"fAlSe", false}, {"yes", {}},        {"on", {}},
+        {"", {}},       {"+1", true},     {"-0", false},    {"00", false},    {"0.001", true},    {".5", true},
+        {"5.", true},   {"1e+3", true},   {"1E-3", true},   {"0E5", false},   {"-0.0e-7", false}, {".", {}},
+        {"-", {}},      {"1E", {}},       {"E3", {}},       {"1,5", {}},      {"0x1", {}},        {"1 ", {}},
+        {" 1", {}},     {"1.2.3", {}},    {"Truee", {}},    {"Tru", {}},      {"++1", {}},        {"1e3.5", {}},
+        {"INF", {}},    {"NAN", {}},      {"-1E400", true}, {"$10", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.meaning, ParseTickValue(c.text, ".")) << '"' << c.text << '"';

@@ -66,8 +66,7 @@ class TrayMode : public ::testing::Test
 
     void DoubleClickIcon()
     {
-        SendMessageA(f->TrayIcon->Handle(), TCoolTrayIcon::kCallbackMessage, TCoolTrayIcon::kIconId,
-                     WM_LBUTTONDBLCLK);
+        SendMessageA(f->TrayIcon->Handle(), TCoolTrayIcon::kCallbackMessage, TCoolTrayIcon::kIconId, WM_LBUTTONDBLCLK);
     }
     void RightClickIcon()
     {
@@ -211,7 +210,7 @@ TEST_F(TrayMode, ExitFromTheFileMenuSavesRemovesTheIconAndEndsAndLaterTrayCallsD
     EXPECT_FALSE(f->TrayIcon->IconVisible());
     EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), LastSent().message);
     EXPECT_TRUE(LastSent().result);
-    EXPECT_TRUE(f->Visible()); // the window is left as it was
+    EXPECT_TRUE(f->Visible());              // the window is left as it was
     EXPECT_FALSE(Application.Terminated()); // a request: the loop ends when it takes it
     Application.ProcessMessages();
     EXPECT_TRUE(Application.Terminated());

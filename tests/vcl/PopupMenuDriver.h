@@ -14,7 +14,8 @@ class PopupMenuDriver
     static constexpr int kCancel = -1;
 
     // item: the index of the item to choose, or kCancel.
-    explicit PopupMenuDriver(int item, std::function<void()> whenOpen = {}) : item_(item), whenOpen_(std::move(whenOpen))
+    explicit PopupMenuDriver(int item, std::function<void()> whenOpen = {})
+        : item_(item), whenOpen_(std::move(whenOpen))
     {
         current = this;
         timer_ = SetTimer(nullptr, 0, 40, Tick);

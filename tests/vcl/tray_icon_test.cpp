@@ -80,7 +80,10 @@ class TrayIcon : public ::testing::Test
     }
 
     // The mouse message the shell sends for the icon.
-    void Mouse(UINT message) { SendMessageA(tray->Handle(), TCoolTrayIcon::kCallbackMessage, TCoolTrayIcon::kIconId, message); }
+    void Mouse(UINT message)
+    {
+        SendMessageA(tray->Handle(), TCoolTrayIcon::kCallbackMessage, TCoolTrayIcon::kIconId, message);
+    }
     const TTrayNotification& Last() const { return tray->Notifications().back(); }
     size_t Sent() const { return tray->Notifications().size(); }
 
@@ -165,8 +168,10 @@ TEST_F(TrayIcon, ABalloonCarriesItsCutTitleAndTextTheIconKindAndTheTimeoutInMill
 {
     tray->SetIconVisible(true);
     const BalloonCase cases[] = {
-        {9, 31, bitInfo, NIIF_INFO, 10},        {63, 255, bitNone, NIIF_NONE, 1},
-        {64, 256, bitWarning, NIIF_WARNING, 3}, {200, 1000, bitError, NIIF_ERROR, 30},
+        {9, 31, bitInfo, NIIF_INFO, 10},
+        {63, 255, bitNone, NIIF_NONE, 1},
+        {64, 256, bitWarning, NIIF_WARNING, 3},
+        {200, 1000, bitError, NIIF_ERROR, 30},
     };
     for (const auto& c : cases) {
         std::string title(c.titleLength, 'T'), text(c.textLength, 'x');
@@ -220,8 +225,8 @@ TEST_F(TrayIcon, NoBalloonWithoutTheIcon)
 TEST_F(TrayIcon, ADoubleClickFiresOnDblClickAndSingleClicksDoNothing)
 {
     tray->SetIconVisible(true);
-    const UINT nothing[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN,   WM_LBUTTONUP,       WM_RBUTTONDOWN,
-                            WM_MBUTTONDOWN, WM_MBUTTONUP,     WM_MBUTTONDBLCLK,   NIN_BALLOONSHOW,
+    const UINT nothing[] = {WM_MOUSEMOVE,    WM_LBUTTONDOWN,     WM_LBUTTONUP,        WM_RBUTTONDOWN,
+                            WM_MBUTTONDOWN,  WM_MBUTTONUP,       WM_MBUTTONDBLCLK,    NIN_BALLOONSHOW,
                             NIN_BALLOONHIDE, NIN_BALLOONTIMEOUT, NIN_BALLOONUSERCLICK};
     for (UINT message : nothing)
         Mouse(message);
