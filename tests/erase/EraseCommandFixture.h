@@ -5,6 +5,7 @@
 
 #include "erase/EraseTree.h"
 #include "tests/erase/TempTree.h"
+#include "tests/settings/SettingsFileBesideExe.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 inline const std::string kBusyHint = "Purgewell\rErasing...";
 
@@ -53,6 +55,7 @@ class DuringWalk
 struct Snapshot {
     bool formVisible;
     bool applicationMinimized;
+    bool taskbarEntry; // the application's window, which carries it
     std::string hint;
     bool iconVisible;
     bool balloonVisible;
@@ -60,20 +63,11 @@ struct Snapshot {
     std::string label;
 };
 
-inline std::string SettingsFileBesideTheTest()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string file(path);
-    return file.substr(0, file.find_last_of('\\') + 1) + "Settings.ini";
-}
-
 class EraseCommandFixture : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        DeleteFileA(SettingsFileBesideTheTest().c_str()); // the Exit command saves the options there
         vcl::Application.Initialize();
         vcl::Application.SetTitle("Purgewell");
         vcl::Application.CreateForm(Form1);
@@ -81,7 +75,6 @@ class EraseCommandFixture : public ::testing::Test
         f->Show();
         vcl::Application.ProcessMessages();
     }
-    void TearDown() override { DeleteFileA(SettingsFileBesideTheTest().c_str()); }
 
     // The user's press of "Delete" with `path` in the field.
     void PressDelete(const std::string& path)
@@ -94,6 +87,7 @@ class EraseCommandFixture : public ::testing::Test
     {
         return {IsWindowVisible(f->Handle()) != FALSE,
                 IsIconic(vcl::Application.Handle()) != FALSE,
+                IsWindowVisible(vcl::Application.Handle()) != FALSE,
                 f->TrayIcon->Hint(),
                 f->TrayIcon->IconVisible(),
                 f->TrayIcon->BalloonVisible(),
@@ -106,12 +100,32 @@ class EraseCommandFixture : public ::testing::Test
     // A menu choice, taken from the queue by the next pump.
     void PostMenuChoice(vcl::TMenuItem* item) const { PostMessageA(f->Handle(), WM_COMMAND, item->Command(), 0); }
 
+    // The balloon requests the tray icon has made of the shell, oldest first: each balloon's text, or ""
+    // where a balloon was cleared. Every balloon shown must carry the title, the information icon
+    // and 10 seconds.
+    std::vector<std::string> Balloons() const
+    {
+        std::vector<std::string> texts;
+        for (const vcl::TTrayNotification& n : f->TrayIcon->Notifications()) {
+            if (n.message != NIM_MODIFY || !(n.data.uFlags & NIF_INFO))
+                continue;
+            texts.push_back(n.data.szInfo);
+            if (n.data.szInfo[0]) {
+                EXPECT_STREQ("Purgewell", n.data.szInfoTitle);
+                EXPECT_EQ(static_cast<DWORD>(NIIF_INFO), n.data.dwInfoFlags);
+                EXPECT_EQ(10000u, n.data.uTimeout);
+            }
+        }
+        return texts;
+    }
+
     static bool QuitPending()
     {
         MSG msg;
         return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
     }
 
+    SettingsFileBesideExe settings; // none at the start; the Exit command writes one
     TempTree tree;
     TForm1* f = nullptr;
 };
