@@ -7,7 +7,7 @@ test:
 	bash scripts/test.sh
 
 build:
-	bash scripts/setup.sh && bash scripts/deps.sh && bash scripts/build.sh
+	bash scripts/build.sh
 
 bench:
 	bash scripts/bench.sh

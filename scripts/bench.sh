@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-export PURGEWELL_CACHE=${PURGEWELL_CACHE:-$HOME/.cache/purgewell}
+export PURGEWELL_CACHE=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
 
 files=10000 folders=100 depth=4 rounds=5 memory="20000 200000"
 while [ $# -gt 0 ]; do
@@ -25,8 +25,6 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-bash scripts/setup.sh
-bash scripts/deps.sh
 bash scripts/build.sh win64
 
 source scripts/wine-env.sh

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds the given presets (default: both). Needs scripts/setup.sh and scripts/deps.sh first.
+# Installs what is missing, builds libjpeg-turbo when it is not in the cache, then configures and builds
+# the given presets (default: both).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 export PURGEWELL_CACHE=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
+bash scripts/setup.sh
+bash scripts/deps.sh
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(win64 win32)
 for p in "${presets[@]}"; do

@@ -5,8 +5,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 export PURGEWELL_CACHE=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
-bash scripts/setup.sh
-bash scripts/deps.sh
 bash scripts/build.sh win64 win32
 
 exe=$root/build/win64/app/Purgewell.exe
