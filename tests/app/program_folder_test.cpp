@@ -1,6 +1,8 @@
 // Purgewell.exe started as the Explorer entry or a user starts it, with a folder (or a file) on its
-// command line: what reaches the path field, and a press of "Delete" that erases the folder.
+// command line: what reaches the path field, and a press of "Delete" that erases the folder. The program
+// runs as a copy in a folder of its own, so no Settings.ini of a developer's run applies.
 #include "tests/erase/TempTree.h"
+#include "tests/support/ProgramCopy.h"
 
 #include <windows.h>
 
@@ -12,27 +14,6 @@
 namespace
 {
 
-std::string ProgramPath()
-{
-    // <build>/tests/app/this.exe -> <build>/app/Purgewell.exe
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path);
-    for (int i = 0; i < 3; ++i)
-        dir.resize(dir.find_last_of('\\'));
-    return dir + "\\app\\Purgewell.exe";
-}
-
-// The text of another process's control, asked of the control itself (GetWindowText would not ask).
-std::string TextOf(HWND window)
-{
-    char text[1024] = {};
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                        &copied);
-    return text;
-}
-
 // Built step by step: GCC 12 warns wrongly (-Wrestrict) about "\"" + std::string.
 std::string Quoted(const std::string& s)
 {
@@ -42,47 +23,34 @@ std::string Quoted(const std::string& s)
     return q;
 }
 
-std::string ClassOf(HWND window)
-{
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-// The program, started with `arguments` after its quoted path; ended (without saving anything) when
-// the object goes.
+// The program, a copy in a folder of its own, started with `arguments` after its quoted path; ended
+// (without saving anything) and removed with its folder when the object goes.
 class Program
 {
   public:
     explicit Program(const std::string& arguments)
     {
-        const std::string exe = ProgramPath();
-        std::string commandLine = Quoted(exe) + " " + arguments;
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        started_ = CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                                  &pi_) != FALSE;
-        for (int i = 0; started_ && i < 200 && !form_; ++i) {
-            Sleep(50);
-            EnumWindows(FindForm, reinterpret_cast<LPARAM>(this));
-        }
-        if (form_)
-            EnumChildWindows(form_, FindMainPage, reinterpret_cast<LPARAM>(this));
+        if (!copy_.Start(arguments))
+            return;
+        // "Delete" and the path field are the Main page's only button of that caption and only edit field.
+        deleteButton = copy_.Control("Button", "Delete");
+        if (deleteButton)
+            for (HWND child = GetWindow(GetParent(deleteButton), GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT))
+                if (ClassOf(child) == "Edit")
+                    pathField = child;
     }
     ~Program()
     {
-        if (!started_)
+        if (!copy_.Running())
             return;
-        PostThreadMessageA(pi_.dwThreadId, WM_QUIT, 0, 0); // the end request, as Exit makes it
-        if (WaitForSingleObject(pi_.hProcess, 20000) != WAIT_OBJECT_0)
-            TerminateProcess(pi_.hProcess, 1);
-        CloseHandle(pi_.hThread);
-        CloseHandle(pi_.hProcess);
+        copy_.PostQuit(); // the end request, as Exit makes it
+        WaitForSingleObject(copy_.Process(), 20000);
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    bool Shown() const { return form_ && pathField && deleteButton; }
+    bool Shown() const { return copy_.Form() && pathField && deleteButton; }
     std::string PathField() const { return TextOf(pathField); }
     // The texts of the labels on the Main page.
     std::vector<std::string> Labels() const
@@ -98,34 +66,7 @@ class Program
     HWND deleteButton = nullptr;
 
   private:
-    static BOOL CALLBACK FindForm(HWND hwnd, LPARAM param)
-    {
-        auto* self = reinterpret_cast<Program*>(param);
-        DWORD process = 0;
-        GetWindowThreadProcessId(hwnd, &process);
-        if (process == self->pi_.dwProcessId && ClassOf(hwnd) == "TForm1" && IsWindowVisible(hwnd)) {
-            self->form_ = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    // "Delete" and the path field are the Main page's only button of that caption and only edit field.
-    static BOOL CALLBACK FindMainPage(HWND hwnd, LPARAM param)
-    {
-        auto* self = reinterpret_cast<Program*>(param);
-        if (ClassOf(hwnd) == "Button" && TextOf(hwnd) == "Delete") {
-            self->deleteButton = hwnd;
-            for (HWND child = GetWindow(GetParent(hwnd), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-                if (ClassOf(child) == "Edit")
-                    self->pathField = child;
-            return FALSE;
-        }
-        return TRUE;
-    }
-
-    bool started_ = false;
-    PROCESS_INFORMATION pi_{};
-    HWND form_ = nullptr;
+    ProgramCopy copy_;
 };
 
 struct ArgumentCase {

@@ -1,0 +1,168 @@
+#include "ProgramCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace
+{
+
+struct Search {
+    DWORD process;
+    std::string className;
+    bool visibleOnly;
+    std::string text;
+    bool firstOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK Match(HWND hwnd, LPARAM param)
+{
+    auto* search = reinterpret_cast<Search*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process != search->process || ClassOf(hwnd) != search->className ||
+        (search->visibleOnly && !IsWindowVisible(hwnd)))
+        return TRUE;
+    if (!search->text.empty() && TextOf(hwnd) != search->text)
+        return TRUE;
+    search->found.push_back(hwnd);
+    return search->firstOnly ? FALSE : TRUE;
+}
+
+// Everything the run left in the folder: the copy, Settings.ini, folders a test made there. Only
+// what Windows calls made is in it (no Linux links), so Windows calls can remove it.
+void RemoveTree(const std::string& folder)
+{
+    WIN32_FIND_DATAA entry;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &entry);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            const std::string path = folder + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path + "\\");
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(h, &entry));
+        FindClose(h);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+} // namespace
+
+std::string BuiltProgram()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path);
+    for (int i = 0; i < 3; ++i)
+        dir.resize(dir.find_last_of('\\'));
+    return dir + "\\app\\Purgewell.exe";
+}
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    for (int waited = 0; !condition() && waited < milliseconds; waited += 20)
+        Sleep(20);
+    return condition();
+}
+
+std::string TextOf(HWND window)
+{
+    char text[1024] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
+    return text;
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+ProgramCopy::ProgramCopy()
+{
+    static std::atomic<unsigned> serial{0};
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
+        std::string candidate = std::string(temp) + "purgewell-run-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                std::to_string(GetTickCount64()) + "-" + std::to_string(serial++);
+        if (CreateDirectoryA(candidate.c_str(), nullptr))
+            folder_ = candidate + "\\";
+    }
+    if (folder_.empty())
+        return;
+    exe_ = folder_ + "Purgewell.exe";
+    copied_ = CopyFileA(BuiltProgram().c_str(), exe_.c_str(), TRUE) != FALSE;
+}
+
+ProgramCopy::~ProgramCopy()
+{
+    if (process_) {
+        if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_, 1);
+            WaitForSingleObject(process_, 5000);
+        }
+        CloseHandle(process_);
+    }
+    if (folder_.empty())
+        return;
+    RemoveTree(folder_);
+    if (GetFileAttributesA(folder_.c_str()) != INVALID_FILE_ATTRIBUTES)
+        ADD_FAILURE() << "the program's folder was left behind: " << folder_;
+}
+
+bool ProgramCopy::Start(const std::string& arguments)
+{
+    std::string commandLine = "\"";
+    commandLine += exe_;
+    commandLine += '"';
+    if (!arguments.empty())
+        commandLine += " " + arguments;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!copied_ ||
+        !CreateProcessA(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+    id_ = pi.dwProcessId;
+    return WaitFor([&] { return (form_ = Find("TForm1", true)) != nullptr; });
+}
+
+std::vector<HWND> ProgramCopy::FindAll(const char* className, bool visibleOnly, const std::string& text) const
+{
+    Search search{id_, className, visibleOnly, text, false, {}};
+    EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND ProgramCopy::Find(const char* className, bool visibleOnly, const std::string& text) const
+{
+    Search search{id_, className, visibleOnly, text, true, {}};
+    EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
+    return search.found.empty() ? nullptr : search.found.front();
+}
+
+HWND ProgramCopy::Control(const char* className, const std::string& text) const
+{
+    Search search{id_, className, false, text, true, {}};
+    EnumChildWindows(form_, Match, reinterpret_cast<LPARAM>(&search));
+    return search.found.empty() ? nullptr : search.found.front();
+}
+
+void ProgramCopy::PostQuit() const
+{
+    PostThreadMessageA(GetWindowThreadProcessId(form_, nullptr), WM_QUIT, 0, 0);
+}
