@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <string>
@@ -72,7 +73,8 @@ class BrowseDialogDriver
                 // Acts once the dialog has finished setting itself up: from a timer that the dialog's
                 // own message loop runs.
                 current->handled_ = window;
-                current->timer_ = SetTimer(nullptr, 0, 1, Act);
+                current->attempts_ = 0;
+                current->timer_ = SetTimer(nullptr, 0, 10, Act);
             }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -82,31 +84,79 @@ class BrowseDialogDriver
     {
         if (!current || !IsWindowVisible(current->handled_))
             return; // not shown yet: the first dialog of a process can activate before it is shown
-        KillTimer(nullptr, current->timer_);
-        current->Drive(current->handled_);
+        if (current->Drive(current->handled_))
+            KillTimer(nullptr, current->timer_);
     }
 
-    void Drive(HWND window)
+    static BOOL CALLBACK FindTree(HWND child, LPARAM param)
     {
-        Dialog dialog;
-        dialog.owner = GetWindow(window, GW_OWNER);
-        EnumChildWindows(window, ReadChild, reinterpret_cast<LPARAM>(&dialog));
-        dialogs.push_back(dialog);
+        char className[32] = {};
+        GetClassNameA(child, className, sizeof className);
+        if (lstrcmpiA(className, "SysTreeView32") != 0)
+            return TRUE;
+        *reinterpret_cast<HWND*>(param) = child;
+        return FALSE;
+    }
+
+    // The text of the item selected in the dialog's folder tree.
+    static std::string SelectedItemText(HWND dialog)
+    {
+        HWND tree = nullptr;
+        EnumChildWindows(dialog, FindTree, reinterpret_cast<LPARAM>(&tree));
+        if (!tree)
+            return {};
+        auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        char text[MAX_PATH] = {};
+        TVITEMA tv{};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = text;
+        tv.cchTextMax = sizeof text;
+        if (!item || !SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv)))
+            return {};
+        return text;
+    }
+
+    // Whether the tree shows the folder asked for: its own name, or the drive letter for a root.
+    bool PathSelected(HWND dialog) const
+    {
+        std::string leaf = path_;
+        while (!leaf.empty() && leaf.back() == '\\')
+            leaf.pop_back();
+        leaf = leaf.substr(leaf.find_last_of('\\') + 1);
+        const std::string shown = SelectedItemText(dialog);
+        if (!leaf.empty() && leaf.back() == ':')
+            return shown.find(leaf) != std::string::npos;
+        return lstrcmpiA(shown.c_str(), leaf.c_str()) == 0;
+    }
+
+    // One step of driving the dialog; false while it should be tried again on the next tick.
+    bool Drive(HWND window)
+    {
+        if (attempts_++ == 0) {
+            Dialog dialog;
+            dialog.owner = GetWindow(window, GW_OWNER);
+            EnumChildWindows(window, ReadChild, reinterpret_cast<LPARAM>(&dialog));
+            dialogs.push_back(dialog);
+        }
         switch (action_) {
         case Action::Cancel:
             PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-            return;
+            return true;
         case Action::ChoosePath:
-            // Wine's dialog misses a folder below one it has not opened yet on the first try (it selects
-            // nothing new); the second try finds it.
+            // Wine's dialog fills its tree lazily: in a new Wine prefix, or for a folder below one it has
+            // not opened yet, a selection request can select nothing new. Ask again on the next ticks
+            // until the tree shows the folder (for at most about two seconds), then press OK.
             SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path_.c_str()));
-            SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path_.c_str()));
+            if (!PathSelected(window) && attempts_ < kMaxAttempts)
+                return false;
             break;
         case Action::ChooseItem:
             SendMessageA(window, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item_));
             break;
         }
         PostMessageA(window, WM_COMMAND, IDOK, 0);
+        return true;
     }
 
     static inline BrowseDialogDriver* current = nullptr;
@@ -116,4 +166,6 @@ class BrowseDialogDriver
     LPCITEMIDLIST item_;
     HWND handled_ = nullptr;
     UINT_PTR timer_ = 0;
+    int attempts_ = 0;
+    static constexpr int kMaxAttempts = 200;
 };

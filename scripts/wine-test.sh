@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs one test executable under Wine for ctest. Under load, Wine 8 now and then fails to start a
+# program at all: the process ends at once, before the program's first line runs. Such a start (no
+# output, a failing exit) is tried once more and said so on stderr; a test that started and failed
+# is never run again.
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+for attempt in 1 2; do
+    wine "$@" >"$out" 2>&1
+    rc=$?
+    if [ "$rc" -eq 0 ] || [ -s "$out" ] || [ "$attempt" -eq 2 ]; then
+        cat "$out"
+        exit "$rc"
+    fi
+    echo "wine-test: $1 ended with code $rc before it started; starting it once more" >&2
+done
