@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "vcl/UniqueHandle.h"
+
 #include "erase/FileLinkRemoval.h"
 #include "erase/NativeDeleteFile.h"
 #include "erase/RunState.h"
@@ -15,24 +17,6 @@ ListedAttributesFilter listedAttributesFilter = nullptr;
 
 // A listed name is at most MAX_PATH UTF-16 units; four bytes per unit covers every ANSI code page.
 constexpr int kNameBufferSize = 4 * MAX_PATH + 4;
-
-class FindHandle
-{
-  public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    ~FindHandle()
-    {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            FindClose(handle_);
-    }
-
-    HANDLE get() const { return handle_; }
-
-  private:
-    HANDLE handle_;
-};
 
 // Buffers shared by every level of one walk. Each is used only between two listing results, never
 // across a descent, so one set serves the whole tree and the hot path allocates nothing.
@@ -82,8 +66,8 @@ void Walk(const std::string& folder, Scratch& scratch)
         return;
     scratch.pattern += L"*.*";
     WIN32_FIND_DATAW entry;
-    const FindHandle listing(FindFirstFileW(scratch.pattern.c_str(), &entry));
-    if (listing.get() == INVALID_HANDLE_VALUE)
+    const vcl::FindHandle listing(FindFirstFileW(scratch.pattern.c_str(), &entry));
+    if (!listing.valid())
         return;
 
     // The flags and RootDir do not change during a run, so the file rule is fixed for this folder.
