@@ -35,6 +35,20 @@ TEdit::TEdit(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent
     CreateHandle("EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
 }
 
+std::wstring TEdit::WideText() const
+{
+    const int length = GetWindowTextLengthW(Handle());
+    std::wstring text(length > 0 ? static_cast<size_t>(length) + 1 : 1, L'\0');
+    const int copied = GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()));
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+void TEdit::SetWideText(const std::wstring& text)
+{
+    SetWindowTextW(Handle(), text.c_str());
+}
+
 void TEdit::SelectAll()
 {
     SendMessageA(Handle(), EM_SETSEL, 0, -1);

@@ -2,6 +2,8 @@
 // A one-line edit field (the standard EDIT control). It selects its whole text when it gets the focus
 // other than by a mouse press.
 
+#include <string>
+
 #include "vcl/Controls.h"
 
 namespace vcl
@@ -14,6 +16,10 @@ class TEdit : public TWinControl
     const char* ClassName() const override { return "TEdit"; }
 
     void Clear() { SetText(""); }
+
+    // The field's text in UTF-16, exactly as it stands: a path read here never passes through the code page.
+    std::wstring WideText() const;
+    void SetWideText(const std::wstring& text);
     void SelectAll();
 
     // Fires for every mouse button pressed inside the field, after the field's own handling.
