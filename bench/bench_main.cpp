@@ -14,8 +14,10 @@
 #include "AllocationCounter.h"
 #include "BareWalk.h"
 #include "PlainWalk.h"
+#include "baseline/EraseTree.h"
+#include "baseline/RunState.h"
 #include "erase/EraseTree.h"
-#include "erase/RunState.h"
+#include "vcl/Pump.h"
 #include "vcl/Application.h"
 
 namespace
@@ -45,9 +47,32 @@ double CpuSeconds()
     return (ticks(kernel) + ticks(user)) / 1e7;
 }
 
-// The erase command's part around the walk: the run state as the command fills it, then the walk.
-void RunEngine(const std::string& folder)
+unsigned filesMet = 0, dirsMet = 0;
+
+// The erase command's part around the walk: the chosen folder opened once, the walk with the pump, the
+// folder itself removed at the end. The folder is made again afterwards, untimed.
+bool RunEngine(const std::string& folder)
 {
+    std::wstring wide(folder.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), wide.data(),
+                                    static_cast<int>(wide.size())));
+    RootFolder root;
+    if (!nt::Succeeded(root.Open(wide, RunsUnderWine())))
+        return false;
+    EraseOptions options;
+    options.Recurse = kBool32True;
+    EraseCallbacks callbacks;
+    callbacks.Pump = [] { vcl::ProcessMessages(); };
+    const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
+    filesMet = counts.FileCount;
+    dirsMet = counts.DirCount;
+    return true;
+}
+
+// The walk this program had before it worked on handles, as its command ran it.
+void RunBaseline(const std::string& folder)
+{
+    using namespace baseline;
     RootDir = AddTrailingBackslash(folder);
     FileCount = 0;
     DirCount = 1;
@@ -55,6 +80,9 @@ void RunEngine(const std::string& folder)
     Recurse = kBool32True;
     ReduceMem = kBool32False;
     EraseTree(RootDir);
+    RemoveDirectoryA(RootDir.c_str());
+    filesMet = FileCount;
+    dirsMet = DirCount;
 }
 
 // What a user would type. It removes the folder too; main makes it again, untimed, so every way leaves the
@@ -79,7 +107,7 @@ bool RunRmdir(const std::string& folder)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: purgewell_bench engine|rmdir|plain|bare|memory <folder>\n");
+    std::fprintf(stderr, "usage: purgewell_bench engine|baseline|rmdir|plain|bare|memory <folder>\n");
     return 2;
 }
 
@@ -105,7 +133,10 @@ int main(int argc, char** argv)
     const double cpuStart = CpuSeconds();
     const double start = Now();
     if (mode == "engine" || mode == "memory") {
-        RunEngine(folder);
+        if (!RunEngine(folder))
+            return 1;
+    } else if (mode == "baseline") {
+        RunBaseline(folder);
     } else if (mode == "rmdir") {
         if (!RunRmdir(folder))
             return 1;
@@ -120,10 +151,9 @@ int main(int argc, char** argv)
         return Usage();
     }
     const double seconds = Now() - start;
-    if (mode == "rmdir")
-        CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr); // rmdir, the engine and the baseline remove it
 
-    std::printf("seconds=%.4f cpu=%.4f files=%u dirs=%u\n", seconds, CpuSeconds() - cpuStart, FileCount, DirCount);
+    std::printf("seconds=%.4f cpu=%.4f files=%u dirs=%u\n", seconds, CpuSeconds() - cpuStart, filesMet, dirsMet);
     if (mode == "memory") {
         PROCESS_MEMORY_COUNTERS counters{};
         counters.cb = sizeof(counters);

@@ -1,20 +1,54 @@
 #pragma once
-// The folder walk: the deletion engine behind an erase run. It lists a folder's entries one at a time,
-// removes files as the run state's options say, descends depth-first into every subfolder and removes
-// each subfolder once its own walk is over, counting the entries it meets in the run state.
+// The erase engine: walks a chosen folder depth first, removes files as the options say, removes each
+// subfolder once its own walk is over and counts what it meets. Every entry is reached relative to its
+// parent folder's handle by its exact listed UTF-16 name and judged by what its own handle reports;
+// no path is built for any entry, so nothing outside the chosen folder can be reached. A link is never
+// entered: the link itself goes. Knows nothing of windows; the message pump comes in as a callback.
 
 #include <cstdint>
-#include <string>
+#include <functional>
 
-// An empty path stays empty; any other path not ending in "\" gets one appended.
-std::string AddTrailingBackslash(const std::string& path);
+#include "erase/Bool32.h"
+#include "erase/EntryAccess.h"
+#include "erase/RootFolder.h"
 
-// Walks `folder` (8-bit path, with or without a trailing backslash) as the run state says. Never removes
-// `folder` itself, never enters a reparse point and touches nothing outside `folder`. Reports nothing.
-void EraseTree(const std::string& folder);
+struct EraseOptions {
+    // Files below the chosen folder are removed.
+    Bool32 Recurse = kBool32False;
+    // Files directly in the chosen folder stay.
+    Bool32 SkipMain = kBool32False;
+    // The walk pauses 10 ms before every listing result.
+    Bool32 ReduceMem = kBool32False;
+};
 
-// Test hook: lets a test change the attribute word of a listing result before the walk looks at it,
-// for entries the test platform cannot produce (Wine lists a file symbolic link as a plain file).
-// Null in the program.
-using ListedAttributesFilter = std::uint32_t (*)(const wchar_t* name, std::uint32_t attributes);
-void SetListedAttributesFilter(ListedAttributesFilter filter);
+struct EraseCounts {
+    // File entries met, removed or not.
+    std::uint32_t FileCount = 0;
+    // Folders met: the chosen folder plus every subfolder entry, removed or not.
+    std::uint32_t DirCount = 1;
+    // Entries that were to go and stayed: in use, access denied, a name that is not one path component,
+    // an entry reached through a link under Wine. A folder that stays only because of what it holds
+    // is not counted again.
+    std::uint32_t LeftCount = 0;
+    // Files the options kept.
+    std::uint32_t KeptCount = 0;
+    // The chosen folder still holds something (kept or left) after the walk.
+    bool RootHeld = false;
+};
+
+struct EraseCallbacks {
+    // The message pump: called at the top of a listing result's turn while FileCount is a multiple of 10.
+    std::function<void()> Pump;
+    // See ReportedAttributesFilter; empty in the program.
+    ReportedAttributesFilter ReportedAttributes;
+};
+
+// Walks `root`, judging entries with the root's name guard setting. The chosen folder itself is never
+// removed here, and a volume root or a link is never walked: both are the caller's business.
+EraseCounts EraseTree(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks = {});
+
+// One run on the chosen folder: the walk, then the folder itself when `removeRoot` says so at the end of
+// the walk. A chosen folder that is a link is not entered; the link itself is what goes. A chosen folder
+// that stays counts as left unless it only holds what the run kept or left.
+EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks,
+                              const std::function<bool()>& removeRoot);

@@ -1,14 +1,23 @@
 #pragma once
-// The few types and calls of the NT layer (ntdll) that the program uses, declared here so no driver-kit
-// header is needed.
+// The few types and calls of the NT layer (ntdll) that the erase engine uses, declared here so no
+// driver-kit header is needed.
 
 #include <windows.h>
+
+#include <cstdint>
 
 namespace nt
 {
 
+using Status = LONG;
+
+constexpr bool Succeeded(Status status)
+{
+    return status >= 0;
+}
+
 struct UnicodeString {
-    USHORT Length;
+    USHORT Length; // in bytes, without a terminator
     USHORT MaximumLength;
     PWSTR Buffer;
 };
@@ -25,7 +34,108 @@ struct ObjectAttributes {
 static_assert(sizeof(void*) != 4 || sizeof(ObjectAttributes) == 24, "OBJECT_ATTRIBUTES is 24 bytes in a 32-bit build");
 static_assert(sizeof(void*) != 8 || sizeof(ObjectAttributes) == 48, "OBJECT_ATTRIBUTES is 48 bytes in a 64-bit build");
 
+struct IoStatusBlock {
+    union {
+        Status Status;
+        PVOID Pointer;
+    };
+    ULONG_PTR Information;
+};
+
 constexpr ULONG kObjCaseInsensitive = 0x40;
+
+// Open options.
+constexpr ULONG kFileDirectoryFile = 0x00000001;
+constexpr ULONG kFileSynchronousIoNonAlert = 0x00000020;
+constexpr ULONG kFileNonDirectoryFile = 0x00000040;
+constexpr ULONG kFileDeleteOnClose = 0x00001000;
+constexpr ULONG kFileOpenForBackupIntent = 0x00004000;
+constexpr ULONG kFileOpenReparsePoint = 0x00200000;
+
+// Information classes.
+constexpr int kFileDirectoryInformation = 1;
+constexpr int kFileBasicInformation = 4;
+constexpr int kFileInternalInformation = 6;
+constexpr int kFileNameInformation = 9;
+constexpr int kFileDispositionInformation = 13;
+constexpr int kFileAllInformation = 18;
+constexpr int kFileAttributeTagInformation = 35;
+constexpr int kFileDispositionInformationEx = 64;
+
+// Flags of the extended disposition (Windows 10 1809 and later).
+constexpr ULONG kDispositionDelete = 0x00000001;
+constexpr ULONG kDispositionPosixSemantics = 0x00000002;
+constexpr ULONG kDispositionIgnoreReadonly = 0x00000010;
+
+// Statuses the engine tells apart.
+constexpr Status kStatusNoMoreFiles = static_cast<Status>(0x80000006);
+constexpr Status kStatusBufferOverflow = static_cast<Status>(0x80000005);
+constexpr Status kStatusInvalidInfoClass = static_cast<Status>(0xC0000003);
+constexpr Status kStatusNotImplemented = static_cast<Status>(0xC0000002);
+constexpr Status kStatusInvalidParameter = static_cast<Status>(0xC000000D);
+constexpr Status kStatusAccessDenied = static_cast<Status>(0xC0000022);
+constexpr Status kStatusSharingViolation = static_cast<Status>(0xC0000043);
+constexpr Status kStatusNotSupported = static_cast<Status>(0xC00000BB);
+constexpr Status kStatusFileIsADirectory = static_cast<Status>(0xC00000BA);
+constexpr Status kStatusNotADirectory = static_cast<Status>(0xC0000103);
+constexpr Status kStatusDirectoryNotEmpty = static_cast<Status>(0xC0000101);
+constexpr Status kStatusCannotDelete = static_cast<Status>(0xC0000121);
+
+struct FileDirectoryInformation {
+    ULONG NextEntryOffset;
+    ULONG FileIndex;
+    LARGE_INTEGER CreationTime;
+    LARGE_INTEGER LastAccessTime;
+    LARGE_INTEGER LastWriteTime;
+    LARGE_INTEGER ChangeTime;
+    LARGE_INTEGER EndOfFile;
+    LARGE_INTEGER AllocationSize;
+    ULONG FileAttributes;
+    ULONG FileNameLength; // in bytes
+    WCHAR FileName[1];
+};
+
+struct FileBasicInformation {
+    LARGE_INTEGER CreationTime;
+    LARGE_INTEGER LastAccessTime;
+    LARGE_INTEGER LastWriteTime;
+    LARGE_INTEGER ChangeTime;
+    ULONG FileAttributes;
+};
+
+struct FileAttributeTagInformation {
+    ULONG FileAttributes;
+    ULONG ReparseTag;
+};
+
+struct FileDispositionInformation {
+    BOOLEAN DeleteFile;
+};
+
+struct FileDispositionInformationEx {
+    ULONG Flags;
+};
+
+struct FileStandardInformation {
+    LARGE_INTEGER AllocationSize;
+    LARGE_INTEGER EndOfFile;
+    ULONG NumberOfLinks;
+    BOOLEAN DeletePending;
+    BOOLEAN Directory;
+};
+
+// The head of FILE_ALL_INFORMATION up to its name part, whose length and text follow at kNameOffset.
+struct FileAllInformationHead {
+    FileBasicInformation Basic;
+    FileStandardInformation Standard;
+    LARGE_INTEGER IndexNumber;
+    ULONG EaSize;
+    ACCESS_MASK AccessFlags;
+    LARGE_INTEGER CurrentByteOffset;
+    ULONG Mode;
+    ULONG AlignmentRequirement;
+};
+static_assert(sizeof(FileAllInformationHead) == 96, "FILE_ALL_INFORMATION's name part starts at byte 96");
 
 } // namespace nt
 
@@ -33,5 +143,16 @@ extern "C" {
 // On success the native path's storage is allocated from the process heap; the caller frees it there.
 __declspec(dllimport) BOOLEAN NTAPI
     RtlDosPathNameToNtPathName_U(PCWSTR dosName, nt::UnicodeString* ntName, PWSTR* filePart, PVOID relativeName);
-__declspec(dllimport) LONG NTAPI NtDeleteFile(nt::ObjectAttributes* objectAttributes);
+__declspec(dllimport) nt::Status NTAPI NtOpenFile(PHANDLE handle, ACCESS_MASK access, nt::ObjectAttributes* attributes,
+                                                 nt::IoStatusBlock* io, ULONG shareAccess, ULONG openOptions);
+__declspec(dllimport) nt::Status NTAPI NtQueryDirectoryFile(HANDLE handle, HANDLE event, PVOID apcRoutine,
+                                                           PVOID apcContext, nt::IoStatusBlock* io, PVOID buffer,
+                                                           ULONG length, int infoClass, BOOLEAN singleEntry,
+                                                           nt::UnicodeString* fileName, BOOLEAN restartScan);
+__declspec(dllimport) nt::Status NTAPI NtQueryInformationFile(HANDLE handle, nt::IoStatusBlock* io, PVOID buffer,
+                                                             ULONG length, int infoClass);
+__declspec(dllimport) nt::Status NTAPI NtSetInformationFile(HANDLE handle, nt::IoStatusBlock* io, PVOID buffer,
+                                                           ULONG length, int infoClass);
+__declspec(dllimport) nt::Status NTAPI NtClose(HANDLE handle);
+__declspec(dllimport) nt::Status NTAPI NtDeleteFile(nt::ObjectAttributes* attributes);
 }

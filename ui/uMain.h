@@ -120,6 +120,9 @@ class TForm1 : public vcl::TForm
     void ShowTrayIcon();       // step 5
     void LoadSavedOptions();   // step 6
     void ApplyCommandLine();   // step 7 (FolderSelection.cpp)
+
+    // An erase run is going on (EraseCommand.cpp).
+    bool erasing_ = false;
 };
 
 extern TForm1* Form1;

@@ -1,15 +1,16 @@
 #pragma once
 // The erase command end to end: the real main window, a real press of "Delete", real folders on the
-// Wine drive. What happens during a run is observed, and done, at the walk's first listing result:
-// actions are posted as a user's input and run inside the walk's own message pump.
+// Wine drive. What happens during a run is observed, and done, when the progress text shows: actions are
+// posted as a user's input and taken by the walk's own message pump.
 
-#include "erase/EraseTree.h"
 #include "tests/erase/TempTree.h"
 #include "tests/settings/SettingsFileBesideExe.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <cstdint>
 #include <functional>
@@ -19,36 +20,35 @@
 
 inline const std::string kBusyHint = "Purgewell\rErasing...";
 
-// Runs an action once, when the walk lists its first entry: after the background start and the
-// progress text, with the walk's message pump still to run for the entries that follow.
+// Runs an action once, when the progress text shows: after the background start, with the walk and
+// its message pump still to come, so whatever the action posts is taken by the walk's first pump.
 class DuringWalk
 {
   public:
-    explicit DuringWalk(std::function<void()> action) : action_(std::move(action))
+    explicit DuringWalk(std::function<void()> action) : action_(std::move(action)), label_(Form1->Lbl->Handle())
     {
-        current = this;
-        SetListedAttributesFilter(Filter);
+        SetWindowSubclass(label_, Watch, 1, reinterpret_cast<DWORD_PTR>(this));
     }
-    ~DuringWalk()
-    {
-        SetListedAttributesFilter(nullptr);
-        current = nullptr;
-    }
+    ~DuringWalk() { RemoveWindowSubclass(label_, Watch, 1); }
     DuringWalk(const DuringWalk&) = delete;
     DuringWalk& operator=(const DuringWalk&) = delete;
     bool ran = false;
 
   private:
-    static std::uint32_t Filter(const wchar_t*, std::uint32_t attributes)
+    static LRESULT CALLBACK Watch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
     {
-        if (current && !current->ran) {
-            current->ran = true;
-            current->action_();
+        const LRESULT result = DefSubclassProc(window, msg, wParam, lParam);
+        auto* self = reinterpret_cast<DuringWalk*>(data);
+        char text[64] = {};
+        if (msg == WM_SETTEXT && !self->ran && GetWindowTextA(window, text, sizeof text) > 0 &&
+            std::string(text) == "Deleting folders... Please wait...") {
+            self->ran = true;
+            self->action_();
         }
-        return attributes;
+        return result;
     }
-    static inline DuringWalk* current = nullptr;
     std::function<void()> action_;
+    HWND label_;
 };
 
 // What the window and the tray show at one moment.
@@ -80,6 +80,13 @@ class EraseCommandFixture : public ::testing::Test
     void PressDelete(const std::string& path)
     {
         f->edDir->SetText(path);
+        SendMessageA(f->Delete->Handle(), BM_CLICK, 0, 0);
+    }
+
+    // The same with a UTF-16 path, set as the field's text without any 8-bit step.
+    void PressDelete(const std::wstring& path)
+    {
+        f->edDir->SetWideText(path);
         SendMessageA(f->Delete->Handle(), BM_CLICK, 0, 0);
     }
 

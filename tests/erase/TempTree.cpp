@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "erase/EraseTree.h"
-#include "erase/RunState.h"
-#include "vcl/SysUtils.h"
+#include "vcl/Pump.h"
 
 namespace
 {
@@ -32,8 +31,12 @@ std::string UnixPath(const std::wstring& windowsPath)
 bool StartUnix(const std::string& program, const std::vector<std::string>& args)
 {
     std::string commandLine = program;
-    for (const auto& a : args)
-        commandLine += " \"" + a + "\"";
+    for (const auto& a : args) {
+        // Backslashes before the closing quote are doubled, or the quote would count as escaped.
+        const size_t last = a.find_last_not_of('\\');
+        const size_t trailing = a.size() - (last == std::string::npos ? 0 : last + 1);
+        commandLine += " \"" + a + std::string(trailing, '\\') + "\"";
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
@@ -124,6 +127,42 @@ DWORD TempTree::Attributes(const std::wstring& rel) const
     return GetFileAttributesW(Long(rel).c_str());
 }
 
+std::vector<std::wstring> TempTree::List(const std::wstring& rel) const
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE h = FindFirstFileW((Long(rel) + L"\\*").c_str(), &entry);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (FindNextFileW(h, &entry));
+    FindClose(h);
+    return names;
+}
+
+bool TempTree::MakeUnixEntry(const std::wstring& rel, const std::string& unixName, bool folder,
+                             std::string& why) const
+{
+    const std::string unixFolder = UnixPath(Long(rel).substr(4));
+    if (unixFolder.empty()) {
+        why = "wine_get_unix_file_name is not available";
+        return false;
+    }
+    const size_t before = CountEntries(rel);
+    if (!StartUnix(folder ? "/bin/mkdir" : "/bin/touch", {unixFolder + "/" + unixName})) {
+        why = "Wine cannot start a Unix tool here";
+        return false;
+    }
+    if (!WaitFor([&] { return CountEntries(rel) > before; })) {
+        why = "the Unix tool made no entry";
+        return false;
+    }
+    return true;
+}
+
 size_t TempTree::CountEntries(const std::wstring& rel) const
 {
     WIN32_FIND_DATAW entry;
@@ -169,13 +208,60 @@ bool TempTree::MakeUnixLink(const std::wstring& rel, const std::string& target, 
     return true;
 }
 
-void RunEraseTree(const std::string& folder, Bool32 recurse, Bool32 skipMain, Bool32 reduceMem)
+EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& options, EraseCallbacks callbacks,
+                          bool guardByName)
 {
-    RootDir = AddTrailingBackslash(vcl::Trim(folder));
-    FileCount = 0;
-    DirCount = 1;
-    SkipMain = skipMain;
-    Recurse = recurse;
-    ReduceMem = reduceMem;
-    EraseTree(folder);
+    RootFolder root;
+    const nt::Status status = root.Open(folder, guardByName, callbacks.ReportedAttributes);
+    if (!nt::Succeeded(status))
+        throw std::runtime_error("the folder to walk does not open");
+    if (!callbacks.Pump)
+        callbacks.Pump = [] { vcl::ProcessMessages(); };
+    return EraseTree(root, options, callbacks);
+}
+
+EraseCounts RunEraseTree(const std::string& folder, Bool32 recurse, Bool32 skipMain, Bool32 reduceMem,
+                         EraseCallbacks callbacks, bool guardByName)
+{
+    EraseOptions options;
+    options.Recurse = recurse;
+    options.SkipMain = skipMain;
+    options.ReduceMem = reduceMem;
+    return RunEraseTreeW(Widen(folder), options, std::move(callbacks), guardByName);
+}
+
+namespace
+{
+
+const wchar_t* const kMarkers[] = {L"above.txt", L"outside\\keep.txt", L"outside\\victim.txt",
+                                   L"outside\\sub\\deep.txt"};
+
+} // namespace
+
+MarkedTree::MarkedTree()
+{
+    MakeDir(L"tree");
+    MakeDir(L"outside");
+    MakeDir(L"outside\\sub");
+    for (const wchar_t* marker : kMarkers)
+        MakeFile(marker, FILE_ATTRIBUTE_READONLY);
+}
+
+bool MarkedTree::MarkersIntact(std::string& why) const
+{
+    for (const wchar_t* marker : kMarkers) {
+        if (!Exists(marker)) {
+            why = "a marker is gone";
+            return false;
+        }
+        if (!(Attributes(marker) & FILE_ATTRIBUTE_READONLY)) {
+            why = "a marker's attributes changed";
+            return false;
+        }
+    }
+    if (CountEntries(L"outside") != 3 || CountEntries(L"outside\\sub") != 1) {
+        why = "the folders around the tree changed";
+        return false;
+    }
+    return true;
 }

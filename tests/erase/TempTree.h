@@ -6,8 +6,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
-#include "erase/Bool32.h"
+#include "erase/EraseTree.h"
 
 class TempTree
 {
@@ -36,6 +37,13 @@ class TempTree
     // Returns false (with the reason in `why`) when Wine cannot run the Unix tool here.
     bool MakeUnixLink(const std::wstring& rel, const std::string& target, std::string& why) const;
 
+    // An entry made from the Linux side in folder `rel`, named `unixName` (UTF-8) exactly: names no
+    // Windows call can make, such as one holding "\". Returns false (with the reason) when Wine cannot
+    // run the Unix tool here.
+    bool MakeUnixEntry(const std::wstring& rel, const std::string& unixName, bool folder, std::string& why) const;
+    // The names listed directly inside folder `rel` ("." and ".." left out).
+    std::vector<std::wstring> List(const std::wstring& rel) const;
+
   private:
     std::wstring Long(const std::wstring& rel) const;
 
@@ -44,6 +52,22 @@ class TempTree
 
 std::wstring Widen(const std::string& ansi);
 
-// Fills the run state as the erase command does (RootDir from `folder` with the trailing backslash)
-// and runs the walk on `folder` as given.
-void RunEraseTree(const std::string& folder, Bool32 recurse, Bool32 skipMain, Bool32 reduceMem = kBool32False);
+// Opens `folder` (8-bit, as given) as the erase command opens the chosen folder and walks it with these
+// options. Without a pump of its own the walk runs the application's. `guardByName` as in EntryAccess:
+// on under Wine unless a test shows the Windows side on a tree without Linux links.
+EraseCounts RunEraseTree(const std::string& folder, Bool32 recurse, Bool32 skipMain, Bool32 reduceMem = kBool32False,
+                         EraseCallbacks callbacks = {}, bool guardByName = RunsUnderWine());
+// The same on a UTF-16 path.
+EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& options, EraseCallbacks callbacks = {},
+                          bool guardByName = RunsUnderWine());
+
+// A tree to erase with markers around it: `Walked()` is the folder "tree", and beside it "outside" and a
+// file "above.txt" hold what no run on "tree" may change.
+class MarkedTree : public TempTree
+{
+  public:
+    MarkedTree();
+    std::string Walked() const { return Path("tree"); }
+    // Every marker is there, unchanged, and nothing new appeared beside them.
+    bool MarkersIntact(std::string& why) const;
+};

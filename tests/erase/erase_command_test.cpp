@@ -1,6 +1,5 @@
 // The erase command end to end with the window in front: the real main window, a real press of
 // "Delete", real folders on the Wine drive.
-#include "erase/RunState.h"
 #include "tests/erase/EraseCommandFixture.h"
 #include "tests/ui/DropFiles.h"
 #include "tests/vcl/MessageBoxCatcher.h"
@@ -25,14 +24,10 @@ TEST_F(EraseCommand, ErasesTheFolderAndReportsWhatTheWalkMet)
     f->cbRecurse->SetChecked(true);
 
     PressDelete("  \t" + tree.Path("root") + " \r\n"); // blanks and control codes around the typed path
-    EXPECT_EQ(tree.Path("root") + "\\", RootDir);
     EXPECT_EQ("Processed (3) Files in (2) Directories", f->Lbl->Caption());
     EXPECT_FALSE(tree.Exists(L"root"));
     EXPECT_TRUE(f->Delete->Enabled());
     EXPECT_TRUE(IsWindowEnabled(f->Delete->Handle()));
-    EXPECT_EQ(kBool32True, Recurse);
-    EXPECT_EQ(kBool32False, SkipMain);
-    EXPECT_EQ(kBool32False, ReduceMem);
 }
 
 TEST_F(EraseCommand, APathWithOrWithoutItsTrailingBackslashIsTheSameFolder)
@@ -42,7 +37,6 @@ TEST_F(EraseCommand, APathWithOrWithoutItsTrailingBackslashIsTheSameFolder)
         tree.MakeDir(L"root");
         tree.MakeFile(L"root\\a.txt");
         PressDelete(tree.Path("root") + ending);
-        EXPECT_EQ(tree.Path("root") + "\\", RootDir); // one backslash, never two
         EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
         EXPECT_FALSE(tree.Exists(L"root"));
     }
@@ -68,7 +62,6 @@ TEST_F(EraseCommand, SkipMainDirectoryKeepsTheFolderAndItsOwnFiles)
     EXPECT_EQ("Processed (2) Files in (2) Directories", f->Lbl->Caption()); // the root still counts as one
     EXPECT_TRUE(tree.Exists(L"root\\own.txt"));
     EXPECT_FALSE(tree.Exists(L"root\\sub"));
-    EXPECT_EQ(kBool32True, SkipMain);
 
     // Even an empty root stays.
     tree.MakeDir(L"empty");
@@ -82,22 +75,11 @@ TEST_F(EraseCommand, APathThatIsNoFolderIsRefusedAndChangesNothing)
     tree.MakeFile(L"file.txt");
     tree.MakeDir(L"keep");
     tree.MakeFile(L"keep\\a.txt");
-    const std::pair<std::string, std::string> cases[] = {
-        {"<DIR>", "<DIR>\\"},
-        {"", ""},
-        {" \t ", ""},
-        {tree.Path("file.txt"), tree.Path("file.txt") + "\\"},
-        {tree.Path("missing"), tree.Path("missing") + "\\"},
-        {" " + tree.Path("missing\\deeper") + " ", tree.Path("missing\\deeper") + "\\"},
+    const std::string cases[] = {
+        "<DIR>", "", " \t ", tree.Path("file.txt"), tree.Path("missing"), " " + tree.Path("missing\\deeper") + " ",
     };
-    for (const auto& [typed, rootDir] : cases) {
+    for (const auto& typed : cases) {
         SCOPED_TRACE(typed);
-        // What the previous run left.
-        FileCount = 7;
-        DirCount = 9;
-        SkipMain = kBool32True;
-        Recurse = kBool32False;
-        ReduceMem = kBool32True;
         f->Lbl->SetCaption("Processed (7) Files in (9) Directories");
         f->cbRecurse->SetChecked(true); // not copied: the command stops before the options
         MessageBoxCatcher catcher;
@@ -113,12 +95,6 @@ TEST_F(EraseCommand, APathThatIsNoFolderIsRefusedAndChangesNothing)
         EXPECT_EQ("", f->Lbl->Caption());
         EXPECT_TRUE(f->Delete->Enabled());
         EXPECT_TRUE(IsWindowEnabled(f->Delete->Handle()));
-        EXPECT_EQ(rootDir, RootDir); // the rejected path stays until the next run
-        EXPECT_EQ(7u, FileCount);
-        EXPECT_EQ(9u, DirCount);
-        EXPECT_EQ(kBool32True, SkipMain);
-        EXPECT_EQ(kBool32False, Recurse);
-        EXPECT_EQ(kBool32True, ReduceMem);
         f->cbRecurse->SetChecked(false);
     }
     EXPECT_TRUE(tree.Exists(L"file.txt"));
@@ -166,7 +142,6 @@ TEST_F(EraseCommand, UntickingSkipMainDuringTheRunRemovesTheRootWhenItIsEmptyByT
         PressDelete(tree.Path("root"));
         ASSERT_TRUE(probe.ran);
         EXPECT_FALSE(f->cbSkipMain->Checked());
-        EXPECT_EQ(kBool32True, SkipMain); // the walk kept the flag copied at the start
         EXPECT_EQ(c.rootGone, !tree.Exists(L"root"));
         EXPECT_EQ(c.rootHasOwnFile, tree.Exists(L"root\\own.txt"));
         EXPECT_FALSE(tree.Exists(L"root\\sub"));
@@ -190,7 +165,6 @@ TEST_F(EraseCommand, AFolderDroppedDuringTheRunFillsTheFieldAndLeavesTheRunAlone
     ASSERT_TRUE(probe.ran);
     EXPECT_EQ(tree.Path("other"), f->edDir->Text());
     EXPECT_EQ(f->TabSheet1, f->PC1->ActivePage());
-    EXPECT_EQ(tree.Path("root") + "\\", RootDir);
     EXPECT_FALSE(tree.Exists(L"root"));
     EXPECT_TRUE(tree.Exists(L"other\\b.txt"));
 }

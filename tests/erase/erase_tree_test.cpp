@@ -5,8 +5,6 @@
 
 #include "TempTree.h"
 #include "erase/EraseTree.h"
-#include "erase/RunState.h"
-#include "vcl/Pump.h"
 
 namespace
 {
@@ -27,18 +25,6 @@ bool ListsDotsFirst(const TempTree& tree)
 }
 
 } // namespace
-
-TEST(AddTrailingBackslash, AppendsOneBackslashUnlessEmptyOrPresent)
-{
-    const struct Case {
-        std::string in, out;
-    } cases[] = {
-        {"", ""},     {"C:", "C:\\"}, {"C:\\", "C:\\"}, {"C:\\a b", "C:\\a b\\"}, {"C:\\a\\", "C:\\a\\"},
-        {"\\", "\\"}, {"a/", "a/\\"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.out, AddTrailingBackslash(c.in)) << "[" << c.in << "]";
-}
 
 TEST(EraseTree, FileRuleFollowsRecurseAndSkipMain)
 {
@@ -61,10 +47,10 @@ TEST(EraseTree, FileRuleFollowsRecurseAndSkipMain)
         tree.MakeDir(L"sub\\deep");
         tree.MakeFile(L"sub\\deep\\d1.txt");
 
-        RunEraseTree(tree.Root(), c.recurse, c.skipMain);
+        const EraseCounts counts = RunEraseTree(tree.Root(), c.recurse, c.skipMain);
 
-        EXPECT_EQ(4u, FileCount);
-        EXPECT_EQ(3u, DirCount);
+        EXPECT_EQ(4u, counts.FileCount);
+        EXPECT_EQ(3u, counts.DirCount);
         EXPECT_EQ(c.rootFilesStay, tree.Exists(L"r1.txt"));
         EXPECT_EQ(c.rootFilesStay, tree.Exists(L"r2.txt"));
         EXPECT_EQ(c.subFilesStay, tree.Exists(L"sub\\s1.txt"));
@@ -78,9 +64,9 @@ TEST(EraseTree, FileRuleFollowsRecurseAndSkipMain)
 TEST(EraseTree, EmptyRootCountsNothingAndStays)
 {
     TempTree tree;
-    RunEraseTree(tree.Root(), kBool32True, kBool32False);
-    EXPECT_EQ(0u, FileCount);
-    EXPECT_EQ(1u, DirCount);
+    const EraseCounts counts = RunEraseTree(tree.Root(), kBool32True, kBool32False);
+    EXPECT_EQ(0u, counts.FileCount);
+    EXPECT_EQ(1u, counts.DirCount);
     EXPECT_TRUE(tree.Exists(L""));
 }
 
@@ -93,10 +79,10 @@ TEST(EraseTree, RecurseOffStillRemovesNestedEmptyFoldersInnermostFirst)
     tree.MakeDir(L"a\\b");
     tree.MakeDir(L"a\\b\\c");
 
-    RunEraseTree(tree.Root(), kBool32False, kBool32False);
+    const EraseCounts counts = RunEraseTree(tree.Root(), kBool32False, kBool32False);
 
-    EXPECT_EQ(2u, FileCount);
-    EXPECT_EQ(4u, DirCount);
+    EXPECT_EQ(2u, counts.FileCount);
+    EXPECT_EQ(4u, counts.DirCount);
     EXPECT_EQ(0u, tree.CountEntries(L""));
 }
 
@@ -107,39 +93,33 @@ TEST(EraseTree, RecurseOffKeepsAndCountsASubfolderWithFiles)
     tree.MakeFile(L"keep\\one.txt");
     tree.MakeFile(L"keep\\two.txt");
 
-    RunEraseTree(tree.Root(), kBool32False, kBool32False);
+    const EraseCounts counts = RunEraseTree(tree.Root(), kBool32False, kBool32False);
 
-    EXPECT_EQ(2u, FileCount);
-    EXPECT_EQ(2u, DirCount);
+    EXPECT_EQ(2u, counts.FileCount);
+    EXPECT_EQ(2u, counts.DirCount);
     EXPECT_EQ(2u, tree.CountEntries(L"keep"));
 }
 
-TEST(EraseTree, PathWithOrWithoutTrailingBackslashBehavesAlike)
+TEST(EraseTree, EverySpellingOfTheChosenFolderBehavesAlike)
 {
-    // SkipMain shows whether the walk recognised the root folder: its file must stay. The root test
-    // ignores the case of the letters A to Z.
+    // SkipMain shows whether the walk took the chosen folder as the root: its file must stay.
     for (const bool withBackslash : {true, false}) {
-        for (const bool rootDirInUpperCase : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "backslash=" << withBackslash << " upper=" << rootDirInUpperCase);
+        for (const bool upperCase : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "backslash=" << withBackslash << " upper=" << upperCase);
             TempTree tree;
             tree.MakeFile(L"root.txt");
             tree.MakeDir(L"sub");
             tree.MakeFile(L"sub\\below.txt");
-            RootDir = tree.Root() + "\\";
-            if (rootDirInUpperCase)
-                for (auto& ch : RootDir)
+            std::string path = tree.Root() + (withBackslash ? "\\" : "");
+            if (upperCase)
+                for (auto& ch : path)
                     if (ch >= 'a' && ch <= 'z')
                         ch = static_cast<char>(ch - 'a' + 'A');
-            FileCount = 0;
-            DirCount = 1;
-            Recurse = kBool32True;
-            SkipMain = kBool32True;
-            ReduceMem = kBool32False;
 
-            EraseTree(withBackslash ? tree.Root() + "\\" : tree.Root());
+            const EraseCounts counts = RunEraseTree(path, kBool32True, kBool32True);
 
-            EXPECT_EQ(2u, FileCount);
-            EXPECT_EQ(2u, DirCount);
+            EXPECT_EQ(2u, counts.FileCount);
+            EXPECT_EQ(2u, counts.DirCount);
             EXPECT_TRUE(tree.Exists(L"root.txt"));
             EXPECT_FALSE(tree.Exists(L"sub"));
         }
@@ -155,13 +135,13 @@ TEST(EraseTree, ReadOnlyHiddenAndSystemFilesAreRemoved)
     tree.MakeDir(L"sub");
     tree.MakeFile(L"sub\\all.txt", kRhs);
 
-    RunEraseTree(tree.Root(), kBool32True, kBool32False);
+    const EraseCounts counts = RunEraseTree(tree.Root(), kBool32True, kBool32False);
 
-    EXPECT_EQ(4u, FileCount);
+    EXPECT_EQ(4u, counts.FileCount);
     EXPECT_EQ(0u, tree.CountEntries(L""));
 }
 
-TEST(EraseTree, FileInUseStaysWithAttributesClearedAndKeepsItsFolder)
+TEST(EraseTree, FileInUseStaysUntouchedIsReportedAndKeepsItsFolder)
 {
     TempTree tree;
     tree.MakeDir(L"sub");
@@ -171,14 +151,16 @@ TEST(EraseTree, FileInUseStaysWithAttributesClearedAndKeepsItsFolder)
                               nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
 
-    RunEraseTree(tree.Root(), kBool32True, kBool32False);
+    const EraseCounts counts = RunEraseTree(tree.Root(), kBool32True, kBool32False);
     CloseHandle(held);
 
-    EXPECT_EQ(2u, FileCount);
-    EXPECT_EQ(2u, DirCount);
+    EXPECT_EQ(2u, counts.FileCount);
+    EXPECT_EQ(2u, counts.DirCount);
+    EXPECT_EQ(1u, counts.LeftCount); // the file; its folder only holds it
     EXPECT_FALSE(tree.Exists(L"sub\\free.txt"));
     ASSERT_TRUE(tree.Exists(L"sub\\held.txt"));
-    EXPECT_EQ(0u, tree.Attributes(L"sub\\held.txt") & kRhs);
+    // Never opened, so never changed: its attributes are as they were.
+    EXPECT_EQ(kRhs, tree.Attributes(L"sub\\held.txt") & kRhs);
 }
 
 TEST(EraseTree, PumpRunsWhileTheFileCountRestsOnAMultipleOfTen)
@@ -195,11 +177,13 @@ TEST(EraseTree, PumpRunsWhileTheFileCountRestsOnAMultipleOfTen)
             tree.MakeFile(L"f" + std::to_wstring(i) + L".txt");
         ASSERT_TRUE(ListsDotsFirst(tree));
 
-        const unsigned long long before = vcl::ProcessMessagesCallCount();
-        RunEraseTree(tree.Root(), kBool32False, kBool32False);
+        unsigned long long pumped = 0;
+        EraseCallbacks callbacks;
+        callbacks.Pump = [&] { ++pumped; };
+        const EraseCounts counts = RunEraseTree(tree.Root(), kBool32False, kBool32False, kBool32False, callbacks);
 
-        EXPECT_EQ(c.pumpCalls, vcl::ProcessMessagesCallCount() - before);
-        EXPECT_EQ(static_cast<std::uint32_t>(c.files), FileCount);
+        EXPECT_EQ(c.pumpCalls, pumped);
+        EXPECT_EQ(static_cast<std::uint32_t>(c.files), counts.FileCount);
         EXPECT_EQ(0u, tree.CountEntries(L""));
     }
 }
@@ -211,13 +195,15 @@ TEST(EraseTree, PumpPacingCarriesAcrossFolders)
     tree.MakeDir(L"s");
     for (int i = 0; i < 25; ++i)
         tree.MakeFile(L"s\\f" + std::to_wstring(i) + L".txt");
-    const unsigned long long before = vcl::ProcessMessagesCallCount();
+    unsigned long long pumped = 0;
+    EraseCallbacks callbacks;
+    callbacks.Pump = [&] { ++pumped; };
 
-    RunEraseTree(tree.Root(), kBool32True, kBool32False);
+    const EraseCounts counts = RunEraseTree(tree.Root(), kBool32True, kBool32False, kBool32False, callbacks);
 
-    EXPECT_EQ(8u, vcl::ProcessMessagesCallCount() - before);
-    EXPECT_EQ(25u, FileCount);
-    EXPECT_EQ(2u, DirCount);
+    EXPECT_EQ(8u, pumped);
+    EXPECT_EQ(25u, counts.FileCount);
+    EXPECT_EQ(2u, counts.DirCount);
 }
 
 TEST(EraseTree, ReduceMemPausesBeforeEveryListingResult)
@@ -231,13 +217,13 @@ TEST(EraseTree, ReduceMemPausesBeforeEveryListingResult)
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
 
-    RunEraseTree(tree.Root(), kBool32False, kBool32False, kBool32True);
+    const EraseCounts counts = RunEraseTree(tree.Root(), kBool32False, kBool32False, kBool32True);
 
     QueryPerformanceCounter(&end);
     const double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
     // The inner walk of "empty" adds its own ".", ".." pauses on top.
     EXPECT_GE(ms, 70.0);
-    EXPECT_EQ(4u, FileCount);
+    EXPECT_EQ(4u, counts.FileCount);
     EXPECT_EQ(0u, tree.CountEntries(L""));
 }
 
@@ -262,11 +248,11 @@ TEST(EraseTree, SubfolderThatVanishesAfterListingIsCountedAndNothingInsideIsTouc
                       }));
     ASSERT_TRUE(PostMessageA(window, WM_APP, 0, 0));
 
-    RunEraseTree(files.Path("tree"), kBool32True, kBool32False);
+    const EraseCounts counts = RunEraseTree(files.Path("tree"), kBool32True, kBool32False);
     DestroyWindow(window);
 
     EXPECT_FALSE(files.Exists(L"tree\\gone"));
     EXPECT_TRUE(files.Exists(L"moved\\keep.txt"));
-    EXPECT_EQ(0u, FileCount);
-    EXPECT_EQ(2u, DirCount);
+    EXPECT_EQ(0u, counts.FileCount);
+    EXPECT_EQ(2u, counts.DirCount);
 }

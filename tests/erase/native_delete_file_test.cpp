@@ -1,10 +1,15 @@
+// The benchmark's baseline: the single-file removal of the walk this program had before it worked on
+// handles.
 // Removal of one file through the native delete call.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include "TempTree.h"
-#include "erase/NativeDeleteFile.h"
+#include "baseline/NativeDeleteFile.h"
+
+using baseline::NativeDeleteFile;
+using baseline::NativeDeleteFileBool32;
 
 namespace
 {

@@ -5,9 +5,13 @@
 
 #include <string>
 
+namespace baseline
+{
 // Clears the entry's attributes and removes it, both through one handle opened on the entry itself.
 // True when the removal was accepted.
 bool RemoveFileLink(const std::string& path);
 
 // Number of RemoveFileLink calls since the program started (the walk's choice of removal is checked with it).
 unsigned long long FileLinkRemovalCount();
+
+} // namespace baseline

@@ -6,8 +6,12 @@
 
 #include "erase/Bool32.h"
 
+namespace baseline
+{
 // `path` is the full 8-bit (ANSI) path of the file. True exactly when the file was deleted.
 bool NativeDeleteFile(const std::string& path);
 
 // The same outcome as a 32-bit boolean (kBool32True when removed, 0 when not), as the walk calls it.
 Bool32 NativeDeleteFileBool32(const std::string& path);
+
+} // namespace baseline

@@ -7,6 +7,8 @@
 
 #include "erase/Bool32.h"
 
+namespace baseline
+{
 // The chosen folder, trimmed and with a trailing backslash; files directly in it are the "root" files.
 extern std::string RootDir;
 // "Recurse child directories": files below the root folder are removed.
@@ -19,3 +21,5 @@ extern Bool32 ReduceMem;
 extern std::uint32_t FileCount;
 // Folders met: the root folder (set to 1 by the command) plus every subfolder entry.
 extern std::uint32_t DirCount;
+
+} // namespace baseline

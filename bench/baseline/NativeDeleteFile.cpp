@@ -1,4 +1,4 @@
-#include "erase/NativeDeleteFile.h"
+#include "NativeDeleteFile.h"
 
 #include <windows.h>
 
@@ -7,6 +7,8 @@
 
 #include "erase/NtApi.h"
 
+namespace baseline
+{
 namespace
 {
 
@@ -71,3 +73,5 @@ Bool32 NativeDeleteFileBool32(const std::string& path)
 {
     return ToBool32(NativeDeleteFile(path));
 }
+
+} // namespace baseline

@@ -1,9 +1,11 @@
-#include "erase/FileLinkRemoval.h"
+#include "FileLinkRemoval.h"
 
 #include <windows.h>
 
 #include "vcl/UniqueHandle.h"
 
+namespace baseline
+{
 namespace
 {
 
@@ -33,3 +35,5 @@ unsigned long long FileLinkRemovalCount()
 {
     return removalCount;
 }
+
+} // namespace baseline

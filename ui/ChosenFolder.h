@@ -1,0 +1,30 @@
+#pragma once
+// The checks a chosen folder passes before anything of it goes: a full path, an existing folder, and
+// not a folder whose loss can only be a slip (a drive or share root, the Windows folder, the user's
+// profile folder, or a folder holding one of them).
+
+#include <string>
+
+class RootFolder;
+
+// The path field's text without leading and trailing characters with codes 0 to 32.
+std::wstring TrimPath(const std::wstring& text);
+
+// A drive letter with ":\" ("C:\..."), a UNC path ("\\server\share\...") or either in the "\\?\" form.
+// A relative or drive-relative path means a different folder in every process.
+bool IsAbsolutePath(const std::wstring& path);
+
+enum class ProtectedFolder {
+    None,
+    VolumeRoot, // a drive or share root
+    Windows,    // the Windows folder or a folder holding it
+    Profile,    // the user's profile folder or a folder holding it
+};
+
+// Judged by the opened folder's identity (volume and file index), so no other spelling of the same
+// folder (short names, case, "\\?\") gets past it.
+ProtectedFolder ProtectionOf(const RootFolder& root);
+
+// The sentence the refusal's message box shows for `path`.
+std::wstring RefusalText(ProtectedFolder reason, const std::wstring& path);
+std::wstring NotAbsoluteText(const std::wstring& path);
