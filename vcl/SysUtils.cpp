@@ -4,9 +4,11 @@
 
 #include <type_traits>
 
-namespace vcl {
+namespace vcl
+{
 
-namespace {
+namespace
+{
 
 template <typename String> String TrimCodes(const String& s)
 {

@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace vcl {
+namespace vcl
+{
 
 // Removes every character with a code of 32 or lower from both ends.
 std::string Trim(const std::string& s);

@@ -27,7 +27,8 @@ struct PathCase {
 
 std::string Printable(const std::wstring& path)
 {
-    return testing::PrintToString(path.size() > 80 ? path.substr(0, 40) + L"..." + path.substr(path.size() - 40) : path);
+    return testing::PrintToString(path.size() > 80 ? path.substr(0, 40) + L"..." + path.substr(path.size() - 40)
+                                                   : path);
 }
 
 // The folders of the cases, made under one test tree.
@@ -59,8 +60,8 @@ class UnicodeFolders
     // Folders in each other, their names in several scripts, until the whole path is `length` long.
     std::wstring Nested(size_t length, wchar_t fill) const
     {
-        const std::wstring parts[] = {L"Zdj\u0119cia_", L"\u0424\u043E\u0442\u043E_", L"\u5199\u771F_",
-                                      L"\U0001F4C1_", L"\uFF56_"};
+        const std::wstring parts[] = {L"Zdj\u0119cia_", L"\u0424\u043E\u0442\u043E_", L"\u5199\u771F_", L"\U0001F4C1_",
+                                      L"\uFF56_"};
         std::wstring rel, path = Widen(tree.Root());
         for (size_t i = 0; path.size() < length; ++i) {
             const size_t room = length - path.size() - 1;
