@@ -6,30 +6,29 @@
 
 namespace {
 
-bool IsSeparator(char c)
+bool IsSeparator(wchar_t c)
 {
-    unsigned char u = static_cast<unsigned char>(c);
-    return u >= 1 && u <= 32;
+    return c >= 1 && c <= 32;
 }
 
 // Reads one argument starting at p; returns where the scan stopped.
-const char* NextArgument(const char* p, std::string& argument)
+const wchar_t* NextArgument(const wchar_t* p, std::wstring& argument)
 {
     argument.clear();
     for (;;) {
         while (IsSeparator(*p))
             ++p;
-        if (p[0] == '"' && p[1] == '"')
+        if (p[0] == L'"' && p[1] == L'"')
             p += 2;
         else
             break;
     }
-    while (*p != '\0' && !IsSeparator(*p)) {
-        if (*p == '"') {
+    while (*p != L'\0' && !IsSeparator(*p)) {
+        if (*p == L'"') {
             ++p;
-            while (*p != '\0' && *p != '"')
+            while (*p != L'\0' && *p != L'"')
                 argument += *p++;
-            if (*p == '"')
+            if (*p == L'"')
                 ++p;
         } else {
             argument += *p++;
@@ -40,34 +39,34 @@ const char* NextArgument(const char* p, std::string& argument)
 
 } // namespace
 
-std::vector<std::string> SplitCommandLine(const char* commandLine)
+std::vector<std::wstring> SplitCommandLine(const wchar_t* commandLine)
 {
-    std::vector<std::string> arguments;
+    std::vector<std::wstring> arguments;
     if (!commandLine)
         return arguments;
-    std::string argument;
-    for (const char* p = NextArgument(commandLine, argument); !argument.empty(); p = NextArgument(p, argument))
+    std::wstring argument;
+    for (const wchar_t* p = NextArgument(commandLine, argument); !argument.empty(); p = NextArgument(p, argument))
         arguments.push_back(argument);
     return arguments;
 }
 
 int ParamCount()
 {
-    auto arguments = SplitCommandLine(GetCommandLineA());
+    auto arguments = SplitCommandLine(GetCommandLineW());
     return arguments.empty() ? 0 : static_cast<int>(arguments.size()) - 1;
 }
 
-std::string ParamStr(int index)
+std::wstring ParamStr(int index)
 {
-    auto arguments = SplitCommandLine(GetCommandLineA());
+    auto arguments = SplitCommandLine(GetCommandLineW());
     if (index < 0 || static_cast<std::size_t>(index) >= arguments.size())
-        return std::string();
+        return std::wstring();
     return arguments[index];
 }
 
-std::optional<std::string> FolderFromArgument(const std::string& argument)
+std::optional<std::wstring> FolderFromArgument(const std::wstring& argument)
 {
-    std::string path = vcl::Trim(argument);
+    std::wstring path = vcl::Trim(argument);
     if (vcl::FileExists(path))
         return vcl::ExtractFilePath(path);
     if (vcl::DirectoryExists(path))
@@ -75,7 +74,7 @@ std::optional<std::string> FolderFromArgument(const std::string& argument)
     return std::nullopt;
 }
 
-std::optional<std::string> FolderFromCommandLine(const char* commandLine)
+std::optional<std::wstring> FolderFromCommandLine(const wchar_t* commandLine)
 {
     auto arguments = SplitCommandLine(commandLine);
     if (arguments.size() < 2)

@@ -1,5 +1,6 @@
 #pragma once
 // The program's own command-line splitter and the rule that takes a folder from the first argument.
+// Both work on the UTF-16 command line, so a folder of any name arrives as it was passed.
 
 #include <optional>
 #include <string>
@@ -12,19 +13,19 @@
 //   in which separators are ordinary characters; the quotes are dropped;
 // - a backslash escapes nothing, so "C:\" stays C:\ .
 // Splitting ends at the end of the text or at an argument that comes out empty (a lone quote at the end).
-std::vector<std::string> SplitCommandLine(const char* commandLine);
+std::vector<std::wstring> SplitCommandLine(const wchar_t* commandLine);
 
-// Arguments of this process (GetCommandLineA) after the program; 0 when there are none.
+// Arguments of this process (GetCommandLineW) after the program; 0 when there are none.
 int ParamCount();
 
 // Argument index of this process's command line, 0 being the program as it was written there;
 // empty when the index is out of range.
-std::string ParamStr(int index);
+std::wstring ParamStr(int index);
 
 // What the first argument puts into the path field: the argument is trimmed; an existing file gives its
 // folder part (up to and including the last "\" or ":"), an existing folder gives the trimmed argument
 // as passed; anything else gives nothing.
-std::optional<std::string> FolderFromArgument(const std::string& argument);
+std::optional<std::wstring> FolderFromArgument(const std::wstring& argument);
 
 // The same rule applied to the first argument of a raw command line; nothing without an argument.
-std::optional<std::string> FolderFromCommandLine(const char* commandLine);
+std::optional<std::wstring> FolderFromCommandLine(const wchar_t* commandLine);

@@ -8,18 +8,16 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <cstring>
+#include <cwchar>
 #include <memory>
 
 namespace
 {
 
-constexpr char kPlaceholder[] = "<DIR>";
+constexpr wchar_t kPlaceholder[] = L"<DIR>";
 constexpr char kBrowseTitle[] = "Select a folder";
-// A path of up to 260 characters and its terminating zero.
-constexpr int kBrowseBufferSize = 261;
-// Each dropped name is read with room for 255 characters including the terminating zero.
-constexpr UINT kDropNameBufferSize = 255;
+// Paths travel in UTF-16 at any length the system allows: up to 32,767 characters and the zero.
+constexpr UINT kPathBufferSize = 32768;
 constexpr UINT kDropCount = 0xFFFFFFFF;
 constexpr UINT kCopyGlobalData = 0x0049; // WM_COPYGLOBALDATA: carries the drop data across the filter
 
@@ -59,35 +57,47 @@ void LetShellDropsThrough(HWND window)
 
 // The name of one dropped item, or nothing when the item's path would not arrive whole in the buffer:
 // a path cut short must never become the folder to erase.
-bool DroppedName(HDROP drop, UINT index, std::string& name)
+bool DroppedName(HDROP drop, UINT index, std::wstring& name)
 {
-    const UINT length = DragQueryFileA(drop, index, nullptr, 0);
-    if (length == 0 || length >= kDropNameBufferSize)
+    const UINT length = DragQueryFileW(drop, index, nullptr, 0);
+    if (length == 0 || length >= kPathBufferSize)
         return false;
-    char buffer[kDropNameBufferSize] = {};
-    if (DragQueryFileA(drop, index, buffer, kDropNameBufferSize) != length)
+    std::wstring buffer(kPathBufferSize, L'\0');
+    if (DragQueryFileW(drop, index, buffer.data(), kPathBufferSize) != length)
         return false;
-    name.assign(buffer, length);
+    name.assign(buffer.data(), length);
     return true;
+}
+
+std::wstring WideFromAnsi(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                           static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return wide;
 }
 
 } // namespace
 
-bool BrowseForFolder(std::string& Folder, const std::string& Title)
+bool BrowseForFolder(std::wstring& Folder, const std::string& Title)
 {
-    char path[kBrowseBufferSize] = {}; // the display name first, then the chosen path
-    BROWSEINFOA info{};
+    wchar_t displayName[MAX_PATH] = {}; // the dialog's own use: the chosen item's display name
+    const std::wstring title = WideFromAnsi(Title);
+    BROWSEINFOW info{};
     info.hwndOwner = vcl::Application.Handle(); // the window with the taskbar entry
     info.pidlRoot = nullptr;                    // the tree starts at the desktop
-    info.pszDisplayName = path;
-    info.lpszTitle = Title.c_str();
+    info.pszDisplayName = displayName;
+    info.lpszTitle = title.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS;
-    const ItemIdList item(SHBrowseForFolderA(&info));
+    const ItemIdList item(SHBrowseForFolderW(&info));
     if (!item)
         return false; // cancelled
-    if (!SHGetPathFromIDListA(item.get(), path))
+    // The Ex form takes a buffer of any size: the chosen folder may lie deeper than MAX_PATH.
+    std::wstring path(kPathBufferSize, L'\0');
+    if (!SHGetPathFromIDListEx(item.get(), path.data(), kPathBufferSize, GPFIDL_DEFAULT))
         return false; // an item with no file-system path
-    Folder.assign(path, strnlen(path, kBrowseBufferSize));
+    Folder.assign(path.c_str(), wcsnlen(path.c_str(), kPathBufferSize));
     return true;
 }
 
@@ -104,11 +114,11 @@ void TForm1::InstallMessageHook()
 
 void TForm1::opnFldClick(vcl::TObject*)
 {
-    std::string folder;
+    std::wstring folder;
     if (BrowseForFolder(folder, kBrowseTitle))
-        edDir->SetText(folder);
+        edDir->SetWideText(folder);
     else
-        edDir->SetText(kPlaceholder);
+        edDir->SetWideText(kPlaceholder);
 }
 
 void TForm1::SelectDirectory1Click(vcl::TObject*)
@@ -118,7 +128,7 @@ void TForm1::SelectDirectory1Click(vcl::TObject*)
 
 void TForm1::edDirMouseDown(vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int)
 {
-    if (edDir->Text() == kPlaceholder)
+    if (edDir->WideText() == kPlaceholder)
         edDir->Clear();
 }
 
@@ -128,12 +138,12 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
         return;
     {
         const DropHandle drop(reinterpret_cast<HDROP>(Msg.wParam));
-        const UINT count = DragQueryFileA(drop.get(), kDropCount, nullptr, 0);
-        std::string name;
+        const UINT count = DragQueryFileW(drop.get(), kDropCount, nullptr, 0);
+        std::wstring name;
         for (UINT i = 0; i < count; ++i) {
             if (!DroppedName(drop.get(), i, name) || !vcl::DirectoryExists(name))
                 continue; // files, vanished and over-long names
-            edDir->SetText(name);
+            edDir->SetWideText(name);
             PC1->SetActivePageIndex(0);
         }
     } // the drop is finished here
@@ -142,6 +152,6 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
 
 void TForm1::ApplyCommandLine()
 {
-    if (auto folder = FolderFromCommandLine(GetCommandLineA()))
-        edDir->SetText(*folder);
+    if (auto folder = FolderFromCommandLine(GetCommandLineW()))
+        edDir->SetWideText(*folder);
 }

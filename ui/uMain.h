@@ -130,4 +130,4 @@ extern TForm1* Form1;
 // The system's folder-browse dialog, owned by the application's window, with `Title` above the tree.
 // True with the chosen path in `Folder` when a file-system folder was chosen; false, `Folder` untouched,
 // when the dialog was cancelled or the chosen item has no file-system path.
-bool BrowseForFolder(std::string& Folder, const std::string& Title);
+bool BrowseForFolder(std::wstring& Folder, const std::string& Title);

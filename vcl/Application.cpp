@@ -91,7 +91,12 @@ void TApplication::Run()
 bool TApplication::ProcessMessage()
 {
     MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        return false;
+    // A message for a Unicode window is taken, translated and dispatched in UTF-16: taken by the ANSI
+    // calls, its characters would go through the code page on the way (WM_CHAR of a typed name).
+    const bool unicode = msg.hwnd && IsWindowUnicode(msg.hwnd);
+    if (!(unicode ? PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) : PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)))
         return false;
     if (msg.message == WM_QUIT)
         terminated_ = true;
@@ -123,7 +128,10 @@ void TApplication::Dispatch(MSG& msg)
     if (auto* form = dynamic_cast<TForm*>(TControl::FromHandle(root)); form && form->IsDialogMessage(msg))
         return;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (msg.hwnd && IsWindowUnicode(msg.hwnd))
+        DispatchMessageW(&msg);
+    else
+        DispatchMessageA(&msg);
 }
 
 void TApplication::Minimize()

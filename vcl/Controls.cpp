@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace vcl
 {
@@ -80,6 +81,22 @@ void TControl::CreateHandle(const char* className, DWORD style, DWORD exStyle, c
     DWORD fullStyle = WS_CHILD | WS_CLIPSIBLINGS | style | (visible_ ? WS_VISIBLE : 0);
     HWND hwnd = CreateWindowExA(exStyle, className, text, fullStyle, 0, 0, 0, 0, host,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId++)), Instance(), nullptr);
+    Adopt(hwnd, className);
+}
+
+void TControl::CreateUnicodeHandle(const char* className, DWORD style, DWORD exStyle)
+{
+    const std::wstring wideClass(className, className + std::char_traits<char>::length(className)); // ASCII
+    HWND host = parent_ ? parent_->HostHandle() : nullptr;
+    DWORD fullStyle = WS_CHILD | WS_CLIPSIBLINGS | style | (visible_ ? WS_VISIBLE : 0);
+    HWND hwnd = CreateWindowExW(exStyle, wideClass.c_str(), L"", fullStyle, 0, 0, 0, 0, host,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId++)), Instance(), nullptr);
+    Adopt(hwnd, className);
+}
+
+// Binds a newly made standard control to this object and subclasses it.
+void TControl::Adopt(HWND hwnd, const char* className)
+{
     if (!hwnd)
         throw std::runtime_error(std::string("Cannot create a window of class ") + className);
     Bind(hwnd);

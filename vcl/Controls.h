@@ -74,6 +74,9 @@ class TControl : public TComponent
   protected:
     // Makes the control's window of a standard class as a child of the parent, and subclasses it.
     void CreateHandle(const char* className, DWORD style, DWORD exStyle = 0, const char* text = "");
+    // The same for a control that must hold any UTF-16 text (a Unicode window): its messages are kept
+    // in UTF-16 all the way from the queue (see TApplication::ProcessMessage).
+    void CreateUnicodeHandle(const char* className, DWORD style, DWORD exStyle = 0);
     // Makes a window of one of our own classes; the object is bound at WM_NCCREATE.
     void CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parentOrOwner, const char* text);
     static void RegisterOwnClass(const char* className, HBRUSH background, HICON icon, HICON smallIcon);
@@ -99,6 +102,7 @@ class TControl : public TComponent
 
   private:
     friend class TWinControl;
+    void Adopt(HWND hwnd, const char* className);
     static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     static LRESULT CALLBACK OwnWindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT GuardedWndProc(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -32,7 +32,10 @@ TShiftState ShiftFromMouse(WPARAM keys, bool twice)
 
 TEdit::TEdit(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent)
 {
-    CreateHandle("EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    // A Unicode window, so the text is any UTF-16 text (a path in any script), not the code page's.
+    CreateUnicodeHandle("EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    // No length limit of the field's own: 0 lifts the control's default limit on typing and pasting.
+    SendMessageW(Handle(), EM_LIMITTEXT, 0, 0);
 }
 
 std::wstring TEdit::WideText() const

@@ -1,6 +1,6 @@
 #pragma once
-// A one-line edit field (the standard EDIT control). It selects its whole text when it gets the focus
-// other than by a mouse press.
+// A one-line edit field (the standard EDIT control, made as a Unicode window, without a length limit).
+// It selects its whole text when it gets the focus other than by a mouse press.
 
 #include <string>
 

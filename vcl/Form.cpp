@@ -218,6 +218,9 @@ bool TForm::IsDialogMessage(MSG& msg)
             }
         }
     }
+    // The form of the call matches the form the message was taken in (UTF-16 for a Unicode control).
+    if (msg.hwnd && IsWindowUnicode(msg.hwnd))
+        return ::IsDialogMessageW(Handle(), &msg) != FALSE;
     return ::IsDialogMessageA(Handle(), &msg) != FALSE;
 }
 

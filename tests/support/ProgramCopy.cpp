@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace
@@ -82,6 +83,19 @@ std::string TextOf(HWND window)
     return text;
 }
 
+std::wstring WideTextOf(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                        5000, &copied);
+    text.resize(copied <= length ? copied : 0);
+    return text;
+}
+
 std::string ClassOf(HWND window)
 {
     char name[64] = {};
@@ -134,6 +148,26 @@ bool ProgramCopy::Start(const std::string& arguments)
     PROCESS_INFORMATION pi{};
     if (!copied_ ||
         !CreateProcessA(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+    id_ = pi.dwProcessId;
+    return WaitFor([&] { return (form_ = Find("TForm1", true)) != nullptr; });
+}
+
+bool ProgramCopy::Start(const std::wstring& arguments)
+{
+    std::wstring exe(exe_.size(), L'\0');
+    exe.resize(static_cast<size_t>(std::max(0, MultiByteToWideChar(CP_ACP, 0, exe_.data(), static_cast<int>(exe_.size()),
+                                                                   exe.data(), static_cast<int>(exe.size())))));
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!copied_ ||
+        !CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;

@@ -34,6 +34,9 @@ class ProgramCopy
 
     // Starts the copy with `arguments` after its quoted path and waits for its main window (visible).
     bool Start(const std::string& arguments = "");
+    // The same with a UTF-16 command line (CreateProcessW), as the shell starts a program for a folder
+    // of any name.
+    bool Start(const std::wstring& arguments);
 
     // The process's top-level windows of `className` (and of `text` when given), in Z order.
     std::vector<HWND> FindAll(const char* className, bool visibleOnly, const std::string& text = "") const;
@@ -57,4 +60,6 @@ class ProgramCopy
 // The text of another process's window, asked of the window itself (GetWindowText would not ask a
 // control of another process).
 std::string TextOf(HWND window);
+// The same in UTF-16, whole at any length.
+std::wstring WideTextOf(HWND window);
 std::string ClassOf(HWND window);

@@ -25,7 +25,8 @@ class BrowseDialogDriver
     // Cancels every dialog.
     BrowseDialogDriver() : BrowseDialogDriver(Action::Cancel, {}, nullptr) {}
     // Chooses `path` (a folder) in every dialog and presses OK.
-    explicit BrowseDialogDriver(const std::string& path) : BrowseDialogDriver(Action::ChoosePath, path, nullptr) {}
+    explicit BrowseDialogDriver(const std::string& path) : BrowseDialogDriver(Action::ChoosePath, Wide(path), nullptr) {}
+    explicit BrowseDialogDriver(const std::wstring& path) : BrowseDialogDriver(Action::ChoosePath, path, nullptr) {}
     // Chooses a shell item (owned by the caller) in every dialog and presses OK.
     explicit BrowseDialogDriver(LPCITEMIDLIST item) : BrowseDialogDriver(Action::ChooseItem, {}, item) {}
 
@@ -40,7 +41,16 @@ class BrowseDialogDriver
     std::vector<Dialog> dialogs;
 
   private:
-    BrowseDialogDriver(Action action, std::string path, LPCITEMIDLIST item)
+    static std::wstring Wide(const std::string& ansi)
+    {
+        std::wstring wide(ansi.size(), L'\0');
+        const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
+                                          static_cast<int>(wide.size()));
+        wide.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        return wide;
+    }
+
+    BrowseDialogDriver(Action action, std::wstring path, LPCITEMIDLIST item)
         : action_(action), path_(std::move(path)), item_(item)
     {
         current = this;
@@ -99,20 +109,20 @@ class BrowseDialogDriver
     }
 
     // The text of the item selected in the dialog's folder tree.
-    static std::string SelectedItemText(HWND dialog)
+    static std::wstring SelectedItemText(HWND dialog)
     {
         HWND tree = nullptr;
         EnumChildWindows(dialog, FindTree, reinterpret_cast<LPARAM>(&tree));
         if (!tree)
             return {};
-        auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-        char text[MAX_PATH] = {};
-        TVITEMA tv{};
+        auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        wchar_t text[MAX_PATH] = {};
+        TVITEMW tv{};
         tv.mask = TVIF_TEXT;
         tv.hItem = item;
         tv.pszText = text;
-        tv.cchTextMax = sizeof text;
-        if (!item || !SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv)))
+        tv.cchTextMax = MAX_PATH;
+        if (!item || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv)))
             return {};
         return text;
     }
@@ -120,14 +130,14 @@ class BrowseDialogDriver
     // Whether the tree shows the folder asked for: its own name, or the drive letter for a root.
     bool PathSelected(HWND dialog) const
     {
-        std::string leaf = path_;
-        while (!leaf.empty() && leaf.back() == '\\')
+        std::wstring leaf = path_;
+        while (!leaf.empty() && leaf.back() == L'\\')
             leaf.pop_back();
-        leaf = leaf.substr(leaf.find_last_of('\\') + 1);
-        const std::string shown = SelectedItemText(dialog);
-        if (!leaf.empty() && leaf.back() == ':')
-            return shown.find(leaf) != std::string::npos;
-        return lstrcmpiA(shown.c_str(), leaf.c_str()) == 0;
+        leaf = leaf.substr(leaf.find_last_of(L'\\') + 1);
+        const std::wstring shown = SelectedItemText(dialog);
+        if (!leaf.empty() && leaf.back() == L':')
+            return shown.find(leaf) != std::wstring::npos;
+        return lstrcmpiW(shown.c_str(), leaf.c_str()) == 0;
     }
 
     // One step of driving the dialog; false while it should be tried again on the next tick.
@@ -147,12 +157,12 @@ class BrowseDialogDriver
             // Wine's dialog fills its tree lazily: in a new Wine prefix, or for a folder below one it has
             // not opened yet, a selection request can select nothing new. Ask again on the next ticks
             // until the tree shows the folder (for at most about two seconds), then press OK.
-            SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path_.c_str()));
+            SendMessageW(window, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path_.c_str()));
             if (!PathSelected(window) && attempts_ < kMaxAttempts)
                 return false;
             break;
         case Action::ChooseItem:
-            SendMessageA(window, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item_));
+            SendMessageW(window, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(item_));
             break;
         }
         PostMessageA(window, WM_COMMAND, IDOK, 0);
@@ -162,7 +172,7 @@ class BrowseDialogDriver
     static inline BrowseDialogDriver* current = nullptr;
     HHOOK hook_ = nullptr;
     Action action_;
-    std::string path_;
+    std::wstring path_;
     LPCITEMIDLIST item_;
     HWND handled_ = nullptr;
     UINT_PTR timer_ = 0;

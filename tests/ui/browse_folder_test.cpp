@@ -83,7 +83,7 @@ TEST_F(BrowseFolder, AnItemWithoutAFileSystemPathGivesThePlaceholder)
 
 TEST_F(BrowseFolder, BrowseForFolderLeavesTheOutputAloneUnlessAFolderWasChosen)
 {
-    std::string folder = "untouched";
+    std::wstring folder = L"untouched";
     {
         BrowseDialogDriver driver;
         EXPECT_FALSE(BrowseForFolder(folder, "Any title"));
@@ -91,12 +91,12 @@ TEST_F(BrowseFolder, BrowseForFolderLeavesTheOutputAloneUnlessAFolderWasChosen)
         const auto& texts = driver.dialogs[0].texts;
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Any title"));
     }
-    EXPECT_EQ("untouched", folder);
+    EXPECT_EQ(L"untouched", folder);
     {
         BrowseDialogDriver driver("C:\\windows");
         EXPECT_TRUE(BrowseForFolder(folder, "Any title"));
     }
-    EXPECT_EQ("C:\\windows", folder);
+    EXPECT_EQ(L"C:\\windows", folder);
 }
 
 TEST_F(BrowseFolder, SelectDirectoryFillsTheFieldAndLeavesTheSettingsPageInFront)

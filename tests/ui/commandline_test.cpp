@@ -3,42 +3,49 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-using Args = std::vector<std::string>;
+using Args = std::vector<std::wstring>;
 
 TEST(SplitCommandLine, Table)
 {
     struct Case {
-        std::string raw;
+        std::wstring raw;
         Args args;
     } cases[] = {
-        {"", {}},
-        {" \t ", {}},
-        {"prog", {"prog"}},
-        {"prog a  b", {"prog", "a", "b"}},
-        {"prog\ta\r\nb\x01" "c\x1f" "d\x20" "e", {"prog", "a", "b", "c", "d", "e"}}, // codes 1..32 separate
-        {"prog a!b \x7f \xA0x caf\xE9", {"prog", "a!b", "\x7f", "\xA0x", "caf\xE9"}}, // codes above 32 do not
-        {"\"C:\\Program Files\\P\\p.exe\" \"C:\\My Folder\"", {"C:\\Program Files\\P\\p.exe", "C:\\My Folder"}},
-        {"prog \"C:\\\"", {"prog", "C:\\"}},                   // a backslash escapes nothing
-        {"prog \\\"a b\\\" c", {"prog", "\\a b\\", "c"}},
-        {"prog \"  C:\\dir  \"", {"prog", "  C:\\dir  "}},      // blanks inside quotes are kept
-        {"prog a\"b c\"d e", {"prog", "ab cd", "e"}},          // a quoted stretch inside an argument
-        {"prog \"a\"\"b\"", {"prog", "ab"}},
-        {"prog a\"\"b", {"prog", "ab"}},
-        {"prog \"\" x", {"prog", "x"}},                        // a pair where an argument begins is skipped
-        {"prog \"\"\"\" x", {"prog", "x"}},
-        {"prog \"\"x", {"prog", "x"}},
-        {"  \"\" prog", {"prog"}},
-        {"prog \"\"\" x\"", {"prog", " x"}},
-        {"prog \" \"", {"prog", " "}},
-        {"prog \"a b", {"prog", "a b"}},                       // an open quote runs to the end
-        {"prog a \"", {"prog", "a"}},                          // a lone quote at the end is no argument
-        {"prog a\" \"", {"prog", "a "}},
+        {L"", {}},
+        {L" \t ", {}},
+        {L"prog", {L"prog"}},
+        {L"prog a  b", {L"prog", L"a", L"b"}},
+        {L"prog\ta\r\nb\x01" L"c\x1f" L"d\x20" L"e", {L"prog", L"a", L"b", L"c", L"d", L"e"}}, // codes 1..32 separate
+        {L"prog a!b \x7f \xA0x caf\xE9", {L"prog", L"a!b", L"\x7f", L"\xA0x", L"caf\xE9"}}, // codes above 32 do not
+        {L"prog \u3000x\u3000 \u2028", {L"prog", L"\u3000x\u3000", L"\u2028"}},              // nor other blanks
+        {L"prog Zdj\u0119cia \"\u0424\u043E\u0442\u043E \u5199\u771F\" \U0001F4C1",
+         {L"prog", L"Zdj\u0119cia", L"\u0424\u043E\u0442\u043E \u5199\u771F", L"\U0001F4C1"}},
+        {L"\"C:\\Program Files\\P\\p.exe\" \"C:\\My Folder\"", {L"C:\\Program Files\\P\\p.exe", L"C:\\My Folder"}},
+        {L"prog \"C:\\\"", {L"prog", L"C:\\"}},                   // a backslash escapes nothing
+        {L"prog \\\"a b\\\" c", {L"prog", L"\\a b\\", L"c"}},
+        {L"prog \"  C:\\dir  \"", {L"prog", L"  C:\\dir  "}},      // blanks inside quotes are kept
+        {L"prog a\"b c\"d e", {L"prog", L"ab cd", L"e"}},          // a quoted stretch inside an argument
+        {L"prog \"a\"\"b\"", {L"prog", L"ab"}},
+        {L"prog a\"\"b", {L"prog", L"ab"}},
+        {L"prog \"\" x", {L"prog", L"x"}},                        // a pair where an argument begins is skipped
+        {L"prog \"\"\"\" x", {L"prog", L"x"}},
+        {L"prog \"\"x", {L"prog", L"x"}},
+        {L"  \"\" prog", {L"prog"}},
+        {L"prog \"\"\" x\"", {L"prog", L" x"}},
+        {L"prog \" \"", {L"prog", L" "}},
+        {L"prog \"a b", {L"prog", L"a b"}},                       // an open quote runs to the end
+        {L"prog a \"", {L"prog", L"a"}},                          // a lone quote at the end is no argument
+        {L"prog a\" \"", {L"prog", L"a "}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.args, SplitCommandLine(c.raw.c_str())) << "[" << c.raw << "]";
+        EXPECT_EQ(c.args, SplitCommandLine(c.raw.c_str())) << "[" << testing::PrintToString(c.raw) << "]";
     EXPECT_EQ(Args{}, SplitCommandLine(nullptr));
 }
 
@@ -48,86 +55,111 @@ TEST(ParamStr, ArgumentsOfThisProcess)
     ASSERT_GE(__argc, 2);
     EXPECT_EQ(__argc - 1, ParamCount());
     for (int i = 1; i < __argc; ++i)
-        EXPECT_EQ(__argv[i], ParamStr(i)) << i;
-    std::string program = ParamStr(0);
+        EXPECT_EQ(std::wstring(__argv[i], __argv[i] + strlen(__argv[i])), ParamStr(i)) << i; // ASCII options
+    std::wstring program = ParamStr(0);
     ASSERT_GE(program.size(), 4u);
-    EXPECT_EQ(0, _stricmp(program.c_str() + program.size() - 4, ".exe")) << program;
-    EXPECT_EQ("", ParamStr(ParamCount() + 1));
-    EXPECT_EQ("", ParamStr(-1));
+    EXPECT_EQ(0, _wcsicmp(program.c_str() + program.size() - 4, L".exe"));
+    EXPECT_EQ(L"", ParamStr(ParamCount() + 1));
+    EXPECT_EQ(L"", ParamStr(-1));
 }
 
 namespace {
 
-// A folder with blanks in its name holding one file, under the Wine temp folder.
+// A folder with blanks in its name holding one file, under the Wine temp folder; beside it folders whose
+// names lie outside the code page, each next to the folder that a best-fit conversion would make of it.
 class CommandLineFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmp[MAX_PATH];
-        GetTempPathA(MAX_PATH, tmp);
+        wchar_t tmp[MAX_PATH];
+        GetTempPathW(MAX_PATH, tmp);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::string(tmp) + "pw_cmdline_" + info->name() + "_" + std::to_string(GetCurrentProcessId());
-        folder = root + "\\My Folder";
-        file = folder + "\\f.txt";
-        ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
-        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-        HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, h);
-        CloseHandle(h);
+        root = std::wstring(tmp) + L"pw_cmdline_" + std::wstring(info->name(), info->name() + strlen(info->name())) +
+               L"_" + std::to_wstring(GetCurrentProcessId());
+        folder = root + L"\\My Folder";
+        file = folder + L"\\f.txt";
+        ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        for (const wchar_t* name : kNames) {
+            dirs.push_back(root + L"\\" + name);
+            ASSERT_TRUE(CreateDirectoryW(dirs.back().c_str(), nullptr));
+        }
+        files.push_back(dirs[0] + L"\\f.txt");
+        files.push_back(dirs[2] + L"\\\u5199\u771F.txt");
+        for (const auto& f : std::vector<std::wstring>{file, files[0], files[1]}) {
+            HANDLE h = CreateFileW(f.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, h);
+            CloseHandle(h);
+        }
     }
     void TearDown() override
     {
-        DeleteFileA(file.c_str());
-        RemoveDirectoryA(folder.c_str());
-        RemoveDirectoryA(root.c_str());
+        DeleteFileW(file.c_str());
+        for (const auto& f : files)
+            DeleteFileW(f.c_str());
+        for (const auto& d : dirs)
+            RemoveDirectoryW(d.c_str());
+        RemoveDirectoryW(folder.c_str());
+        RemoveDirectoryW(root.c_str());
     }
 
-    std::string root, folder, file;
+    static constexpr const wchar_t* kNames[] = {
+        L"Zdj\u0119cia", L"Zdjecia", L"\u0424\u043E\u0442\u043E", L"\u5199\u771F \U0001F4C1", L"\uFF56", L"v",
+    };
+    std::wstring root, folder, file;
+    std::vector<std::wstring> dirs, files;
 };
 
-std::string Quoted(const std::string& s)
+std::wstring Quoted(const std::wstring& s)
 {
-    std::string q = "\"";
-    q += s;
-    q += '"';
-    return q;
+    return L"\"" + s + L"\"";
 }
 
 } // namespace
 
 TEST_F(CommandLineFolder, FirstArgumentDecidesThePathField)
 {
-    const std::string prog = "\"C:\\Program Files\\Purgewell\\Purgewell.exe\" ";
+    const std::wstring prog = L"\"C:\\Program Files\\Purgewell\\Purgewell.exe\" ";
     struct Case {
-        std::string args;
-        std::optional<std::string> field;
+        std::wstring args;
+        std::optional<std::wstring> field;
     } cases[] = {
-        {Quoted(file), folder + "\\"},                                // a file gives its folder
-        {Quoted(folder), folder},                                     // a folder is taken as passed
-        {Quoted(folder + "\\"), folder + "\\"},
-        {Quoted("  " + folder + "\t "), folder},                      // blanks inside the quotes trimmed
-        {Quoted("  " + file + " "), folder + "\\"},
-        {Quoted(folder) + " " + Quoted(root), folder},                // the first of two arguments
-        {Quoted(root + "\\missing") + " " + Quoted(folder), std::nullopt},
-        {"\"\" " + Quoted(folder), folder},                           // the explorer's empty pair is skipped
-        {root + "\\My Folder", std::nullopt},                         // unquoted: the first argument is "...\My"
-        {Quoted(root + "\\missing"), std::nullopt},
-        {Quoted(file + "\\"), std::nullopt},                          // a file named as a folder
-        {"\"C:\\\"", std::string("C:\\")},                            // a quoted drive root keeps its backslash
-        {"", std::nullopt},
-        {"   ", std::nullopt},
+        {Quoted(file), folder + L"\\"},                                 // a file gives its folder
+        {Quoted(folder), folder},                                       // a folder is taken as passed
+        {Quoted(folder + L"\\"), folder + L"\\"},
+        {Quoted(L"  " + folder + L"\t "), folder},                       // blanks inside the quotes trimmed
+        {Quoted(L"  " + file + L" "), folder + L"\\"},
+        {Quoted(folder) + L" " + Quoted(root), folder},                 // the first of two arguments
+        {Quoted(root + L"\\missing") + L" " + Quoted(folder), std::nullopt},
+        {L"\"\" " + Quoted(folder), folder},                            // the explorer's empty pair is skipped
+        {root + L"\\My Folder", std::nullopt},                          // unquoted: the first argument is "...\My"
+        {Quoted(root + L"\\missing"), std::nullopt},
+        {Quoted(file + L"\\"), std::nullopt},                           // a file named as a folder
+        {L"\"C:\\\"", std::wstring(L"C:\\")},                           // a quoted drive root keeps its backslash
+        {L"", std::nullopt},
+        {L"   ", std::nullopt},
+        // Names in any script arrive as they were passed, never as the look-alike beside them.
+        {Quoted(dirs[0]), dirs[0]},
+        {Quoted(dirs[2]), dirs[2]},
+        {Quoted(dirs[3]), dirs[3]},
+        {Quoted(dirs[4]), dirs[4]},
+        {dirs[0], dirs[0]},
+        {Quoted(files[0]), dirs[0] + L"\\"},
+        {Quoted(files[1]), dirs[2] + L"\\"},
+        {Quoted(root + L"\\Zdj\u0119cia2"), std::nullopt},
     };
     for (const auto& c : cases) {
         auto field = FolderFromCommandLine((prog + c.args).c_str());
-        EXPECT_EQ(c.field, field) << "[" << c.args << "]";
+        EXPECT_EQ(c.field, field) << "[" << testing::PrintToString(c.args) << "]";
     }
-    EXPECT_EQ(std::nullopt, FolderFromCommandLine(""));
+    EXPECT_EQ(std::nullopt, FolderFromCommandLine(L""));
 }
 
 TEST_F(CommandLineFolder, ArgumentTextIsTrimmedOfAllControlCodes)
 {
-    EXPECT_EQ(folder + "\\", FolderFromArgument("\x01\t" + file + "\r\n"));
-    EXPECT_EQ(folder, FolderFromArgument(" " + folder + "\x1f"));
-    EXPECT_EQ(std::nullopt, FolderFromArgument(""));
-    EXPECT_EQ(std::nullopt, FolderFromArgument("\xA0" + folder)); // code 160 is part of the name
+    EXPECT_EQ(folder + L"\\", FolderFromArgument(L"\x01\t" + file + L"\r\n"));
+    EXPECT_EQ(folder, FolderFromArgument(L" " + folder + L"\x1f"));
+    EXPECT_EQ(std::nullopt, FolderFromArgument(L""));
+    EXPECT_EQ(std::nullopt, FolderFromArgument(L"\xA0" + folder)); // code 160 is part of the name
+    EXPECT_EQ(std::nullopt, FolderFromArgument(L"\u3000" + folder)); // so is the ideographic space
 }

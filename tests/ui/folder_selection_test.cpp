@@ -87,23 +87,24 @@ TEST_F(FolderSelection, DroppedFoldersFillThePathFieldAndBringTheMainPageToTheFr
     EXPECT_EQ("-", f->Lbl->Caption());
 }
 
-TEST_F(FolderSelection, ADroppedPathThatWouldArriveCutShortIsSkipped)
+TEST_F(FolderSelection, DroppedPathsLongerThanMaxPathArriveWhole)
 {
-    // The name buffer holds 254 characters and the zero. Each long folder below has a folder at its
-    // 254-character prefix, so a name cut short would name an existing folder: the wrong one to erase.
+    // Names are read with room for 32,767 characters: each long folder below has a folder at its
+    // 254-character prefix, so a name cut short would name an existing folder, the wrong one to erase.
     const std::string fits = FolderOfLength(254, 'a');
     tree.MakeDir(Widen(fits.substr(tree.Root().size() + 1) + "\\b"));
     const std::string longer = fits + "\\b"; // 256 characters
-    ASSERT_TRUE(DirectoryExists(longer));
     FolderOfLength(254, 'c');
-    const std::string oneTooMany = FolderOfLength(255, 'c');
-    ASSERT_TRUE(DirectoryExists(oneTooMany));
+    const std::string oneMore = FolderOfLength(255, 'c');
+    const std::string pastMaxPath = FolderOfLength(254, 'd') + "\\" + std::string(48, 'e'); // 303 characters
+    tree.MakeDir(Widen(pastMaxPath.substr(tree.Root().size() + 1)));
 
     const DropCase cases[] = {
-        {"254 characters arrive whole", {fits}, fits},
-        {"256 characters", {longer}, std::nullopt},
-        {"255 characters", {oneTooMany}, std::nullopt},
-        {"a folder that fits, then one that does not", {fits, oneTooMany}, fits},
+        {"254 characters", {fits}, fits},
+        {"256 characters", {longer}, longer},
+        {"255 characters", {oneMore}, oneMore},
+        {"303 characters", {pastMaxPath}, pastMaxPath},
+        {"a long folder, then a shorter one", {pastMaxPath, fits}, fits},
     };
     for (const DropCase& c : cases) {
         SCOPED_TRACE(c.what);
