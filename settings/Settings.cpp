@@ -1,39 +1,22 @@
 #include "settings/Settings.h"
 
 #include "settings/SettingValue.h"
-#include "shell/uGen.h"
-#include "ui/uMain.h"
-#include "vcl/SysUtils.h"
-
-#include <windows.h>
-
-#include <vector>
+#include "vcl/CheckBox.h"
+#include "vcl/Classes.h"
+#include "vcl/RadioButton.h"
 
 namespace
 {
-
-std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key)
-{
-    // The call cuts a longer value to the buffer and returns size - 1: grow until it fits.
-    std::vector<char> buffer(256);
-    for (;;) {
-        DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
-                                                static_cast<DWORD>(buffer.size()), path.c_str());
-        if (length + 1 < buffer.size() || buffer.size() >= (1u << 20))
-            return std::string(buffer.data(), length);
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 // Check boxes and radio buttons alike: Checked() and SetChecked() with their own click rules.
 template <class Control>
 void ReadTickSetting(Control* control, const std::string& fileName, const std::string& section, const std::string& key)
 {
     try {
-        std::string path = GetAppFolder() + fileName;
-        if (!vcl::FileExists(path)) // a folder of that name is no file either
+        std::optional<std::string> value = ReadSetting(fileName, section, key);
+        if (!value)
             return;
-        std::optional<bool> ticked = ParseTickValue(ReadProfileString(path, section, key));
+        std::optional<bool> ticked = ParseTickValue(*value);
         if (ticked)
             control->SetChecked(*ticked);
     } catch (...) {
@@ -41,39 +24,27 @@ void ReadTickSetting(Control* control, const std::string& fileName, const std::s
     }
 }
 
-template <class Control> void SaveControls(const char* section)
+template <class Control> void SaveControls(const vcl::TComponent& form, const char* section)
 {
-    if (!Form1)
-        return;
-    const int count = Form1->ComponentCount();
+    const int count = form.ComponentCount();
     for (int i = 0; i < count; ++i) {
-        auto* control = dynamic_cast<Control*>(Form1->Components(i));
+        auto* control = dynamic_cast<Control*>(form.Components(i));
         if (control && control->Enabled())
             WriteSetting(kSettingsFileName, section, control->Name(), control->Checked() ? "-1" : "0");
     }
 }
 
-template <class Control, class Reader> void LoadControls(const char* section, Reader read)
+template <class Control, class Reader> void LoadControls(const vcl::TComponent& form, const char* section, Reader read)
 {
-    if (!Form1)
-        return;
-    const int count = Form1->ComponentCount();
+    const int count = form.ComponentCount();
     for (int i = 0; i < count; ++i) {
-        auto* control = dynamic_cast<Control*>(Form1->Components(i));
+        auto* control = dynamic_cast<Control*>(form.Components(i));
         if (control && control->Enabled()) // enabled now: an earlier key's handler may have changed it
             read(control, kSettingsFileName, section, control->Name());
     }
 }
 
 } // namespace
-
-void WriteSetting(const std::string& FileName, const std::string& Section, const std::string& Key,
-                  const std::string& Value)
-{
-    std::string path = GetAppFolder() + FileName;
-    if (!WritePrivateProfileStringA(Section.c_str(), Key.c_str(), Value.c_str(), path.c_str()))
-        throw SettingsWriteError("Unable to write to " + path);
-}
 
 void ReadCheckBoxSetting(vcl::TCheckBox* CheckBox, const std::string& FileName, const std::string& Section,
                          const std::string& Key)
@@ -87,17 +58,17 @@ void ReadRadioSetting(vcl::TRadioButton* RadioButton, const std::string& FileNam
     ReadTickSetting(RadioButton, FileName, Section, Key);
 }
 
-void SaveSettings()
+void SaveSettings(const vcl::TComponent& Form)
 {
-    SaveControls<vcl::TCheckBox>(kCheckBoxSection);
-    SaveControls<vcl::TRadioButton>(kRadioSection);
+    SaveControls<vcl::TCheckBox>(Form, kCheckBoxSection);
+    SaveControls<vcl::TRadioButton>(Form, kRadioSection);
 }
 
-void LoadSettings()
+void LoadSettings(const vcl::TComponent& Form)
 {
     try {
-        LoadControls<vcl::TCheckBox>(kCheckBoxSection, ReadCheckBoxSetting);
-        LoadControls<vcl::TRadioButton>(kRadioSection, ReadRadioSetting);
+        LoadControls<vcl::TCheckBox>(Form, kCheckBoxSection, ReadCheckBoxSetting);
+        LoadControls<vcl::TRadioButton>(Form, kRadioSection, ReadRadioSetting);
     } catch (...) {
         // Loading never stops the caller; what was read so far stays.
     }

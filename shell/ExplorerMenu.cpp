@@ -1,28 +1,9 @@
 #include "shell/ExplorerMenu.h"
 
+#include "base/ProgramFolder.h"
 #include "shell/uReg.h"
 
 #include <windows.h>
-
-#include <vector>
-
-namespace {
-
-// Full path of the running executable; the buffer grows, so a long path is never cut short.
-std::string RunningExePath()
-{
-    std::vector<char> buffer(MAX_PATH + 1);
-    for (;;) {
-        DWORD len = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (len == 0)
-            return std::string();
-        if (len < buffer.size())
-            return std::string(buffer.data(), len);
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-} // namespace
 
 std::string ExplorerCommandLine(const std::string& exePath)
 {
@@ -42,7 +23,7 @@ void SetExplorerMenuEntry(const std::string& verb, const std::string& caption, b
     }
 
     // Built anew each time, so the entry always names the executable of this run.
-    const std::string command = ExplorerCommandLine(RunningExePath());
+    const std::string command = ExplorerCommandLine(base::ProgramPath());
     if (!RegKeyExists(HKEY_CLASSES_ROOT, verbKey)) {
         RegWriteString(HKEY_CLASSES_ROOT, captionPath, caption);
         RegWriteString(HKEY_CLASSES_ROOT, commandPath, command);

@@ -1,6 +1,6 @@
 #include "ui/CommandLine.h"
 
-#include "vcl/SysUtils.h"
+#include "base/SysUtils.h"
 
 #include <windows.h>
 
@@ -66,10 +66,10 @@ std::wstring ParamStr(int index)
 
 std::optional<std::wstring> FolderFromArgument(const std::wstring& argument)
 {
-    std::wstring path = vcl::Trim(argument);
-    if (vcl::FileExists(path))
-        return vcl::ExtractFilePath(path);
-    if (vcl::DirectoryExists(path))
+    std::wstring path = base::Trim(argument);
+    if (base::FileExists(path))
+        return base::ExtractFilePath(path);
+    if (base::DirectoryExists(path))
         return path;
     return std::nullopt;
 }

@@ -1,10 +1,10 @@
 // The About box and the documents and web pages opened through the shell.
-#include "app/Brand.h"
+#include "base/Brand.h"
 #include "shell/uGen.h"
 #include "ui/ShellOpen.h"
 #include "ui/uFrmAbout.h"
 #include "ui/uMain.h"
-#include "vcl/SysUtils.h"
+#include "base/SysUtils.h"
 
 namespace
 {
@@ -15,7 +15,7 @@ void OpenDocument(const char* name)
 {
     try {
         std::string path = GetAppFolder() + name;
-        if (vcl::FileExists(path))
+        if (base::FileExists(path))
             ShellOpen(path);
     } catch (...) {
     }

@@ -3,7 +3,7 @@
 #include "ui/CommandLine.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
-#include "vcl/SysUtils.h"
+#include "base/SysUtils.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -141,7 +141,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
         const UINT count = DragQueryFileW(drop.get(), kDropCount, nullptr, 0);
         std::wstring name;
         for (UINT i = 0; i < count; ++i) {
-            if (!DroppedName(drop.get(), i, name) || !vcl::DirectoryExists(name))
+            if (!DroppedName(drop.get(), i, name) || !base::DirectoryExists(name))
                 continue; // files, vanished and over-long names
             edDir->SetWideText(name);
             PC1->SetActivePageIndex(0);

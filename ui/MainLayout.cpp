@@ -2,8 +2,8 @@
 // the window's component order, then the event bindings.
 #include "ui/uMain.h"
 
-#include "app/Brand.h"
-#include "app/resource.h"
+#include "base/Brand.h"
+#include "ui/resource.h"
 
 using namespace vcl;
 

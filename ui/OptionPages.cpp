@@ -2,7 +2,7 @@
 // in step, and "Add"/"Remove" maintain the extension list.
 #include "ui/uMain.h"
 
-#include "vcl/SysUtils.h"
+#include "base/SysUtils.h"
 
 namespace
 {
@@ -51,7 +51,7 @@ void TForm1::RadioButton5Click(vcl::TObject* Sender)
 void TForm1::Button1Click(vcl::TObject*)
 {
     // Any text with a dot qualifies; it is stored as typed, without surrounding blanks.
-    std::string extension = vcl::Trim(Edit1->Text());
+    std::string extension = base::Trim(Edit1->Text());
     if (extension.find('.') != std::string::npos && Lb->IndexOf(extension) < 0)
         Lb->InsertItem(0, extension);
     Edit1->Clear();

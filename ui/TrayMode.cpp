@@ -33,7 +33,7 @@ void TForm1::TrayIconDblClick(vcl::TObject*)
 void TForm1::Exit1Click(vcl::TObject*)
 {
     try {
-        SaveSettings();
+        SaveSettings(*this);
     } catch (...) {
         // The program ends all the same.
     }
@@ -49,7 +49,7 @@ void TForm1::Exit2Click(vcl::TObject*)
 void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction& Action)
 {
     try {
-        SaveSettings();
+        SaveSettings(*this);
     } catch (...) {
         // The window goes to the tray all the same.
     }

@@ -1,6 +1,6 @@
 #include "ui/uFrmAbout.h"
 
-#include "app/Brand.h"
+#include "base/Brand.h"
 #include "ui/ShellOpen.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"

@@ -21,7 +21,7 @@ void TForm1::LoadSavedOptions()
 {
     // A broken settings file must not stop the start: every error of the loader is dropped.
     try {
-        LoadSettings();
+        LoadSettings(*this);
     } catch (...) {
     }
 }

@@ -8,7 +8,7 @@
 #include "NativeDeleteFile.h"
 #include "RunState.h"
 #include "vcl/Pump.h"
-#include "vcl/SysUtils.h"
+#include "base/SysUtils.h"
 
 namespace baseline
 {
@@ -88,7 +88,7 @@ void Walk(const std::string& folder, Scratch& scratch)
         const int length = WideCharToMultiByte(CP_THREAD_ACP, WC_NO_BEST_FIT_CHARS, entry.cFileName, -1,
                                                scratch.converted, kNameBufferSize, nullptr, &lossy);
         scratch.listedName.assign(scratch.converted, length > 0 ? length - 1 : 0);
-        const std::string name = vcl::Trim(scratch.listedName);
+        const std::string name = base::Trim(scratch.listedName);
         if (name.empty() || name == "." || name == "..")
             continue;
         const bool check = MayAddressAnotherEntry(name, scratch.listedName.size(), lossy != FALSE);

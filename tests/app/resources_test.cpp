@@ -1,8 +1,8 @@
 // The executable's resources as the program and the shell see them. The test executables link the
 // same resource script as Purgewell.exe.
-#include "Brand.h"
+#include "base/Brand.h"
 #include "Version.h"
-#include "resource.h"
+#include "ui/resource.h"
 
 #include <windows.h>
 

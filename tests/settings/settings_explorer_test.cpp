@@ -54,7 +54,7 @@ TEST_F(SettingsExplorer, TheFirstSaveOfTheSampleWritesExactlyItsLines)
     Form1->cbBalloons->SetChecked(true);
     Form1->cbBeep->SetChecked(true);
     Form1->cbExplorer->SetChecked(true);
-    SaveSettings();
+    SaveSettings(*Form1);
     const std::vector<std::string> sample = {
         "[Settings]",    "cbRecurse=-1", "cbSkipMain=0",  "cbWorkBackg=-1", "cbReduceMem=0",   "cbBeep=-1",
         "cbBalloons=-1", "cbExit=0",     "cbExplorer=-1", "[Settings2]",    "RadioButton1=-1", "RadioButton4=-1",

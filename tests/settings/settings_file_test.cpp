@@ -79,7 +79,7 @@ TEST_F(SettingsFile, KeysAndSectionsMatchWithoutRegardToCase)
 {
     CreateMainForm();
     ASSERT_TRUE(SettingsFileBesideExe::Write("[SETTINGS]\r\nCBRECURSE=-1\r\n[settings2]\r\nradiobutton1=0\r\n"));
-    LoadSettings();
+    LoadSettings(*Form1);
     EXPECT_TRUE(f->cbRecurse->Checked());
     EXPECT_FALSE(f->RadioButton1->Checked());
 }
@@ -97,7 +97,7 @@ TEST_F(SettingsFile, NoFileAndAFolderOfThatNameLeaveEveryControlAsDesigned)
     };
     designed();
     ASSERT_TRUE(SettingsFileBesideExe::MakeFolderInstead());
-    LoadSettings();
+    LoadSettings(*Form1);
     designed();
 }
 
@@ -108,7 +108,7 @@ TEST_F(SettingsFile, AStoredZeroUnticksARadioButtonWithoutSelectingAnother)
     f->cb->SetEnabled(true);
     ASSERT_TRUE(
         SettingsFileBesideExe::Write("[Settings2]\r\nRadioButton1=0\r\nRadioButton2=-1\r\nRadioButton4=-1\r\n"));
-    LoadSettings();
+    LoadSettings(*Form1);
     EXPECT_FALSE(f->RadioButton1->Checked());
     EXPECT_FALSE(f->RadioButton2->Checked()); // disabled: never read
     EXPECT_FALSE(f->RadioButton3->Checked());
@@ -136,7 +136,7 @@ TEST_F(SettingsFile, BalloonsAreReadOnlyWhenWorkInBackgroundWasTickedBeforeThem)
         f->cbWorkBackg->SetChecked(false);
         f->cbBalloons->SetChecked(false);
         ASSERT_TRUE(SettingsFileBesideExe::Write(c.content));
-        LoadSettings();
+        LoadSettings(*Form1);
         EXPECT_EQ(c.workBackg, f->cbWorkBackg->Checked()) << c.content;
         EXPECT_EQ(c.balloons, f->cbBalloons->Checked()) << c.content;
         EXPECT_EQ(c.balloonsEnabled, f->cbBalloons->Enabled()) << c.content;
@@ -165,7 +165,7 @@ TEST_F(SettingsFile, ASaveWithoutWorkInBackgroundWritesSevenCheckBoxesAndTwoRadi
     CreateMainForm();
     f->cbSkipMain->SetChecked(true);
     f->cbExit->SetChecked(true);
-    SaveSettings();
+    SaveSettings(*Form1);
     const std::vector<std::string> expected = {
         "[Settings]", "cbRecurse=0",  "cbSkipMain=-1", "cbWorkBackg=0",   "cbReduceMem=0",   "cbBeep=0",
         "cbExit=-1",  "cbExplorer=0", "[Settings2]",   "RadioButton1=-1", "RadioButton4=-1",
@@ -176,10 +176,10 @@ TEST_F(SettingsFile, ASaveWithoutWorkInBackgroundWritesSevenCheckBoxesAndTwoRadi
 TEST_F(SettingsFile, BalloonsSavedLaterGoToTheEndOfTheirSectionAndStayWhenDisabledAgain)
 {
     CreateMainForm();
-    SaveSettings();
+    SaveSettings(*Form1);
     f->cbWorkBackg->SetChecked(true);
     f->cbBalloons->SetChecked(true);
-    SaveSettings();
+    SaveSettings(*Form1);
     const std::vector<std::string> expected = {
         "cbRecurse=0", "cbSkipMain=0", "cbWorkBackg=-1", "cbReduceMem=0",
         "cbBeep=0",    "cbExit=0",     "cbExplorer=0",   "cbBalloons=-1",
@@ -188,7 +188,7 @@ TEST_F(SettingsFile, BalloonsSavedLaterGoToTheEndOfTheirSectionAndStayWhenDisabl
 
     // Unticking "Work in background" disables the balloon box: its stored line stays as it was.
     f->cbWorkBackg->SetChecked(false);
-    SaveSettings();
+    SaveSettings(*Form1);
     auto after = expected;
     after[2] = "cbWorkBackg=0";
     EXPECT_EQ(after, SectionLines("Settings"));
@@ -202,7 +202,7 @@ TEST_F(SettingsFile, ASaveKeepsWhatOthersWroteAndReplacesItsKeysInPlace)
     CreateMainForm();
     f->cbRecurse->SetChecked(true);
     f->RadioButton4->SetChecked(true);
-    SaveSettings();
+    SaveSettings(*Form1);
 
     EXPECT_EQ("bar", SettingsFileBesideExe::Value("Other", "foo"));
     EXPECT_EQ("1", SettingsFileBesideExe::Value("Settings", "mine"));
@@ -233,7 +233,7 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenFailsTheSaveAtItsFirstKey)
     CreateMainForm();
     ASSERT_TRUE(SettingsFileBesideExe::MakeFolderInstead());
     EXPECT_THROW(WriteSetting(kSettingsFileName, kCheckBoxSection, "cbRecurse", "-1"), SettingsWriteError);
-    EXPECT_THROW(SaveSettings(), SettingsWriteError);
+    EXPECT_THROW(SaveSettings(*Form1), SettingsWriteError);
     DWORD attributes = GetFileAttributesA(SettingsFileBesideExe::Path().c_str());
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, attributes);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -242,7 +242,7 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenFailsTheSaveAtItsFirstKey)
 TEST_F(SettingsFile, ASaveWritesEveryLineWithACarriageReturnAndLineFeed)
 {
     CreateMainForm();
-    SaveSettings();
+    SaveSettings(*Form1);
     std::string bytes = SettingsFileBesideExe::Read().value_or("");
     ASSERT_FALSE(bytes.empty());
     for (size_t i = 0; i < bytes.size(); ++i) {

@@ -41,7 +41,7 @@ class Unwritable : public ::testing::Test
     {
         f->cbSkipMain->SetChecked(!f->cbSkipMain->Checked());
         f->cbWorkBackg->SetChecked(true);
-        EXPECT_THROW(SaveSettings(), SettingsWriteError);
+        EXPECT_THROW(SaveSettings(*Form1), SettingsWriteError);
 
         MessageBoxCatcher boxes;
         f->Show();

@@ -1,7 +1,7 @@
 #include "shell/ExplorerMenu.h"
 
 #include "RawReg.h"
-#include "vcl/SysUtils.h"
+#include "base/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST_F(ExplorerMenu, TickWithoutEntryCreatesBothKeys)
     ExpectValue(Command(), REG_SZ, Sz(command), "command");
     EXPECT_EQ(1u, rawreg::SubKeyCount(HKEY_CLASSES_ROOT, verbKey));
     // The command names this very executable.
-    EXPECT_TRUE(vcl::FileExists(command.substr(1, command.size() - 7))) << command;
+    EXPECT_TRUE(base::FileExists(command.substr(1, command.size() - 7))) << command;
 }
 
 TEST_F(ExplorerMenu, MatchingEntryIsNotWritten)

@@ -1,7 +1,7 @@
 // The About window, created for real beside the main window as start-up creates it: hidden until
 // Help, "About"; its layout at 96 dpi; shown modally, centred over the main window, closed by "OK",
 // the system menu or the close button, and shown again any number of times.
-#include "Brand.h"
+#include "base/Brand.h"
 #include "ui/uFrmAbout.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"

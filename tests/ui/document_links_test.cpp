@@ -3,7 +3,7 @@
 // Help, "Homepage" and the "PURCHASE" label open their addresses.
 // The documents lie in the folder of this test executable, which every test case shares: the cases
 // hold the ctest resource lock "documents_beside_test_exe".
-#include "Brand.h"
+#include "base/Brand.h"
 #include "OpenedTargets.h"
 #include "shell/uGen.h"
 #include "ui/uFrmAbout.h"

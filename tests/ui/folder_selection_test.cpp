@@ -4,7 +4,7 @@
 #include "tests/ui/DropFiles.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
-#include "vcl/SysUtils.h"
+#include "base/SysUtils.h"
 
 #include <gtest/gtest.h>
 

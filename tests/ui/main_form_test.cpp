@@ -1,6 +1,6 @@
 // The main window as start-up leaves it, created for real: designed state, component order, captions,
 // tab order, the Deletion and Filters handlers and the enabled-state rules.
-#include "Brand.h"
+#include "base/Brand.h"
 #include "Version.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"

@@ -1,5 +1,5 @@
 // Components and the smaller controls: ownership order, menus, pages, labels and the picture decoder.
-#include "app/resource.h"
+#include "ui/resource.h"
 #include "vcl/Application.h"
 #include "vcl/Form.h"
 #include "vcl/Image.h"

@@ -1,10 +1,10 @@
-#include "vcl/SysUtils.h"
+#include "base/SysUtils.h"
 
 #include <windows.h>
 
 #include <type_traits>
 
-namespace vcl
+namespace base
 {
 
 namespace
@@ -103,4 +103,4 @@ std::wstring ExtendedLengthPath(const std::wstring& path)
     return L"\\\\?\\" + full;
 }
 
-} // namespace vcl
+} // namespace base

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace vcl
+namespace base
 {
 
 // Removes every character with a code of 32 or lower from both ends.
@@ -31,4 +31,4 @@ std::wstring ExtractFilePath(const std::wstring& path);
 // are already in that form stay as they are.
 std::wstring ExtendedLengthPath(const std::wstring& path);
 
-} // namespace vcl
+} // namespace base

@@ -1,4 +1,4 @@
-#include "vcl/SysUtils.h"
+#include "base/SysUtils.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-using vcl::Trim;
+using base::Trim;
 
 TEST(Trim, DropsControlCodesAndBlanksAtBothEnds)
 {
@@ -28,10 +28,10 @@ TEST(Trim, DropsControlCodesAndBlanksAtBothEnds)
 
 TEST(ExtractFilePath, UpToLastBackslashOrColon)
 {
-    EXPECT_EQ("C:\\a\\", vcl::ExtractFilePath("C:\\a\\b.txt"));
-    EXPECT_EQ("C:", vcl::ExtractFilePath("C:b.txt"));
-    EXPECT_EQ("", vcl::ExtractFilePath("b.txt"));
-    EXPECT_EQ("C:\\a\\", vcl::ExtractFilePath("C:\\a\\"));
+    EXPECT_EQ("C:\\a\\", base::ExtractFilePath("C:\\a\\b.txt"));
+    EXPECT_EQ("C:", base::ExtractFilePath("C:b.txt"));
+    EXPECT_EQ("", base::ExtractFilePath("b.txt"));
+    EXPECT_EQ("C:\\a\\", base::ExtractFilePath("C:\\a\\"));
 }
 
 TEST(ExtractFilePath, StepsOverDoubleByteCharactersWhoseSecondByteIsABackslashCode)
@@ -49,18 +49,18 @@ TEST(ExtractFilePath, StepsOverDoubleByteCharactersWhoseSecondByteIsABackslashCo
         {"C:\\x\x83", "C:\\"}, // a lead byte at the end stands alone
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.out, vcl::ExtractFilePath(c.in, 932)) << "input: [" << c.in << "]";
+        EXPECT_EQ(c.out, base::ExtractFilePath(c.in, 932)) << "input: [" << c.in << "]";
     // In the tests' code page 1252 the same bytes are two characters, the second one a backslash.
     ASSERT_EQ(1252u, GetACP());
-    EXPECT_EQ("C:\\\x83\x5C", vcl::ExtractFilePath("C:\\\x83\x5C"));
+    EXPECT_EQ("C:\\\x83\x5C", base::ExtractFilePath("C:\\\x83\x5C"));
 }
 
 TEST(ExtractFilePath, Utf16)
 {
-    EXPECT_EQ(L"C:\\\u30BD\\", vcl::ExtractFilePath(std::wstring(L"C:\\\u30BD\\f.txt")));
-    EXPECT_EQ(L"C:\\", vcl::ExtractFilePath(std::wstring(L"C:\\\u30BD")));
-    EXPECT_EQ(L"C:", vcl::ExtractFilePath(std::wstring(L"C:\U0001F4C1")));
-    EXPECT_EQ(L"", vcl::ExtractFilePath(std::wstring(L"\u8868.txt")));
+    EXPECT_EQ(L"C:\\\u30BD\\", base::ExtractFilePath(std::wstring(L"C:\\\u30BD\\f.txt")));
+    EXPECT_EQ(L"C:\\", base::ExtractFilePath(std::wstring(L"C:\\\u30BD")));
+    EXPECT_EQ(L"C:", base::ExtractFilePath(std::wstring(L"C:\U0001F4C1")));
+    EXPECT_EQ(L"", base::ExtractFilePath(std::wstring(L"\u8868.txt")));
 }
 
 TEST(Trim, Utf16DropsCodesUpTo32Only)
@@ -87,7 +87,7 @@ TEST(ExtendedLengthPath, LongPathsGetThePrefixShortOnesStay)
         {L"\\\\?\\" + deep, L"\\\\?\\" + deep},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.out, vcl::ExtendedLengthPath(c.in)) << c.in.size();
+        EXPECT_EQ(c.out, base::ExtendedLengthPath(c.in)) << c.in.size();
 }
 
 TEST(ExistenceTests, HoldForAUtf16PathOfAThousandCharacters)
@@ -113,12 +113,12 @@ TEST(ExistenceTests, HoldForAUtf16PathOfAThousandCharacters)
     CloseHandle(h);
 
     EXPECT_EQ(1000u, path.size());
-    EXPECT_TRUE(vcl::DirectoryExists(path));
-    EXPECT_TRUE(vcl::DirectoryExists(path + L"\\"));
-    EXPECT_FALSE(vcl::FileExists(path));
-    EXPECT_TRUE(vcl::FileExists(file));
-    EXPECT_FALSE(vcl::DirectoryExists(file));
-    EXPECT_FALSE(vcl::DirectoryExists(path + L"\\missing"));
+    EXPECT_TRUE(base::DirectoryExists(path));
+    EXPECT_TRUE(base::DirectoryExists(path + L"\\"));
+    EXPECT_FALSE(base::FileExists(path));
+    EXPECT_TRUE(base::FileExists(file));
+    EXPECT_FALSE(base::DirectoryExists(file));
+    EXPECT_FALSE(base::DirectoryExists(path + L"\\missing"));
 
     DeleteFileW((L"\\\\?\\" + file).c_str());
     for (auto it = made.rbegin(); it != made.rend(); ++it)
@@ -136,13 +136,13 @@ TEST(ExistenceTests, TellFoldersFromFiles)
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
     CloseHandle(h);
 
-    EXPECT_TRUE(vcl::DirectoryExists(dir));
-    EXPECT_TRUE(vcl::DirectoryExists(dir + "\\"));
-    EXPECT_FALSE(vcl::DirectoryExists(file));
-    EXPECT_TRUE(vcl::FileExists(file));
-    EXPECT_FALSE(vcl::FileExists(dir));
-    EXPECT_FALSE(vcl::FileExists(dir + "\\missing"));
-    EXPECT_FALSE(vcl::DirectoryExists(dir + "\\missing"));
+    EXPECT_TRUE(base::DirectoryExists(dir));
+    EXPECT_TRUE(base::DirectoryExists(dir + "\\"));
+    EXPECT_FALSE(base::DirectoryExists(file));
+    EXPECT_TRUE(base::FileExists(file));
+    EXPECT_FALSE(base::FileExists(dir));
+    EXPECT_FALSE(base::FileExists(dir + "\\missing"));
+    EXPECT_FALSE(base::DirectoryExists(dir + "\\missing"));
 
     DeleteFileA(file.c_str());
     RemoveDirectoryA(dir.c_str());
