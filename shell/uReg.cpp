@@ -1,36 +1,12 @@
 #include "shell/uReg.h"
 
-#include <utility>
+#include "base/UniqueHandles.h"
 
 namespace {
 
 // KEY_WRITE (0x20006) together with KEY_ENUMERATE_SUB_KEYS: enough to list a key's children before removal.
 constexpr REGSAM kRemoveAccess = KEY_WRITE | KEY_ENUMERATE_SUB_KEYS;
 static_assert(KEY_WRITE == 0x20006 && KEY_READ == 0x20019 && kRemoveAccess == 0x2000E);
-
-// Owns one opened key; the root handles the caller passes in are never owned.
-class RegKey {
-public:
-    RegKey() = default;
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
-    ~RegKey() { Close(); }
-
-    HKEY* Receive()
-    {
-        Close();
-        return &key_;
-    }
-    HKEY Get() const { return key_; }
-    void Close()
-    {
-        if (key_)
-            RegCloseKey(std::exchange(key_, nullptr));
-    }
-
-private:
-    HKEY key_ = nullptr;
-};
 
 // Splits a value path at its last backslash; false when there is none.
 bool SplitValuePath(const std::string& path, std::string& keyPart, std::string& valueName)
@@ -58,11 +34,11 @@ bool RegWriteValue(HKEY root, const std::string& path, DWORD type, const void* d
     std::string keyPart, valueName;
     if (!SplitValuePath(path, keyPart, valueName))
         return false;
-    RegKey key;
+    base::RegKey key;
     if (RegCreateKeyExA(root, keyPart.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                        key.Receive(), nullptr) != ERROR_SUCCESS)
+                        key.put(), nullptr) != ERROR_SUCCESS)
         return false;
-    return RegSetValueExA(key.Get(), valueName.c_str(), 0, type, static_cast<const BYTE*>(data), size) ==
+    return RegSetValueExA(key.get(), valueName.c_str(), 0, type, static_cast<const BYTE*>(data), size) ==
            ERROR_SUCCESS;
 }
 
@@ -71,16 +47,16 @@ bool RegReadValue(HKEY root, const std::string& path, DWORD expectedType, std::v
     std::string keyPart, valueName;
     if (!SplitValuePath(path, keyPart, valueName))
         return false;
-    RegKey key;
-    if (RegOpenKeyExA(root, keyPart.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
+    base::RegKey key;
+    if (RegOpenKeyExA(root, keyPart.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS)
         return false;
     DWORD type = 0, size = 0;
-    if (RegQueryValueExA(key.Get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    if (RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return false;
     std::vector<BYTE> buffer(size);
     // The second call reports the size it really copied, which for strings can be less than the first
     // call announced (the ANSI form converts from the stored UTF-16).
-    if (RegQueryValueExA(key.Get(), valueName.c_str(), nullptr, &type, buffer.data(), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &type, buffer.data(), &size) != ERROR_SUCCESS)
         return false;
     if (type != expectedType)
         return false;
@@ -108,18 +84,18 @@ bool RegReadString(HKEY root, const std::string& path, std::string& value)
 
 bool RegKeyExists(HKEY root, const std::string& path)
 {
-    RegKey key;
-    return RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
+    base::RegKey key;
+    return RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
 }
 
 bool RegRemoveKey(HKEY root, const std::string& path, bool recursive)
 {
     if (LastCharPos('\\', path) == 0)
         return false;
-    RegKey key;
-    bool opened = RegOpenKeyExA(root, path.c_str(), 0, kRemoveAccess, key.Receive()) == ERROR_SUCCESS;
+    base::RegKey key;
+    bool opened = RegOpenKeyExA(root, path.c_str(), 0, kRemoveAccess, key.put()) == ERROR_SUCCESS;
     if (!recursive) {
-        key.Close();
+        key.reset();
         return RegDeleteKeyA(root, path.c_str()) == ERROR_SUCCESS;
     }
     if (!opened)
@@ -128,9 +104,9 @@ bool RegRemoveKey(HKEY root, const std::string& path, bool recursive)
         // Always index 0: each removed sub-key drops out of the enumeration.
         char name[KeyNameBufferLen];
         DWORD nameLen = KeyNameBufferLen;
-        LONG rc = RegEnumKeyExA(key.Get(), 0, name, &nameLen, nullptr, nullptr, nullptr, nullptr);
+        LONG rc = RegEnumKeyExA(key.get(), 0, name, &nameLen, nullptr, nullptr, nullptr, nullptr);
         if (rc == ERROR_NO_MORE_ITEMS) {
-            key.Close();
+            key.reset();
             return RegDeleteKeyA(root, path.c_str()) == ERROR_SUCCESS;
         }
         if (rc != ERROR_SUCCESS)

@@ -5,7 +5,7 @@
 #include <shlobj.h>
 
 #include "erase/RootFolder.h"
-#include "vcl/UniqueHandle.h"
+#include "base/UniqueHandles.h"
 
 namespace
 {
@@ -31,7 +31,7 @@ Identity IdentityOf(HANDLE handle)
 
 Identity IdentityOf(const std::wstring& path)
 {
-    const vcl::FileHandle folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+    const base::FileHandle folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return folder.valid() ? IdentityOf(folder.get()) : Identity{};

@@ -24,20 +24,6 @@ constexpr char kHintBusy[] = "Erasing...";
 constexpr char kBalloonEnd[] = "Finished!";
 constexpr int kBalloonSeconds = 10;
 
-// "Delete" stays disabled while the command runs and comes back however the command is left, an
-// error included (the error then goes on to the application's report).
-class DisabledWhileRunning
-{
-  public:
-    explicit DisabledWhileRunning(vcl::TButton* button) : button_(button) { button_->SetEnabled(false); }
-    ~DisabledWhileRunning() { button_->SetEnabled(true); }
-    DisabledWhileRunning(const DisabledWhileRunning&) = delete;
-    DisabledWhileRunning& operator=(const DisabledWhileRunning&) = delete;
-
-  private:
-    vcl::TButton* button_;
-};
-
 // Text in the ANSI code page, as the label and the balloon show it.
 std::string Narrow(const std::wstring& text)
 {
@@ -112,7 +98,10 @@ void TForm1::DeleteClick(vcl::TObject*)
         return;
     erasing_ = true;
     const auto running = base::scope_exit([this] { erasing_ = false; });
-    const DisabledWhileRunning disabled(Delete);
+    // "Delete" stays disabled while the command runs and comes back however the command is left, an
+    // error included (the error then goes on to the application's report).
+    Delete->SetEnabled(false);
+    const auto enableAgain = base::scope_exit([this] { Delete->SetEnabled(true); });
     Lbl->SetCaption("");
     vcl::Application.ProcessMessages(); // paints the cleared label and the disabled button
 

@@ -1,15 +1,15 @@
 // Folder selection: the browse dialog, the "<DIR>" placeholder, dropped folders and the command line.
 // None of these erases anything: they only fill the path field.
+#include "base/SysUtils.h"
+#include "base/UniqueAny.h"
 #include "ui/CommandLine.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
-#include "base/SysUtils.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
 
 #include <cwchar>
-#include <memory>
 
 namespace
 {
@@ -21,23 +21,23 @@ constexpr UINT kPathBufferSize = 32768;
 constexpr UINT kDropCount = 0xFFFFFFFF;
 constexpr UINT kCopyGlobalData = 0x0049; // WM_COPYGLOBALDATA: carries the drop data across the filter
 
-struct TaskMemFree {
-    void operator()(ITEMIDLIST* item) const { CoTaskMemFree(item); }
+// The browse dialog's result, freed with the task allocator.
+struct ItemIdListTraits {
+    using Type = ITEMIDLIST*;
+    static Type Invalid() { return nullptr; }
+    static bool Valid(Type item) { return item != nullptr; }
+    static void Close(Type item) { CoTaskMemFree(item); }
 };
-using ItemIdList = std::unique_ptr<ITEMIDLIST, TaskMemFree>;
+using ItemIdList = base::UniqueAny<ItemIdListTraits>;
 
-class DropHandle
-{
-  public:
-    explicit DropHandle(HDROP drop) : drop_(drop) {}
-    ~DropHandle() { DragFinish(drop_); }
-    DropHandle(const DropHandle&) = delete;
-    DropHandle& operator=(const DropHandle&) = delete;
-    HDROP get() const { return drop_; }
-
-  private:
-    HDROP drop_;
+// A dropped set of names: the drop is finished (and its memory freed) once the names are read.
+struct DropTraits {
+    using Type = HDROP;
+    static Type Invalid() { return nullptr; }
+    static bool Valid(Type drop) { return drop != nullptr; }
+    static void Close(Type drop) { DragFinish(drop); }
 };
+using DropHandle = base::UniqueAny<DropTraits>;
 
 // The program runs elevated; Explorer usually does not, and the system drops the messages of a shell
 // drop that a less privileged process sends unless the target window lets them through.

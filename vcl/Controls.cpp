@@ -272,16 +272,16 @@ const TFont& TControl::Font() const
 void TControl::SetFont(const TFont& font)
 {
     font_ = font;
-    fontHandle_ = FontHandle(font);
+    fontHandle_.reset(CreateScaledFont(font));
     if (handle_)
-        SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_.Get()), TRUE);
+        SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_.get()), TRUE);
     FontChanged();
 }
 
 HFONT TControl::FontHandleOf() const
 {
-    if (fontHandle_.Get())
-        return fontHandle_.Get();
+    if (fontHandle_.get())
+        return fontHandle_.get();
     if (parent_)
         return parent_->FontHandleOf();
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));

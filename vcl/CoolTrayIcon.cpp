@@ -1,5 +1,6 @@
 #include "vcl/CoolTrayIcon.h"
 
+#include "base/ScopeExit.h"
 #include "vcl/Application.h"
 #include "vcl/Form.h"
 #include "vcl/Menus.h"
@@ -238,15 +239,12 @@ void TCoolTrayIcon::PopupAtCursor()
         return;
     POINT at{};
     GetCursorPos(&at);
-    struct Closing { // however the menu ends, a null message follows it to the main window
-        bool& open;
-        ~Closing()
-        {
-            open = false;
-            TForm* form = Application.MainForm();
-            PostMessageA(form ? form->Handle() : Application.Handle(), WM_NULL, 0, 0);
-        }
-    } closing{popupOpen_};
+    // However the menu ends, a null message follows it to the main window.
+    const auto closing = base::scope_exit([this] {
+        popupOpen_ = false;
+        TForm* form = Application.MainForm();
+        PostMessageA(form ? form->Handle() : Application.Handle(), WM_NULL, 0, 0);
+    });
     popupOpen_ = true;
 
     // The menu's owner must be in the foreground, or the menu stays open when the user clicks

@@ -1,5 +1,7 @@
 #include "vcl/Form.h"
 
+#include "base/ScopeExit.h"
+
 #include "vcl/Application.h"
 #include "vcl/Menus.h"
 #include "vcl/PageControl.h"
@@ -150,21 +152,16 @@ int TForm::ShowModal()
     modal_ = true;
     modalResult_ = mrNone;
 
-    struct Ending { // however the loop is left: the other forms come back first, then this one goes
-        TForm* form;
-        std::vector<HWND>& disabled;
-        HWND previous;
-        ~Ending()
-        {
-            for (HWND hwnd : disabled)
-                if (IsWindow(hwnd))
-                    EnableWindow(hwnd, TRUE);
-            form->Hide();
-            form->modal_ = false;
-            if (previous && IsWindow(previous))
-                SetActiveWindow(previous);
-        }
-    } ending{this, disabled, previous};
+    // However the loop is left: the other forms come back first, then this one goes.
+    const auto ending = base::scope_exit([this, &disabled, previous] {
+        for (HWND hwnd : disabled)
+            if (IsWindow(hwnd))
+                EnableWindow(hwnd, TRUE);
+        Hide();
+        modal_ = false;
+        if (previous && IsWindow(previous))
+            SetActiveWindow(previous);
+    });
 
     Show();
     while (modalResult_ == mrNone) {

@@ -10,7 +10,7 @@ COLORREF ColorToRGB(TColor color)
     return static_cast<COLORREF>(color & 0xFFFFFF);
 }
 
-FontHandle::FontHandle(const TFont& font)
+HFONT CreateScaledFont(const TFont& font)
 {
     LOGFONTA lf{};
     lf.lfHeight = Scale(font.Height);
@@ -24,24 +24,7 @@ FontHandle::FontHandle(const TFont& font)
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH;
     lstrcpynA(lf.lfFaceName, font.Name.c_str(), LF_FACESIZE);
-    font_ = CreateFontIndirectA(&lf);
-}
-
-FontHandle::~FontHandle()
-{
-    if (font_)
-        DeleteObject(font_);
-}
-
-FontHandle& FontHandle::operator=(FontHandle&& other) noexcept
-{
-    if (this != &other) {
-        if (font_)
-            DeleteObject(font_);
-        font_ = other.font_;
-        other.font_ = nullptr;
-    }
-    return *this;
+    return CreateFontIndirectA(&lf);
 }
 
 int ScreenDpi()

@@ -1,6 +1,8 @@
 #pragma once
 // Colours, fonts and the scaling of designed (96 dpi) sizes to the screen.
 
+#include "base/UniqueAny.h"
+
 #include <windows.h>
 
 #include <string>
@@ -31,22 +33,16 @@ struct TFont {
     BYTE Charset = DEFAULT_CHARSET;
 };
 
-// Owns one GDI font made from a TFont, scaled to the screen.
-class FontHandle
-{
-  public:
-    FontHandle() = default;
-    explicit FontHandle(const TFont& font);
-    ~FontHandle();
-    FontHandle(FontHandle&& other) noexcept : font_(other.font_) { other.font_ = nullptr; }
-    FontHandle& operator=(FontHandle&& other) noexcept;
-    FontHandle(const FontHandle&) = delete;
-    FontHandle& operator=(const FontHandle&) = delete;
-    HFONT Get() const { return font_; }
-
-  private:
-    HFONT font_ = nullptr;
+struct FontTraits {
+    using Type = HFONT;
+    static Type Invalid() { return nullptr; }
+    static bool Valid(Type font) { return font != nullptr; }
+    static void Close(Type font) { DeleteObject(font); }
 };
+using FontHandle = base::UniqueAny<FontTraits>;
+
+// A GDI font made from a TFont, scaled to the screen; the caller owns it.
+HFONT CreateScaledFont(const TFont& font);
 
 // Pixels per logical inch of the screen (96 at the designed setting).
 int ScreenDpi();

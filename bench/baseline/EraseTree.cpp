@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "vcl/UniqueHandle.h"
+#include "base/UniqueHandles.h"
 
 #include "FileLinkRemoval.h"
 #include "NativeDeleteFile.h"
@@ -68,7 +68,7 @@ void Walk(const std::string& folder, Scratch& scratch)
         return;
     scratch.pattern += L"*.*";
     WIN32_FIND_DATAW entry;
-    const vcl::FindHandle listing(FindFirstFileW(scratch.pattern.c_str(), &entry));
+    const base::FindHandle listing(FindFirstFileW(scratch.pattern.c_str(), &entry));
     if (!listing.valid())
         return;
 

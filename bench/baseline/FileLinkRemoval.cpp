@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "vcl/UniqueHandle.h"
+#include "base/UniqueHandles.h"
 
 namespace baseline
 {
@@ -17,7 +17,7 @@ bool RemoveFileLink(const std::string& path)
 {
     ++removalCount;
     // FILE_FLAG_OPEN_REPARSE_POINT: the handle is on the link, not on whatever it points to.
-    const vcl::FileHandle entry(CreateFileA(path.c_str(), DELETE | FILE_WRITE_ATTRIBUTES,
+    const base::FileHandle entry(CreateFileA(path.c_str(), DELETE | FILE_WRITE_ATTRIBUTES,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!entry.valid())
