@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include "base/Trace.h"
 #include "settings/SettingValue.h"
 #include "vcl/CheckBox.h"
 #include "vcl/Classes.h"
@@ -21,6 +22,7 @@ void ReadTickSetting(Control* control, const std::string& fileName, const std::s
             control->SetChecked(*ticked);
     } catch (...) {
         // A bad value or a failing click handler costs this key only.
+        base::TraceCaughtException(("reading setting " + key).c_str());
     }
 }
 
@@ -71,5 +73,6 @@ void LoadSettings(const vcl::TComponent& Form)
         LoadControls<vcl::TRadioButton>(Form, kRadioSection, ReadRadioSetting);
     } catch (...) {
         // Loading never stops the caller; what was read so far stays.
+        base::TraceCaughtException("LoadSettings");
     }
 }

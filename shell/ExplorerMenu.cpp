@@ -1,9 +1,20 @@
 #include "shell/ExplorerMenu.h"
 
 #include "base/ProgramFolder.h"
+#include "base/Trace.h"
 #include "shell/uReg.h"
 
 #include <windows.h>
+
+namespace
+{
+// A value that cannot be written leaves the entry as it was; the user is told nothing.
+void WriteClassesString(const std::string& path, const std::string& value)
+{
+    if (!RegWriteString(HKEY_CLASSES_ROOT, path, value))
+        base::TraceFailure(("RegWriteString HKCR\\" + path).c_str(), GetLastError());
+}
+} // namespace
 
 std::string ExplorerCommandLine(const std::string& exePath)
 {
@@ -17,16 +28,16 @@ void SetExplorerMenuEntry(const std::string& verb, const std::string& caption, b
     const std::string commandPath = verbKey + "\\command\\";
 
     if (!add) {
-        if (RegKeyExists(HKEY_CLASSES_ROOT, verbKey))
-            RegRemoveKey(HKEY_CLASSES_ROOT, verbKey, true);
+        if (RegKeyExists(HKEY_CLASSES_ROOT, verbKey) && !RegRemoveKey(HKEY_CLASSES_ROOT, verbKey, true))
+                base::TraceFailure(("RegRemoveKey HKCR\\" + verbKey).c_str(), GetLastError());
         return;
     }
 
     // Built anew each time, so the entry always names the executable of this run.
     const std::string command = ExplorerCommandLine(base::ProgramPath());
     if (!RegKeyExists(HKEY_CLASSES_ROOT, verbKey)) {
-        RegWriteString(HKEY_CLASSES_ROOT, captionPath, caption);
-        RegWriteString(HKEY_CLASSES_ROOT, commandPath, command);
+        WriteClassesString(captionPath, caption);
+        WriteClassesString(commandPath, command);
         return;
     }
 
@@ -34,7 +45,7 @@ void SetExplorerMenuEntry(const std::string& verb, const std::string& caption, b
     // that cannot be read is written.
     std::string current;
     if (RegReadString(HKEY_CLASSES_ROOT, captionPath, current) && current != caption)
-        RegWriteString(HKEY_CLASSES_ROOT, captionPath, caption);
+        WriteClassesString(captionPath, caption);
     if (!RegReadString(HKEY_CLASSES_ROOT, commandPath, current) || current != command)
-        RegWriteString(HKEY_CLASSES_ROOT, commandPath, command);
+        WriteClassesString(commandPath, command);
 }

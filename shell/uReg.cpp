@@ -35,11 +35,13 @@ bool RegWriteValue(HKEY root, const std::string& path, DWORD type, const void* d
     if (!SplitValuePath(path, keyPart, valueName))
         return false;
     base::RegKey key;
-    if (RegCreateKeyExA(root, keyPart.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                        key.put(), nullptr) != ERROR_SUCCESS)
-        return false;
-    return RegSetValueExA(key.get(), valueName.c_str(), 0, type, static_cast<const BYTE*>(data), size) ==
-           ERROR_SUCCESS;
+    // The registry's own error code is left as the thread's last error, for the caller's trace.
+    LONG rc = RegCreateKeyExA(root, keyPart.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                              key.put(), nullptr);
+    if (rc == ERROR_SUCCESS)
+        rc = RegSetValueExA(key.get(), valueName.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+    SetLastError(static_cast<DWORD>(rc));
+    return rc == ERROR_SUCCESS;
 }
 
 bool RegReadValue(HKEY root, const std::string& path, DWORD expectedType, std::vector<BYTE>& data)

@@ -1,5 +1,6 @@
 // The About box and the documents and web pages opened through the shell.
 #include "base/Brand.h"
+#include "base/Trace.h"
 #include "shell/uGen.h"
 #include "ui/ShellOpen.h"
 #include "ui/uFrmAbout.h"
@@ -18,6 +19,7 @@ void OpenDocument(const char* name)
         if (base::FileExists(path))
             ShellOpen(path);
     } catch (...) {
+        base::TraceCaughtException("OpenDocument");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/ShellOpen.h"
 
+#include "base/Trace.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -20,8 +22,13 @@ void ShellOpen(const std::string& target)
             Recorder()(target);
             return;
         }
-        ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOW);
+        // A result of 32 or less is the error.
+        const auto result = reinterpret_cast<INT_PTR>(
+            ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOW));
+        if (result <= 32)
+            base::TraceFailure("ShellExecuteA", static_cast<unsigned long>(result));
     } catch (...) {
+        base::TraceCaughtException("ShellOpen");
     }
 }
 

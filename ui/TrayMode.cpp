@@ -1,5 +1,6 @@
 // The tray icon and the background mode: Show Window, Exit, closing to the tray.
 #include "settings/Settings.h"
+#include "base/Trace.h"
 #include "ui/uMain.h"
 
 #include "vcl/Application.h"
@@ -35,7 +36,7 @@ void TForm1::Exit1Click(vcl::TObject*)
     try {
         SaveSettings(*this);
     } catch (...) {
-        // The program ends all the same.
+        base::TraceCaughtException("SaveSettings on Exit"); // the program ends all the same
     }
     TrayIcon->Dispose();
     vcl::Application.Terminate();
@@ -51,7 +52,7 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction& Action)
     try {
         SaveSettings(*this);
     } catch (...) {
-        // The window goes to the tray all the same.
+        base::TraceCaughtException("SaveSettings on closing"); // the window goes to the tray all the same
     }
     Action = vcl::caNone; // closing never ends the program: only Exit does
     vcl::Application.Minimize();

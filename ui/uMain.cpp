@@ -1,6 +1,7 @@
 // The main window's start-up: FormCreate and its steps in their fixed order.
 #include "ui/uMain.h"
 
+#include "base/Trace.h"
 #include "settings/Settings.h"
 #include "vcl/Application.h"
 
@@ -23,5 +24,6 @@ void TForm1::LoadSavedOptions()
     try {
         LoadSettings(*this);
     } catch (...) {
+        base::TraceCaughtException("LoadSettings");
     }
 }

@@ -3,8 +3,9 @@
 // Wine drive. What happens during a run is observed, and done, when the progress text shows: actions are
 // posted as a user's input and taken by the walk's own message pump.
 
-#include "tests/erase/TempTree.h"
-#include "tests/settings/SettingsFileBesideExe.h"
+#include "tests/support/MainFormFixture.h"
+#include "tests/support/TempTree.h"
+#include "tests/support/SettingsFileBesideExe.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 
@@ -63,15 +64,12 @@ struct Snapshot {
     std::string label;
 };
 
-class EraseCommandFixture : public ::testing::Test
+class EraseCommandFixture : public MainFormFixture
 {
   protected:
     void SetUp() override
     {
-        vcl::Application.Initialize();
-        vcl::Application.SetTitle("Purgewell");
-        vcl::Application.CreateForm(Form1);
-        f = Form1;
+        MainFormFixture::SetUp();
         f->Show();
         vcl::Application.ProcessMessages();
     }
@@ -134,5 +132,4 @@ class EraseCommandFixture : public ::testing::Test
 
     SettingsFileBesideExe settings; // none at the start; the Exit command writes one
     TempTree tree;
-    TForm1* f = nullptr;
 };

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "TempTree.h"
+#include "tests/support/TempTree.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempTree.h"
+#include "tests/support/TempTree.h"
 
 namespace
 {

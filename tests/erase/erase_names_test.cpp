@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "TempTree.h"
+#include "tests/support/TempTree.h"
 
 TEST(EraseTreeNames, EveryListedNameIsRemovedExactlyAndTheRootFolderGoesToo)
 {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempTree.h"
+#include "tests/support/TempTree.h"
 #include "erase/EraseTree.h"
 
 namespace

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempTree.h"
+#include "tests/support/TempTree.h"
 #include "baseline/NativeDeleteFile.h"
 
 using baseline::NativeDeleteFile;

@@ -1,7 +1,8 @@
 // A save into a folder that cannot be written: the save fails at its first key, closing and Exit
 // swallow that, no message is shown, and the folder and the file in it stay exactly as they were.
 // Run by run_unprivileged.sh from a folder this user may not write (root ignores permissions).
-#include "SettingsFileBesideExe.h"
+#include "tests/support/MainFormFixture.h"
+#include "tests/support/SettingsFileBesideExe.h"
 #include "settings/Settings.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 #include "ui/uMain.h"
@@ -17,7 +18,7 @@ using namespace vcl;
 namespace
 {
 
-class Unwritable : public ::testing::Test
+class Unwritable : public MainFormFixture
 {
   protected:
     void SetUp() override
@@ -30,10 +31,7 @@ class Unwritable : public ::testing::Test
             DeleteFileA(probe.c_str());
         }
         ASSERT_EQ(INVALID_HANDLE_VALUE, h) << GetAppFolder() << " can be written: run this through run_unprivileged.sh";
-        Application.Initialize();
-        Application.SetTitle("Purgewell");
-        Application.CreateForm(Form1);
-        f = Form1;
+        MainFormFixture::SetUp();
     }
 
     // Save, close and Exit, each of which tries to write the file.
@@ -56,7 +54,6 @@ class Unwritable : public ::testing::Test
         EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
     }
 
-    TForm1* f = nullptr;
 };
 
 TEST_F(Unwritable, NoFileIsCreated)

@@ -1,6 +1,7 @@
 // The folder-browse dialog behind "..." and "Select Directory", driven as a user drives it: the real
 // system dialog opens, and a hook cancels it or chooses a folder and presses OK.
-#include "tests/erase/TempTree.h"
+#include "tests/support/MainFormFixture.h"
+#include "tests/support/TempTree.h"
 #include "tests/ui/BrowseDialogDriver.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
@@ -17,19 +18,15 @@ using namespace vcl;
 namespace
 {
 
-class BrowseFolder : public ::testing::Test
+class BrowseFolder : public MainFormFixture
 {
   protected:
     void SetUp() override
     {
-        Application.Initialize();
-        Application.SetTitle("Purgewell");
-        Application.CreateForm(Form1);
-        f = Form1;
+        MainFormFixture::SetUp();
         f->Show();
     }
 
-    TForm1* f = nullptr;
 };
 
 TEST_F(BrowseFolder, CancellingPutsThePlaceholderInPlaceOfATypedPath)

@@ -1,6 +1,7 @@
 // "Add to explorer menu" on the main window: ticking it writes the Explorer folder entry for this
 // executable, unticking it removes the entry with everything below it. The program's verb is one
 // fixed key for the whole test run: these tests hold the ctest resource lock "explorer_verb_purgewell".
+#include "tests/support/MainFormFixture.h"
 #include "../shell/RawReg.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
@@ -17,7 +18,7 @@ namespace
 
 const std::string kVerbKey = "Folder\\shell\\purgewell";
 
-class ExplorerOption : public ::testing::Test
+class ExplorerOption : public MainFormFixture
 {
   protected:
     void SetUp() override
@@ -26,10 +27,7 @@ class ExplorerOption : public ::testing::Test
         // Another program's verb beside ours, which must never be touched.
         sibling = "Folder\\shell\\" + rawreg::UniqueName("other");
         rawreg::Write(HKEY_CLASSES_ROOT, sibling, nullptr, REG_SZ, rawreg::Sz("&Other"));
-        Application.Initialize();
-        Application.SetTitle("Purgewell");
-        Application.CreateForm(Form1);
-        f = Form1;
+        MainFormFixture::SetUp();
         ASSERT_FALSE(f->cbExplorer->Checked());
         ASSERT_FALSE(rawreg::KeyExists(HKEY_CLASSES_ROOT, kVerbKey)); // creating the window wrote nothing
     }
@@ -58,7 +56,6 @@ class ExplorerOption : public ::testing::Test
         EXPECT_EQ(rawreg::Sz("&Other"), other->bytes);
     }
 
-    TForm1* f = nullptr;
     std::string sibling;
 };
 

@@ -1,6 +1,7 @@
 // Folders reaching the path field: real drops posted to the main window and taken by the application's
 // pump, and the "<DIR>" placeholder under real mouse presses.
-#include "tests/erase/TempTree.h"
+#include "tests/support/MainFormFixture.h"
+#include "tests/support/TempTree.h"
 #include "tests/ui/DropFiles.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
@@ -17,15 +18,12 @@ using namespace vcl;
 namespace
 {
 
-class FolderSelection : public ::testing::Test
+class FolderSelection : public MainFormFixture
 {
   protected:
     void SetUp() override
     {
-        Application.Initialize();
-        Application.SetTitle("Purgewell");
-        Application.CreateForm(Form1);
-        f = Form1;
+        MainFormFixture::SetUp();
     }
 
     // A drop as the shell delivers it: posted to the window, taken from the queue by the pump.
@@ -46,7 +44,6 @@ class FolderSelection : public ::testing::Test
     }
 
     TempTree tree;
-    TForm1* f = nullptr;
 };
 
 struct DropCase {

@@ -1,6 +1,7 @@
 // The main window's layout on screen at 96 dpi: client size, positions and sizes of the controls, the
 // banner drawn unscaled from x = -8 with its bottom row cut off, the transparent "PURCHASE" label, and
 // the status bar's single panel across the whole bar.
+#include "tests/support/MainFormFixture.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 
@@ -17,15 +18,12 @@ using namespace vcl;
 namespace
 {
 
-class Layout : public ::testing::Test
+class Layout : public MainFormFixture
 {
   protected:
     void SetUp() override
     {
-        Application.Initialize();
-        Application.SetTitle("Purgewell");
-        Application.CreateForm(Form1);
-        f = Form1;
+        MainFormFixture::SetUp();
         f->Show();
         RedrawWindow(f->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
@@ -37,7 +35,6 @@ class Layout : public ::testing::Test
         ReleaseDC(window, dc);
         return color;
     }
-    TForm1* f = nullptr;
 };
 
 TEST_F(Layout, ScreenIsAtTheDesignedSetting)

@@ -1,5 +1,6 @@
 // The main window as start-up leaves it, created for real: designed state, component order, captions,
 // tab order, the Deletion and Filters handlers and the enabled-state rules.
+#include "tests/support/MainFormFixture.h"
 #include "base/Brand.h"
 #include "Version.h"
 #include "ui/uMain.h"
@@ -21,19 +22,15 @@ using namespace vcl;
 namespace
 {
 
-class MainForm : public ::testing::Test
+class MainForm : public MainFormFixture
 {
   protected:
     void SetUp() override
     {
-        Application.Initialize();
-        Application.SetTitle("Purgewell");
-        Application.CreateForm(Form1);
-        f = Form1;
+        MainFormFixture::SetUp();
     }
     TControl* Control(const char* name) { return dynamic_cast<TControl*>(f->FindComponent(name)); }
     static void UserClick(TControl* control) { SendMessageA(control->Handle(), BM_CLICK, 0, 0); }
-    TForm1* f = nullptr;
 };
 
 TEST_F(MainForm, StartsInItsDesignedState)

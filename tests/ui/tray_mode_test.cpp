@@ -1,7 +1,8 @@
 // Background mode on the real main window: closing hides it to the tray and saves, Show Window toggles
 // (tray menu, double click on the icon), the minimise button keeps it shown, Exit saves, removes the
 // icon and ends the program, also from the tray menu while the window is hidden, without showing it.
-#include "tests/settings/SettingsFileBesideExe.h"
+#include "tests/support/MainFormFixture.h"
+#include "tests/support/SettingsFileBesideExe.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 #include "tests/vcl/PopupMenuDriver.h"
 #include "ui/uMain.h"
@@ -50,15 +51,12 @@ class ShowWatcher
     HHOOK hook_ = nullptr;
 };
 
-class TrayMode : public ::testing::Test
+class TrayMode : public MainFormFixture
 {
   protected:
     void SetUp() override
     {
-        Application.Initialize();
-        Application.SetTitle("Purgewell");
-        Application.CreateForm(Form1);
-        f = Form1;
+        MainFormFixture::SetUp();
         app = Application.Handle();
         f->Show(); // as the message loop shows it after start-up
         Application.ProcessMessages();
@@ -94,7 +92,6 @@ class TrayMode : public ::testing::Test
     const TTrayNotification& LastSent() const { return f->TrayIcon->Notifications().back(); }
 
     SettingsFileBesideExe file; // before the form: no file of an earlier test is read
-    TForm1* f = nullptr;
     HWND app = nullptr;
 };
 

@@ -2,7 +2,8 @@
 // message, dropped, chosen in the browse dialog, and passed on the command line of the program itself.
 // Each name that lies outside the code page has a folder beside it with the name that a best-fit
 // conversion would make of it, so a path that passed through 8 bits would land on the wrong folder.
-#include "tests/erase/TempTree.h"
+#include "tests/support/MainFormFixture.h"
+#include "tests/support/TempTree.h"
 #include "tests/support/ProgramCopy.h"
 #include "tests/ui/BrowseDialogDriver.h"
 #include "tests/ui/DropFiles.h"
@@ -77,21 +78,17 @@ class UnicodeFolders
     }
 };
 
-class UnicodePath : public ::testing::Test
+class UnicodePath : public MainFormFixture
 {
   protected:
     void SetUp() override
     {
-        Application.Initialize();
-        Application.SetTitle("Purgewell");
-        Application.CreateForm(Form1);
-        f = Form1;
+        MainFormFixture::SetUp();
     }
 
     HWND Field() const { return f->edDir->Handle(); }
 
     UnicodeFolders folders;
-    TForm1* f = nullptr;
 };
 
 TEST_F(UnicodePath, TheFieldTakesTypedPathsOfAnyLength)

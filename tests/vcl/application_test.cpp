@@ -83,16 +83,18 @@ TEST_F(ApplicationTest, HookSeesMessagesBeforeDispatchAndMayKeepThem)
     EXPECT_EQ(1, form->received);
 }
 
-TEST_F(ApplicationTest, PumpCallsAreCountedAndRunThroughTheHook)
+TEST_F(ApplicationTest, EachPumpCallRunsWhatWaitsThroughTheHook)
 {
     int hooked = 0;
     Application.OnMessage = [&](MSG& msg, bool&) { hooked += msg.message == kProbe; };
-    auto before = ProcessMessagesCallCount();
     PostMessageA(form->Handle(), kProbe, 0, 0);
     ProcessMessages();
-    ProcessMessages();
-    EXPECT_EQ(before + 2, ProcessMessagesCallCount());
     EXPECT_EQ(1, hooked);
+    ProcessMessages(); // nothing waits: nothing more reaches the hook
+    EXPECT_EQ(1, hooked);
+    PostMessageA(form->Handle(), kProbe, 0, 0);
+    ProcessMessages();
+    EXPECT_EQ(2, hooked);
 }
 
 TEST_F(ApplicationTest, TerminateEndsTheLoopWhenThePumpTakesTheQuit)
