@@ -4,7 +4,7 @@
 // The documents lie in the folder of this test executable, which every test case shares: the cases
 // hold the ctest resource lock "documents_beside_test_exe".
 #include "base/Brand.h"
-#include "OpenedTargets.h"
+#include "tests/support/RecordedOpens.h"
 #include "shell/uGen.h"
 #include "ui/uFrmAbout.h"
 #include "ui/uMain.h"
@@ -89,7 +89,7 @@ class Documents : public ::testing::Test
 
     TForm1* f = nullptr;
     std::string elsewhere; // the current folder during the test
-    OpenedTargets opened;
+    RecordedOpens opens;
 };
 
 TEST_F(Documents, TheExecutablesFolderIsThisTestsOwn)
@@ -130,14 +130,14 @@ TEST_F(Documents, OpenedOnlyWhenAFileOfThatNameIsBesideTheExecutable)
                     ASSERT_TRUE(CreateDirectoryA((folder + name).c_str(), nullptr));
                 }
             }
-            opened.targets.clear();
-            item->Click(); // the menu command as the user picks it
+            // The menu command as the user picks it.
+            const std::vector<std::string> targets = opens.During([&, item = item] { item->Click(); });
             std::vector<std::string> expected;
             if (c.opened)
                 expected.push_back(GetAppFolder() + name);
-            EXPECT_EQ(expected, opened.targets);
-            if (c.opened) {
-                EXPECT_EQ(Lower(ExeFolder() + name), Lower(opened.targets[0])); // the full path
+            EXPECT_EQ(expected, targets);
+            if (c.opened && !targets.empty()) {
+                EXPECT_EQ(Lower(ExeFolder() + name), Lower(targets[0])); // the full path
             }
         }
     }
@@ -146,20 +146,18 @@ TEST_F(Documents, OpenedOnlyWhenAFileOfThatNameIsBesideTheExecutable)
 TEST_F(Documents, EachCommandOpensItsOwnDocument)
 {
     MakeFile(ExeFolder() + "Eula.rtf");
-    f->HelpFile1->Click(); // the help file is missing: nothing, not the licence
-    EXPECT_TRUE(opened.targets.empty());
-    f->OpenEula1->Click();
-    f->OpenEula1->Click(); // every time it is picked
-    EXPECT_EQ(std::vector<std::string>(2, GetAppFolder() + "Eula.rtf"), opened.targets);
+    // The help file is missing: nothing, not the licence.
+    EXPECT_TRUE(opens.During([&] { f->HelpFile1->Click(); }).empty());
+    for (int time = 0; time < 2; ++time) // every time it is picked
+        EXPECT_EQ(std::vector<std::string>{GetAppFolder() + "Eula.rtf"}, opens.During([&] { f->OpenEula1->Click(); }));
 }
 
 TEST_F(Documents, AFileThatGoesAwayIsNoLongerOpened)
 {
     MakeFile(ExeFolder() + "HelpFile.chm");
-    f->HelpFile1->Click();
+    EXPECT_EQ(std::vector<std::string>{GetAppFolder() + "HelpFile.chm"}, opens.During([&] { f->HelpFile1->Click(); }));
     RemoveDocuments();
-    f->HelpFile1->Click();
-    EXPECT_EQ(std::vector<std::string>{GetAppFolder() + "HelpFile.chm"}, opened.targets);
+    EXPECT_TRUE(opens.During([&] { f->HelpFile1->Click(); }).empty());
 }
 
 // A user's click on a label: the button press that the label reports to its window.
@@ -171,18 +169,16 @@ void UserClick(TControl* label)
 
 TEST_F(Documents, LinkLabelAndHelpHomepageOpenTheSameAddress)
 {
-    UserClick(FrmAbout->Label4);
-    f->Homepage1->Click();
-    ASSERT_EQ(2u, opened.targets.size());
-    EXPECT_EQ(opened.targets[0], opened.targets[1]);
-    EXPECT_EQ(HomePageUrl, opened.targets[0]);
-    EXPECT_EQ(FrmAbout->Label4->Caption(), opened.targets[0]); // the address the link shows
+    const std::vector<std::string> fromLabel = opens.During([] { UserClick(FrmAbout->Label4); });
+    const std::vector<std::string> fromMenu = opens.During([&] { f->Homepage1->Click(); });
+    EXPECT_EQ(std::vector<std::string>{HomePageUrl}, fromLabel);
+    EXPECT_EQ(fromLabel, fromMenu);
+    EXPECT_EQ(std::vector<std::string>{FrmAbout->Label4->Caption()}, fromLabel); // the address the link shows
 }
 
 TEST_F(Documents, PurchaseLabelOpensThePurchasePage)
 {
-    UserClick(f->Label2);
-    EXPECT_EQ(std::vector<std::string>{PurchasePageUrl}, opened.targets);
+    EXPECT_EQ(std::vector<std::string>{PurchasePageUrl}, opens.During([&] { UserClick(f->Label2); }));
     EXPECT_NE(std::string(HomePageUrl), std::string(PurchasePageUrl));
 }
 
