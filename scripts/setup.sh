@@ -9,6 +9,7 @@ packages=(
     wine wine64 fonts-wine
     xvfb xauth xdotool x11-utils x11-apps imagemagick
     googletest util-linux locales
+    nsis fp-utils zip unzip libchm-bin
 )
 need=()
 for p in "${packages[@]}"; do
