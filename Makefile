@@ -1,4 +1,4 @@
-.PHONY: run test build bench clean
+.PHONY: run test build dist bench clean
 
 run:
 	bash scripts/run.sh
@@ -9,8 +9,11 @@ test:
 build:
 	bash scripts/build.sh
 
+dist:
+	bash scripts/dist.sh
+
 bench:
 	bash scripts/bench.sh
 
 clean:
-	rm -rf build
+	rm -rf build dist

@@ -9,45 +9,50 @@ namespace
 
 constexpr int kPathSize = 32768;
 
+// One UTF-16 native path ("\??\C:\...") grown and cut in place as the walk goes down and up.
 struct Buffers {
-    char path[kPathSize];
-    wchar_t wide[kPathSize];
+    wchar_t path[kPathSize];
 };
+
+// The fastest way to remove a file whose path is known: one open for delete-on-close, one close.
+void DeleteOnClose(wchar_t* path, int length)
+{
+    nt::UnicodeString name{static_cast<USHORT>(length * sizeof(wchar_t)), static_cast<USHORT>(length * sizeof(wchar_t)),
+                           path};
+    nt::ObjectAttributes attributes{sizeof(attributes), nullptr, &name, nt::kObjCaseInsensitive, nullptr, nullptr};
+    nt::IoStatusBlock io{};
+    HANDLE handle = nullptr;
+    if (nt::Succeeded(NtOpenFile(&handle, DELETE, &attributes, &io, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nt::kFileDeleteOnClose | nt::kFileNonDirectoryFile | nt::kFileOpenReparsePoint)))
+        NtClose(handle);
+}
 
 void Walk(Buffers& b, int length)
 {
-    const int wideLength = MultiByteToWideChar(CP_THREAD_ACP, 0, b.path, length, b.wide, kPathSize - 4);
-    lstrcpyW(b.wide + wideLength, L"*.*");
+    // The listing takes the Win32 form of the path: the same text after the "\??\" prefix.
+    lstrcpyW(b.path + length, L"*");
     WIN32_FIND_DATAW entry;
-    HANDLE listing = FindFirstFileW(b.wide, &entry);
+    HANDLE listing = FindFirstFileW(b.path + 4, &entry);
     if (listing == INVALID_HANDLE_VALUE)
         return;
     do {
         const wchar_t* n = entry.cFileName;
         if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0)))
             continue;
-        const int nameSize = WideCharToMultiByte(CP_THREAD_ACP, WC_NO_BEST_FIT_CHARS, n, -1, b.path + length,
-                                                 kPathSize - length - 2, nullptr, nullptr);
-        const int childLength = length + nameSize - 1;
+        const int nameLength = lstrlenW(n);
+        if (length + nameLength + 2 >= kPathSize)
+            continue;
+        lstrcpyW(b.path + length, n);
+        const int childLength = length + nameLength;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-                b.path[childLength] = '\\';
-                b.path[childLength + 1] = '\0';
+                b.path[childLength] = L'\\';
                 Walk(b, childLength + 1);
-                b.path[childLength] = '\0';
+                b.path[childLength] = L'\0';
             }
-            RemoveDirectoryA(b.path);
+            RemoveDirectoryW(b.path + 4);
         } else {
-            MultiByteToWideChar(CP_THREAD_ACP, 0, b.path, -1, b.wide, kPathSize);
-            nt::UnicodeString native{};
-            const bool converted = RtlDosPathNameToNtPathName_U(b.wide, &native, nullptr, nullptr);
-            nt::ObjectAttributes attributes{sizeof(attributes),      nullptr, &native,
-                                            nt::kObjCaseInsensitive, nullptr, nullptr};
-            SetFileAttributesA(b.path, 0);
-            if (converted) {
-                NtDeleteFile(&attributes);
-                HeapFree(GetProcessHeap(), 0, native.Buffer);
-            }
+            DeleteOnClose(b.path, childLength);
         }
     } while (FindNextFileW(listing, &entry));
     FindClose(listing);
@@ -58,8 +63,12 @@ void Walk(Buffers& b, int length)
 void BareWalk(const std::string& folder)
 {
     static Buffers buffers;
-    if (folder.size() + 1 >= static_cast<size_t>(kPathSize))
+    wchar_t wide[MAX_PATH * 4];
+    const int length = MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide, MAX_PATH * 4);
+    if (length <= 0 || length + 8 >= kPathSize)
         return;
-    lstrcpyA(buffers.path, folder.c_str());
-    Walk(buffers, static_cast<int>(folder.size()));
+    // "\??\" + the folder (which ends in "\"): the Win32 form for the listing starts after the prefix.
+    lstrcpyW(buffers.path, L"\\??\\");
+    lstrcpyW(buffers.path + 4, wide);
+    Walk(buffers, 4 + length - 1);
 }

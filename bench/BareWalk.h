@@ -1,7 +1,7 @@
 #pragma once
-// The ceiling of the engine's design: a loop that makes exactly the platform calls the engine must make
-// for each entry (listing, attribute reset, native path conversion and delete, folder removal) and
-// nothing else: no pump, no trimming, no checks, no strings.
+// The ceiling of the engine's design: a loop of the fastest delete call on paths known in advance (one
+// open for delete-on-close and one close per file), with a listing per folder and the folder removal,
+// and nothing else: no pump, no checks, no attribute reset.
 
 #include <string>
 

@@ -51,13 +51,13 @@ unsigned filesMet = 0, dirsMet = 0;
 
 // The erase command's part around the walk: the chosen folder opened once, the walk with the pump, the
 // folder itself removed at the end. The folder is made again afterwards, untimed.
-bool RunEngine(const std::string& folder)
+bool RunEngine(const std::string& folder, bool guardByName)
 {
     std::wstring wide(folder.size(), L'\0');
     wide.resize(MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), wide.data(),
                                     static_cast<int>(wide.size())));
     RootFolder root;
-    if (!nt::Succeeded(root.Open(wide, RunsUnderWine())))
+    if (!nt::Succeeded(root.Open(wide, guardByName)))
         return false;
     EraseOptions options;
     options.Recurse = kBool32True;
@@ -107,7 +107,7 @@ bool RunRmdir(const std::string& folder)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: purgewell_bench engine|baseline|rmdir|plain|bare|memory <folder>\n");
+    std::fprintf(stderr, "usage: purgewell_bench engine|engine-unguarded|baseline|rmdir|plain|bare|memory <folder>\n");
     return 2;
 }
 
@@ -133,7 +133,11 @@ int main(int argc, char** argv)
     const double cpuStart = CpuSeconds();
     const double start = Now();
     if (mode == "engine" || mode == "memory") {
-        if (!RunEngine(folder))
+        if (!RunEngine(folder, RunsUnderWine()))
+            return 1;
+    } else if (mode == "engine-unguarded") {
+        // The path the engine takes where handles report links (Windows): delete-on-close for files.
+        if (!RunEngine(folder, false))
             return 1;
     } else if (mode == "baseline") {
         RunBaseline(folder);

@@ -8,7 +8,8 @@ packages=(
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
     wine wine64 fonts-wine
     xvfb xauth xdotool x11-utils x11-apps imagemagick
-    googletest util-linux
+    googletest util-linux locales
+    nsis fp-utils zip unzip libchm-bin
 )
 need=()
 for p in "${packages[@]}"; do
@@ -20,4 +21,13 @@ if [ ${#need[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+# A Japanese locale for the tests that run under code page 932 (Wine takes the code page from LC_CTYPE).
+# Compiled into the cache, so the system's own locale settings stay as they are.
+cache=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
+if [ ! -f "$cache/locale/ja_JP.UTF-8/LC_CTYPE" ]; then
+    mkdir -p "$cache/locale"
+    localedef -i ja_JP -f UTF-8 "$cache/locale/ja_JP.UTF-8" >/dev/null 2>&1 || true
+    [ -f "$cache/locale/ja_JP.UTF-8/LC_CTYPE" ] || { echo "setup: cannot compile the ja_JP.UTF-8 locale" >&2; exit 1; }
 fi

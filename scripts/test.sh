@@ -5,6 +5,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 export PURGEWELL_CACHE=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
 bash scripts/build.sh win64 win32
+# The package tests read the portable zip of the 32-bit tree.
+cmake --build build/win32 --target portable_zip
 
 source scripts/wine-env.sh
 # Tests never use the developer's display, files or Wine prefix.

@@ -5,7 +5,9 @@
 # The ANSI code page is pinned to 1252 through LC_ALL=C.UTF-8 (Wine follows LC_CTYPE).
 
 export WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"   # no Mono/Gecko prompts; a crash exits non-zero
+# No Mono/Gecko prompts; a crash exits non-zero; shortcuts made in the prefix (the installer's) write
+# no menu entries into the host's home folder.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
 export LC_ALL=C.UTF-8
 
 _wine_env_xvfb=""

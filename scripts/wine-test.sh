@@ -3,6 +3,11 @@
 # program at all: the process ends at once, before the program's first line runs. Such a start (no
 # output, a failing exit) is tried once more and said so on stderr; a test that started and failed
 # is never run again.
+# PURGEWELL_LOCALE (set per test by ctest) names a locale the setup compiled into the cache; Wine takes
+# the ANSI code page from it (ja_JP.UTF-8: code page 932).
+if [ -n "${PURGEWELL_LOCALE:-}" ]; then
+    export LOCPATH="${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}/locale" LC_ALL="$PURGEWELL_LOCALE"
+fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for attempt in 1 2; do

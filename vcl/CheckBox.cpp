@@ -3,7 +3,7 @@
 namespace vcl
 {
 
-TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent)
+TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent) : TCheckControl(owner, parent)
 {
     // BS_CHECKBOX, not BS_AUTOCHECKBOX: the box changes its tick only through SetChecked.
     CreateHandle("BUTTON", WS_TABSTOP | WS_GROUP | BS_CHECKBOX);

@@ -2,12 +2,12 @@
 // A check box. Its click handler fires once per change of the tick, whether the user or the program
 // makes the change, and never when the tick is set to the state it already has.
 
-#include "vcl/Controls.h"
+#include "vcl/CheckControl.h"
 
 namespace vcl
 {
 
-class TCheckBox : public TWinControl
+class TCheckBox : public TCheckControl
 {
   public:
     TCheckBox(TComponent* owner, TWinControl* parent);

@@ -3,7 +3,7 @@
 namespace vcl
 {
 
-TRadioButton::TRadioButton(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent)
+TRadioButton::TRadioButton(TComponent* owner, TWinControl* parent) : TCheckControl(owner, parent)
 {
     // The first radio button of a run of them starts a group for the arrow keys.
     bool startsGroup = true;

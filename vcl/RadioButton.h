@@ -3,12 +3,12 @@
 // others. The click handler fires when the button becomes selected (by the user or the program) and
 // at no other time. The selected button is its group's tab stop.
 
-#include "vcl/Controls.h"
+#include "vcl/CheckControl.h"
 
 namespace vcl
 {
 
-class TRadioButton : public TWinControl
+class TRadioButton : public TCheckControl
 {
   public:
     TRadioButton(TComponent* owner, TWinControl* parent);

@@ -64,6 +64,13 @@ struct Placement {
     int left, top, width, height; // height -1: the control's own (the closed drop-down list)
 };
 
+// Check boxes and radio buttons get at least their designed width; more where the caption needs it
+// at the font in use (Wine's Tahoma runs wider than Windows'; tests/vcl/check_control_test.cpp).
+bool GrowsToItsCaption(TControl* control)
+{
+    return dynamic_cast<TCheckControl*>(control) != nullptr;
+}
+
 TEST_F(Layout, ControlsWhereDesigned)
 {
     const Placement placements[] = {
@@ -80,7 +87,11 @@ TEST_F(Layout, ControlsWhereDesigned)
         RECT r = control->BoundsRect(); // relative to the parent window: the form or the page
         EXPECT_EQ(p.left, r.left) << p.name;
         EXPECT_EQ(p.top, r.top) << p.name;
-        EXPECT_EQ(p.width, r.right - r.left) << p.name;
+        if (GrowsToItsCaption(control)) {
+            EXPECT_GE(r.right - r.left, p.width) << p.name;
+        } else {
+            EXPECT_EQ(p.width, r.right - r.left) << p.name;
+        }
         if (p.height >= 0) {
             EXPECT_EQ(p.height, r.bottom - r.top) << p.name;
         }

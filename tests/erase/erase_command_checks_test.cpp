@@ -1,0 +1,255 @@
+// What the erase command checks before anything goes, what it takes the chosen folder to be, and how
+// the run reports what stayed: the real main window, real folders with markers around them.
+#include "tests/erase/EraseCommandFixture.h"
+#include "tests/vcl/MessageBoxCatcher.h"
+#include "ui/ChosenFolder.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using EraseCommandChecks = EraseCommandFixture;
+
+std::wstring WindowsFolder()
+{
+    wchar_t buffer[MAX_PATH + 1] = {};
+    GetWindowsDirectoryW(buffer, MAX_PATH + 1);
+    return buffer;
+}
+
+std::wstring ProfileFolder()
+{
+    wchar_t buffer[MAX_PATH + 1] = {};
+    SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer);
+    return buffer;
+}
+
+std::wstring Parent(std::wstring path)
+{
+    path.resize(path.rfind(L'\\'));
+    return path;
+}
+
+} // namespace
+
+TEST_F(EraseCommandChecks, RelativeAndDriveRelativePathsAreRefusedAndNothingGoes)
+{
+    // The process's current folder is the walked tree: "." or ".." resolved against it would erase it
+    // or the markers around it.
+    MarkedTree files;
+    files.MakeDir(L"tree\\sub");
+    files.MakeFile(L"tree\\sub\\mine.txt");
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(Widen(files.Walked()).c_str()));
+    for (const wchar_t* typed : {L".", L"..", L"sub", L"\\", L"\\tree", L"Q:", L"Q:sub", L"C:sub", L"\\\\.\\C:\\x",
+                                 L"\\\\?\\sub"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(typed)));
+        MessageBoxCatcher catcher;
+        PressDelete(std::wstring(typed));
+        ASSERT_EQ(1u, catcher.boxes.size());
+        EXPECT_NE(std::string::npos, catcher.boxes[0].text.find("is not a full path"));
+        EXPECT_EQ("Error", catcher.boxes[0].caption);
+        EXPECT_EQ(typed, f->edDir->WideText()); // kept, to be corrected
+        EXPECT_EQ("", f->Lbl->Caption());
+        EXPECT_TRUE(f->Delete->Enabled());
+    }
+    SetCurrentDirectoryW(before);
+    EXPECT_TRUE(files.Exists(L"tree\\sub\\mine.txt"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST_F(EraseCommandChecks, DriveAndShareRootsAreRefusedByTheirSpellingBeforeAnythingIsOpened)
+{
+    for (const wchar_t* typed : {L"Q:\\", L"q:/", L"Q:\\.", L"Q:\\sub\\..", L"\\\\server\\share", L"\\\\server\\share\\",
+                                 L"\\\\?\\Q:\\", L"\\\\?\\UNC\\server\\share"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(typed)));
+        RootFolder root;
+        root.Open(typed, RunsUnderWine());
+        ASSERT_TRUE(root.IsVolumeRoot());
+        ASSERT_FALSE(root.Valid());
+        MessageBoxCatcher catcher;
+        PressDelete(std::wstring(typed));
+        ASSERT_EQ(1u, catcher.boxes.size());
+        EXPECT_NE(std::string::npos, catcher.boxes[0].text.find("is the root of a drive or share"));
+        EXPECT_EQ(typed, f->edDir->WideText());
+        EXPECT_EQ("", f->Lbl->Caption());
+    }
+}
+
+TEST_F(EraseCommandChecks, TheWindowsAndProfileFoldersAndTheFoldersHoldingThemAreRefused)
+{
+    const std::wstring windows = WindowsFolder();
+    const std::wstring profile = ProfileFolder();
+    ASSERT_FALSE(windows.empty());
+    ASSERT_FALSE(profile.empty());
+    std::wstring upper = windows + L"\\";
+    CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+    const struct Case {
+        std::wstring typed;
+        ProtectedFolder reason;
+        const char* says;
+    } cases[] = {
+        {windows, ProtectedFolder::Windows, "is the Windows folder or holds it"},
+        {upper, ProtectedFolder::Windows, "is the Windows folder or holds it"},
+        {profile, ProtectedFolder::Profile, "is your user profile folder or holds it"},
+        {Parent(profile), ProtectedFolder::Profile, "is your user profile folder or holds it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        // Judged by the opened folder first: a check that failed here must never reach the button.
+        RootFolder root;
+        ASSERT_EQ(0, root.Open(c.typed, RunsUnderWine()));
+        ASSERT_EQ(c.reason, ProtectionOf(root));
+        root.Close();
+
+        MessageBoxCatcher catcher;
+        PressDelete(c.typed);
+        ASSERT_EQ(1u, catcher.boxes.size());
+        EXPECT_NE(std::string::npos, catcher.boxes[0].text.find(c.says));
+        EXPECT_EQ(c.typed, f->edDir->WideText());
+        EXPECT_EQ("", f->Lbl->Caption());
+    }
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((windows + L"\\system32").c_str()));
+}
+
+TEST_F(EraseCommandChecks, AFolderInsideTheProfileIsNotRefused)
+{
+    MarkedTree files; // under the temp folder, inside the profile
+    files.MakeFile(L"tree\\a.txt");
+    PressDelete(Widen(files.Walked()));
+    EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_FALSE(files.Exists(L"tree"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST_F(EraseCommandChecks, WhatStayedIsAddedToTheSummaryAndTheFolderStays)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\held.txt");
+    files.MakeFile(L"tree\\free.txt");
+    files.MakeDir(L"tree\\sub");
+    files.MakeFile(L"tree\\sub\\held2.txt");
+    HANDLE held = CreateFileW((Widen(files.Walked()) + L"\\held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held2 = CreateFileW((Widen(files.Walked()) + L"\\sub\\held2.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held2);
+    f->cbRecurse->SetChecked(true);
+
+    PressDelete(Widen(files.Walked()));
+    CloseHandle(held);
+    CloseHandle(held2);
+
+    // Two files stayed; their folders stay because of them and are not reported again.
+    EXPECT_EQ("Processed (3) Files in (2) Directories \x97 2 could not be removed", f->Lbl->Caption());
+    EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
+    EXPECT_TRUE(files.Exists(L"tree\\held.txt"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST_F(EraseCommandChecks, TheBalloonAtTheEndOfABackgroundRunSaysWhatStayed)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\held.txt");
+    HANDLE held = CreateFileW((Widen(files.Walked()) + L"\\held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    f->cbWorkBackg->SetChecked(true);
+    f->cbBalloons->SetChecked(true);
+    const size_t before = Balloons().size();
+
+    PressDelete(Widen(files.Walked()));
+    CloseHandle(held);
+
+    const std::vector<std::string> all = Balloons();
+    ASSERT_LT(before, all.size());
+    EXPECT_NE(all.end(), std::find(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(),
+                                   "Finished! \x97 1 could not be removed"));
+    EXPECT_EQ("Processed (1) Files in (1) Directories \x97 1 could not be removed", f->Lbl->Caption());
+    if (!f->Visible())
+        f->ShowWindow1->Click();
+}
+
+TEST_F(EraseCommandChecks, AClickOnDeleteDuringARunDoesNotStartASecondRun)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\a.txt");
+    std::string labelAfterClick;
+    DuringWalk probe([&] {
+        EnableWindow(f->Delete->Handle(), TRUE); // as a program sending it input could
+        SendMessageA(f->Delete->Handle(), BM_CLICK, 0, 0);
+        labelAfterClick = f->Lbl->Caption();
+    });
+    PressDelete(Widen(files.Walked()));
+    ASSERT_TRUE(probe.ran);
+    // A second run would have cleared the label and ended with its own summary.
+    EXPECT_EQ("Deleting folders... Please wait...", labelAfterClick);
+    EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_FALSE(files.Exists(L"tree"));
+}
+
+TEST_F(EraseCommandChecks, PathsOutsideTheCodePageAndLongPathsArriveExactly)
+{
+    // Each chosen folder has a twin that an 8-bit step with best fit would turn it into.
+    ASSERT_EQ(1252u, GetACP());
+    const struct Case {
+        const wchar_t* chosen;
+        const wchar_t* twin;
+    } cases[] = {
+        {L"Zdj\x0119" L"cia", L"Zdjecia"},       // Polish
+        {L"\xFF56", L"v"},                       // full-width v
+        {L"\x0444\x043E\x0442\x043E", L"????"},  // Cyrillic
+        {L"\x5199\x771F", L"??"},                // CJK
+        {L"\xD83D\xDCF7 photos", L"? photos"},   // emoji (surrogate pair)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.chosen)));
+        MarkedTree files;
+        files.MakeDir(std::wstring(L"tree\\") + c.chosen);
+        files.MakeFile(std::wstring(L"tree\\") + c.chosen + L"\\a.txt");
+        if (std::wstring(c.twin).find(L'?') == std::wstring::npos) {
+            files.MakeDir(std::wstring(L"tree\\") + c.twin);
+            files.MakeFile(std::wstring(L"tree\\") + c.twin + L"\\twin.txt");
+        }
+        PressDelete(Widen(files.Walked()) + L"\\" + c.chosen);
+        EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+        EXPECT_FALSE(files.Exists(std::wstring(L"tree\\") + c.chosen));
+        if (std::wstring(c.twin).find(L'?') == std::wstring::npos) {
+            EXPECT_TRUE(files.Exists(std::wstring(L"tree\\") + c.twin + L"\\twin.txt"));
+        }
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+
+    for (const size_t length : {303u, 1000u}) {
+        SCOPED_TRACE(length);
+        MarkedTree files;
+        std::wstring path = Widen(files.Walked());
+        std::wstring rel = L"tree";
+        while (path.size() < length) {
+            const size_t remaining = length - path.size();
+            const std::wstring name(remaining > 102 ? 100 : remaining - 1, L'x');
+            rel += L"\\" + name;
+            path += L"\\" + name;
+            files.MakeDir(rel);
+        }
+        ASSERT_EQ(length, path.size());
+        files.MakeFile(rel + L"\\deep.txt");
+        PressDelete(path);
+        EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+        EXPECT_FALSE(files.Exists(rel));
+        EXPECT_TRUE(files.Exists(L"tree"));
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+}
