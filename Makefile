@@ -1,4 +1,4 @@
-.PHONY: run test build dist bench clean
+.PHONY: run test build dist bench clean format
 
 run:
 	bash scripts/run.sh
@@ -17,3 +17,6 @@ bench:
 
 clean:
 	rm -rf build dist
+
+format:
+	bash scripts/format-check.sh --fix

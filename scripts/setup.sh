@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool x11-utils x11-apps imagemagick
     googletest util-linux locales
     nsis fp-utils zip unzip libchm-bin
+    clang-format
 )
 need=()
 for p in "${packages[@]}"; do
