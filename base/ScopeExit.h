@@ -6,8 +6,7 @@
 namespace base
 {
 
-template <typename F>
-class ScopeExit
+template <typename F> class ScopeExit
 {
   public:
     explicit ScopeExit(F f) : f_(std::move(f)) {}
@@ -19,8 +18,7 @@ class ScopeExit
     F f_;
 };
 
-template <typename F>
-[[nodiscard]] ScopeExit<F> scope_exit(F f)
+template <typename F> [[nodiscard]] ScopeExit<F> scope_exit(F f)
 {
     return ScopeExit<F>(std::move(f));
 }

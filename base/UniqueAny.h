@@ -8,8 +8,7 @@
 namespace base
 {
 
-template <typename Traits>
-class UniqueAny
+template <typename Traits> class UniqueAny
 {
   public:
     using Type = typename Traits::Type;

@@ -22,7 +22,8 @@ void DeleteOnClose(wchar_t* path, int length)
     nt::ObjectAttributes attributes{sizeof(attributes), nullptr, &name, nt::kObjCaseInsensitive, nullptr, nullptr};
     nt::IoStatusBlock io{};
     HANDLE handle = nullptr;
-    if (nt::Succeeded(NtOpenFile(&handle, DELETE, &attributes, &io, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    if (nt::Succeeded(NtOpenFile(&handle, DELETE, &attributes, &io,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nt::kFileDeleteOnClose | nt::kFileNonDirectoryFile | nt::kFileOpenReparsePoint)))
         NtClose(handle);
 }

@@ -17,8 +17,8 @@
 #include "baseline/EraseTree.h"
 #include "baseline/RunState.h"
 #include "erase/EraseTree.h"
-#include "vcl/Pump.h"
 #include "vcl/Application.h"
+#include "vcl/Pump.h"
 
 namespace
 {

@@ -29,9 +29,8 @@ nt::Status OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK acces
 
 bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
 {
-    return a.size() == b.size() &&
-           (a.empty() || CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
-                                              TRUE) == CSTR_EQUAL);
+    return a.size() == b.size() && (a.empty() || CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                                                      static_cast<int>(b.size()), TRUE) == CSTR_EQUAL);
 }
 
 std::wstring_view WithoutTrailingBlanksAndDots(std::wstring_view name)
@@ -70,7 +69,8 @@ bool IsReportedChild(std::wstring_view reported, std::wstring_view parent, std::
         return component;
     };
     const auto same = [](std::wstring_view a, std::wstring_view b) {
-        return SameIgnoringCase(a, b) || SameIgnoringCase(WithoutTrailingBlanksAndDots(a), WithoutTrailingBlanksAndDots(b));
+        return SameIgnoringCase(a, b) ||
+               SameIgnoringCase(WithoutTrailingBlanksAndDots(a), WithoutTrailingBlanksAndDots(b));
     };
     while (!parent.empty()) {
         if (reported.empty() || !same(next(reported), next(parent)))
@@ -83,8 +83,8 @@ nt::Status QueryReportedName(HANDLE handle, std::wstring& name)
 {
     std::vector<unsigned char> buffer(sizeof(ULONG) + 32768 * sizeof(WCHAR));
     nt::IoStatusBlock io{};
-    const nt::Status status = NtQueryInformationFile(handle, &io, buffer.data(), static_cast<ULONG>(buffer.size()),
-                                                     nt::kFileNameInformation);
+    const nt::Status status =
+        NtQueryInformationFile(handle, &io, buffer.data(), static_cast<ULONG>(buffer.size()), nt::kFileNameInformation);
     if (status != 0)
         return status;
     ULONG length = 0;
@@ -121,15 +121,15 @@ nt::Status EntryAccess::DeleteFileOnClose(HANDLE parent, std::wstring_view name)
                         entry.put());
 }
 
-nt::Status EntryAccess::Inspect(HANDLE entry, std::wstring_view name, std::wstring_view parentName,
-                                Inspection& result, std::wstring& reportedName)
+nt::Status EntryAccess::Inspect(HANDLE entry, std::wstring_view name, std::wstring_view parentName, Inspection& result,
+                                std::wstring& reportedName)
 {
     nt::IoStatusBlock io{};
     result = {};
     if (guardByName_) {
         // One request gives both the attributes and the name the handle reports.
-        const nt::Status status = NtQueryInformationFile(entry, &io, info_.data(), static_cast<ULONG>(info_.size()),
-                                                         nt::kFileAllInformation);
+        const nt::Status status =
+            NtQueryInformationFile(entry, &io, info_.data(), static_cast<ULONG>(info_.size()), nt::kFileAllInformation);
         if (!nt::Succeeded(status) || status == nt::kStatusBufferOverflow)
             return status == nt::kStatusBufferOverflow ? nt::kStatusAccessDenied : status;
         nt::FileAllInformationHead head;
@@ -159,8 +159,7 @@ nt::Status EntryAccess::Dispose(HANDLE entry, std::uint32_t attributes)
     if (extendedDisposition_) {
         nt::FileDispositionInformationEx ex{nt::kDispositionDelete | nt::kDispositionPosixSemantics |
                                             nt::kDispositionIgnoreReadonly};
-        const nt::Status status =
-            NtSetInformationFile(entry, &io, &ex, sizeof(ex), nt::kFileDispositionInformationEx);
+        const nt::Status status = NtSetInformationFile(entry, &io, &ex, sizeof(ex), nt::kFileDispositionInformationEx);
         if (!Unsupported(status))
             return status;
         extendedDisposition_ = false;

@@ -82,9 +82,9 @@ class Walk
                 return nullptr;
             frame.kept = {};
             nt::IoStatusBlock io{};
-            const nt::Status status = NtQueryDirectoryFile(frame.handle, nullptr, nullptr, nullptr, &io,
-                                                           listing_.data(), kListingSize,
-                                                           nt::kFileDirectoryInformation, FALSE, nullptr, FALSE);
+            const nt::Status status =
+                NtQueryDirectoryFile(frame.handle, nullptr, nullptr, nullptr, &io, listing_.data(), kListingSize,
+                                     nt::kFileDirectoryInformation, FALSE, nullptr, FALSE);
             if (status != 0 || io.Information == 0) {
                 frame.listingDone = true; // the end, or a folder that cannot be listed
                 return nullptr;
@@ -122,8 +122,7 @@ class Walk
             Left(listedFolder); // names no handle-relative open can take as one entry
             return;
         }
-        const bool removeFiles =
-            Depth0() ? options_.SkipMain == kBool32False : options_.Recurse != kBool32False;
+        const bool removeFiles = Depth0() ? options_.SkipMain == kBool32False : options_.Recurse != kBool32False;
         if (!listedFolder && !removeFiles) {
             Count(false);
             ++counts_.KeptCount;
@@ -159,8 +158,7 @@ class Walk
                 return;
             }
             if (nt::Succeeded(status))
-                status = access_.Inspect(entry.get(), name_, std::wstring_view(reportedName_), inspection,
-                                         childName_);
+                status = access_.Inspect(entry.get(), name_, std::wstring_view(reportedName_), inspection, childName_);
             if (!nt::Succeeded(status)) {
                 Left(listedFolder);
                 return;

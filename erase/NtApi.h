@@ -144,15 +144,15 @@ extern "C" {
 __declspec(dllimport) BOOLEAN NTAPI
     RtlDosPathNameToNtPathName_U(PCWSTR dosName, nt::UnicodeString* ntName, PWSTR* filePart, PVOID relativeName);
 __declspec(dllimport) nt::Status NTAPI NtOpenFile(PHANDLE handle, ACCESS_MASK access, nt::ObjectAttributes* attributes,
-                                                 nt::IoStatusBlock* io, ULONG shareAccess, ULONG openOptions);
-__declspec(dllimport) nt::Status NTAPI NtQueryDirectoryFile(HANDLE handle, HANDLE event, PVOID apcRoutine,
-                                                           PVOID apcContext, nt::IoStatusBlock* io, PVOID buffer,
-                                                           ULONG length, int infoClass, BOOLEAN singleEntry,
-                                                           nt::UnicodeString* fileName, BOOLEAN restartScan);
-__declspec(dllimport) nt::Status NTAPI NtQueryInformationFile(HANDLE handle, nt::IoStatusBlock* io, PVOID buffer,
-                                                             ULONG length, int infoClass);
-__declspec(dllimport) nt::Status NTAPI NtSetInformationFile(HANDLE handle, nt::IoStatusBlock* io, PVOID buffer,
-                                                           ULONG length, int infoClass);
+                                                  nt::IoStatusBlock* io, ULONG shareAccess, ULONG openOptions);
+__declspec(dllimport) nt::Status NTAPI
+    NtQueryDirectoryFile(HANDLE handle, HANDLE event, PVOID apcRoutine, PVOID apcContext, nt::IoStatusBlock* io,
+                         PVOID buffer, ULONG length, int infoClass, BOOLEAN singleEntry, nt::UnicodeString* fileName,
+                         BOOLEAN restartScan);
+__declspec(dllimport) nt::Status NTAPI
+    NtQueryInformationFile(HANDLE handle, nt::IoStatusBlock* io, PVOID buffer, ULONG length, int infoClass);
+__declspec(dllimport) nt::Status NTAPI
+    NtSetInformationFile(HANDLE handle, nt::IoStatusBlock* io, PVOID buffer, ULONG length, int infoClass);
 __declspec(dllimport) nt::Status NTAPI NtClose(HANDLE handle);
 __declspec(dllimport) nt::Status NTAPI NtDeleteFile(nt::ObjectAttributes* attributes);
 }

@@ -16,8 +16,8 @@ class RedirectionOff
         const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
         disable_ = reinterpret_cast<Disable>(
             reinterpret_cast<void*>(GetProcAddress(kernel, "Wow64DisableWow64FsRedirection")));
-        revert_ = reinterpret_cast<Revert>(
-            reinterpret_cast<void*>(GetProcAddress(kernel, "Wow64RevertWow64FsRedirection")));
+        revert_ =
+            reinterpret_cast<Revert>(reinterpret_cast<void*>(GetProcAddress(kernel, "Wow64RevertWow64FsRedirection")));
         active_ = disable_ && revert_ && disable_(&old_);
     }
     ~RedirectionOff()
@@ -111,13 +111,13 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
     NtHandle parent;
     nt::UnicodeString counted{static_cast<USHORT>(parentPath.size() * sizeof(WCHAR)),
                               static_cast<USHORT>(parentPath.size() * sizeof(WCHAR)), parentPath.data()};
-    nt::ObjectAttributes objectAttributes{sizeof(objectAttributes), nullptr, &counted, nt::kObjCaseInsensitive,
-                                          nullptr, nullptr};
+    nt::ObjectAttributes objectAttributes{sizeof(objectAttributes), nullptr, &counted,
+                                          nt::kObjCaseInsensitive,  nullptr, nullptr};
     nt::IoStatusBlock io{};
-    nt::Status status = NtOpenFile(parent.put(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &objectAttributes,
-                                   &io, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
-                                       nt::kFileOpenForBackupIntent);
+    nt::Status status =
+        NtOpenFile(parent.put(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &objectAttributes, &io,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                   nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent);
     if (!nt::Succeeded(status))
         return status;
     std::wstring parentName;

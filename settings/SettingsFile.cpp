@@ -15,8 +15,7 @@ void WriteSetting(const std::string& FileName, const std::string& Section, const
         throw SettingsWriteError("Unable to write to " + path);
 }
 
-std::optional<std::string> ReadSetting(const std::string& FileName, const std::string& Section,
-                                       const std::string& Key)
+std::optional<std::string> ReadSetting(const std::string& FileName, const std::string& Section, const std::string& Key)
 {
     std::string path = base::ProgramFolder() + FileName;
     if (!base::FileExists(path))

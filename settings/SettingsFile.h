@@ -25,5 +25,4 @@ void WriteSetting(const std::string& FileName, const std::string& Section, const
 
 // The value of Key in Section of FileName in the executable's folder, at any length; empty for a
 // missing key. Nothing when there is no such file (a folder of that name is no file either).
-std::optional<std::string> ReadSetting(const std::string& FileName, const std::string& Section,
-                                       const std::string& Key);
+std::optional<std::string> ReadSetting(const std::string& FileName, const std::string& Section, const std::string& Key);

@@ -29,7 +29,7 @@ void SetExplorerMenuEntry(const std::string& verb, const std::string& caption, b
 
     if (!add) {
         if (RegKeyExists(HKEY_CLASSES_ROOT, verbKey) && !RegRemoveKey(HKEY_CLASSES_ROOT, verbKey, true))
-                base::TraceFailure(("RegRemoveKey HKCR\\" + verbKey).c_str(), GetLastError());
+            base::TraceFailure(("RegRemoveKey HKCR\\" + verbKey).c_str(), GetLastError());
         return;
     }
 

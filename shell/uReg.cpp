@@ -2,7 +2,8 @@
 
 #include "base/UniqueHandles.h"
 
-namespace {
+namespace
+{
 
 // KEY_WRITE (0x20006) together with KEY_ENUMERATE_SUB_KEYS: enough to list a key's children before removal.
 constexpr REGSAM kRemoveAccess = KEY_WRITE | KEY_ENUMERATE_SUB_KEYS;
@@ -36,8 +37,8 @@ bool RegWriteValue(HKEY root, const std::string& path, DWORD type, const void* d
         return false;
     base::RegKey key;
     // The registry's own error code is left as the thread's last error, for the caller's trace.
-    LONG rc = RegCreateKeyExA(root, keyPart.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                              key.put(), nullptr);
+    LONG rc = RegCreateKeyExA(root, keyPart.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, key.put(),
+                              nullptr);
     if (rc == ERROR_SUCCESS)
         rc = RegSetValueExA(key.get(), valueName.c_str(), 0, type, static_cast<const BYTE*>(data), size);
     SetLastError(static_cast<DWORD>(rc));

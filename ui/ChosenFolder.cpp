@@ -4,8 +4,8 @@
 
 #include <shlobj.h>
 
-#include "erase/RootFolder.h"
 #include "base/UniqueHandles.h"
+#include "erase/RootFolder.h"
 
 namespace
 {
@@ -32,8 +32,8 @@ Identity IdentityOf(HANDLE handle)
 Identity IdentityOf(const std::wstring& path)
 {
     const base::FileHandle folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return folder.valid() ? IdentityOf(folder.get()) : Identity{};
 }
 
@@ -63,8 +63,7 @@ std::wstring WindowsFolder()
 std::wstring ProfileFolder()
 {
     wchar_t buffer[MAX_PATH + 1] = {};
-    return SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer)) ? buffer
-                                                                                                      : L"";
+    return SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer)) ? buffer : L"";
 }
 
 bool IsLetter(wchar_t c)
@@ -99,8 +98,8 @@ bool IsAbsolutePath(const std::wstring& path)
     if (IsDrivePath(path, 0))
         return true;
     if (path.compare(0, 4, L"\\\\?\\") == 0)
-        return IsDrivePath(path, 4) || (path.size() > 8 && CompareStringOrdinal(path.data() + 4, 4, L"UNC\\", 4,
-                                                                                   TRUE) == CSTR_EQUAL);
+        return IsDrivePath(path, 4) ||
+               (path.size() > 8 && CompareStringOrdinal(path.data() + 4, 4, L"UNC\\", 4, TRUE) == CSTR_EQUAL);
     // "\\server\share": a server name after two slashes; "\\.\" and "\\?\" name devices, not shares.
     return path.size() > 2 && IsSlash(path[0]) && IsSlash(path[1]) && !IsSlash(path[2]) && path[2] != L'?' &&
            path[2] != L'.';

@@ -4,7 +4,8 @@
 
 #include <windows.h>
 
-namespace {
+namespace
+{
 
 bool IsSeparator(wchar_t c)
 {

@@ -1,11 +1,11 @@
 // The About box and the documents and web pages opened through the shell.
 #include "base/Brand.h"
+#include "base/SysUtils.h"
 #include "base/Trace.h"
 #include "shell/uGen.h"
 #include "ui/ShellOpen.h"
 #include "ui/uFrmAbout.h"
 #include "ui/uMain.h"
-#include "base/SysUtils.h"
 
 namespace
 {

@@ -27,8 +27,8 @@ constexpr int kBalloonSeconds = 10;
 // Text in the ANSI code page, as the label and the balloon show it.
 std::string Narrow(const std::wstring& text)
 {
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                         nullptr);
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string narrow(size > 0 ? static_cast<size_t>(size) : 0, '\0');
     if (size > 0)
         WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
@@ -47,8 +47,8 @@ std::string WhatStayed(std::uint32_t left)
 std::string Summary(const EraseCounts& counts)
 {
     char text[80];
-    std::snprintf(text, sizeof text, "Processed (%u) Files in (%u) Directories", static_cast<unsigned>(counts.FileCount),
-                  static_cast<unsigned>(counts.DirCount));
+    std::snprintf(text, sizeof text, "Processed (%u) Files in (%u) Directories",
+                  static_cast<unsigned>(counts.FileCount), static_cast<unsigned>(counts.DirCount));
     return text + WhatStayed(counts.LeftCount);
 }
 
@@ -143,8 +143,7 @@ void TForm1::DeleteClick(vcl::TObject*)
     EraseCallbacks callbacks;
     callbacks.Pump = [] { vcl::ProcessMessages(); };
     // The box is read when the walk is over: the user may have changed it during the walk.
-    const EraseCounts counts =
-        EraseChosenFolder(root, options, callbacks, [this] { return !cbSkipMain->Checked(); });
+    const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [this] { return !cbSkipMain->Checked(); });
     Lbl->SetCaption(Summary(counts));
 
     if (cbBeep->Checked())

@@ -1,6 +1,6 @@
 // The tray icon and the background mode: Show Window, Exit, closing to the tray.
-#include "settings/Settings.h"
 #include "base/Trace.h"
+#include "settings/Settings.h"
 #include "ui/uMain.h"
 
 #include "vcl/Application.h"

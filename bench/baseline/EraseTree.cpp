@@ -7,8 +7,8 @@
 #include "FileLinkRemoval.h"
 #include "NativeDeleteFile.h"
 #include "RunState.h"
-#include "vcl/Pump.h"
 #include "base/SysUtils.h"
+#include "vcl/Pump.h"
 
 namespace baseline
 {

@@ -18,8 +18,8 @@ bool RemoveFileLink(const std::string& path)
     ++removalCount;
     // FILE_FLAG_OPEN_REPARSE_POINT: the handle is on the link, not on whatever it points to.
     const base::FileHandle entry(CreateFileA(path.c_str(), DELETE | FILE_WRITE_ATTRIBUTES,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!entry.valid())
         return false;
     // Zero times mean "unchanged"; FILE_ATTRIBUTE_NORMAL clears read-only, hidden and system.

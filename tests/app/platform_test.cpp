@@ -1,19 +1,20 @@
 // Guards for the ground the other tests stand on: the code page, the pointer size and libjpeg.
 #include <windows.h>
 
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <vector>
 
-#include <jpeglib.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 TEST(Platform, AnsiCodePageIsPinnedTo1252)
 {
     EXPECT_EQ(1252u, GetACP());
 }
 
-namespace {
+namespace
+{
 
 struct JpegError {
     jpeg_error_mgr mgr;

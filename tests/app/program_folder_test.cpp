@@ -1,8 +1,8 @@
 // Purgewell.exe started as the Explorer entry or a user starts it, with a folder (or a file) on its
 // command line: what reaches the path field, and a press of "Delete" that erases the folder. The program
 // runs as a copy in a folder of its own, so no Settings.ini of a developer's run applies.
-#include "tests/support/TempTree.h"
 #include "tests/support/ProgramCopy.h"
+#include "tests/support/TempTree.h"
 
 #include <windows.h>
 

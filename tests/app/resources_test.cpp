@@ -1,7 +1,7 @@
 // The executable's resources as the program and the shell see them. The test executables link the
 // same resource script as Purgewell.exe.
-#include "base/Brand.h"
 #include "Version.h"
+#include "base/Brand.h"
 #include "ui/resource.h"
 
 #include <windows.h>
@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
-namespace {
+namespace
+{
 
 std::string ResourceText(LPCSTR name, LPCSTR type)
 {
@@ -52,8 +53,7 @@ TEST(Resources, MainIconHasFiveImagesOf32Bits)
         EXPECT_EQ(32, *reinterpret_cast<const WORD*>(e + 6));
     }
     for (int size : expected) {
-        HICON icon = static_cast<HICON>(
-            LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, size, size, 0));
+        HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, size, size, 0));
         EXPECT_NE(nullptr, icon) << size;
         if (icon)
             DestroyIcon(icon);
@@ -105,7 +105,8 @@ TEST(Resources, VersionResourceMatchesTheProgramVersion)
     EXPECT_EQ(0u, fixed->dwFileFlags);
 
     WORD* translation = nullptr;
-    ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &len));
+    ASSERT_TRUE(
+        VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &len));
     ASSERT_GE(len, 4u);
     EXPECT_EQ(0x0410, translation[0]);
     EXPECT_EQ(1252, translation[1]);
@@ -122,7 +123,8 @@ TEST(Resources, VersionResourceMatchesTheProgramVersion)
     EXPECT_EQ("Purgewell.exe", VersionString(info, "OriginalFilename"));
 }
 
-namespace {
+namespace
+{
 struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;

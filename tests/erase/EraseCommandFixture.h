@@ -4,8 +4,8 @@
 // posted as a user's input and taken by the walk's own message pump.
 
 #include "tests/support/MainFormFixture.h"
-#include "tests/support/TempTree.h"
 #include "tests/support/SettingsFileBesideExe.h"
+#include "tests/support/TempTree.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 

@@ -47,8 +47,8 @@ TEST_F(EraseCommandChecks, RelativeAndDriveRelativePathsAreRefusedAndNothingGoes
     wchar_t before[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, before);
     ASSERT_TRUE(SetCurrentDirectoryW(Widen(files.Walked()).c_str()));
-    for (const wchar_t* typed : {L".", L"..", L"sub", L"\\", L"\\tree", L"Q:", L"Q:sub", L"C:sub", L"\\\\.\\C:\\x",
-                                 L"\\\\?\\sub"}) {
+    for (const wchar_t* typed :
+         {L".", L"..", L"sub", L"\\", L"\\tree", L"Q:", L"Q:sub", L"C:sub", L"\\\\.\\C:\\x", L"\\\\?\\sub"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(typed)));
         MessageBoxCatcher catcher;
         PressDelete(std::wstring(typed));
@@ -67,8 +67,8 @@ TEST_F(EraseCommandChecks, RelativeAndDriveRelativePathsAreRefusedAndNothingGoes
 
 TEST_F(EraseCommandChecks, DriveAndShareRootsAreRefusedByTheirSpellingBeforeAnythingIsOpened)
 {
-    for (const wchar_t* typed : {L"Q:\\", L"q:/", L"Q:\\.", L"Q:\\sub\\..", L"\\\\server\\share", L"\\\\server\\share\\",
-                                 L"\\\\?\\Q:\\", L"\\\\?\\UNC\\server\\share"}) {
+    for (const wchar_t* typed : {L"Q:\\", L"q:/", L"Q:\\.", L"Q:\\sub\\..", L"\\\\server\\share",
+                                 L"\\\\server\\share\\", L"\\\\?\\Q:\\", L"\\\\?\\UNC\\server\\share"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(typed)));
         RootFolder root;
         root.Open(typed, RunsUnderWine());
@@ -137,8 +137,8 @@ TEST_F(EraseCommandChecks, WhatStayedIsAddedToTheSummaryAndTheFolderStays)
     files.MakeFile(L"tree\\free.txt");
     files.MakeDir(L"tree\\sub");
     files.MakeFile(L"tree\\sub\\held2.txt");
-    HANDLE held = CreateFileW((Widen(files.Walked()) + L"\\held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileW((Widen(files.Walked()) + L"\\held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
     HANDLE held2 = CreateFileW((Widen(files.Walked()) + L"\\sub\\held2.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
                                nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
@@ -161,8 +161,8 @@ TEST_F(EraseCommandChecks, TheBalloonAtTheEndOfABackgroundRunSaysWhatStayed)
 {
     MarkedTree files;
     files.MakeFile(L"tree\\held.txt");
-    HANDLE held = CreateFileW((Widen(files.Walked()) + L"\\held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileW((Widen(files.Walked()) + L"\\held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     f->cbWorkBackg->SetChecked(true);
     f->cbBalloons->SetChecked(true);
@@ -206,11 +206,13 @@ TEST_F(EraseCommandChecks, PathsOutsideTheCodePageAndLongPathsArriveExactly)
         const wchar_t* chosen;
         const wchar_t* twin;
     } cases[] = {
-        {L"Zdj\x0119" L"cia", L"Zdjecia"},       // Polish
-        {L"\xFF56", L"v"},                       // full-width v
-        {L"\x0444\x043E\x0442\x043E", L"????"},  // Cyrillic
-        {L"\x5199\x771F", L"??"},                // CJK
-        {L"\xD83D\xDCF7 photos", L"? photos"},   // emoji (surrogate pair)
+        {L"Zdj\x0119"
+         L"cia",
+         L"Zdjecia"},                           // Polish
+        {L"\xFF56", L"v"},                      // full-width v
+        {L"\x0444\x043E\x0442\x043E", L"????"}, // Cyrillic
+        {L"\x5199\x771F", L"??"},               // CJK
+        {L"\xD83D\xDCF7 photos", L"? photos"},  // emoji (surrogate pair)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.chosen)));

@@ -51,8 +51,8 @@ TEST(EraseTreeHostile, ADeepTreeGoesCompletelyOnASmallStack)
     }
     DeepRun run{Widen(files.Walked()), {}, false};
     // 64 KiB of stack: a walk whose frames grew with the depth would overflow it many times over.
-    HANDLE thread = CreateThread(nullptr, 64 * 1024, WalkOnSmallStack, &run, STACK_SIZE_PARAM_IS_A_RESERVATION,
-                                 nullptr);
+    HANDLE thread =
+        CreateThread(nullptr, 64 * 1024, WalkOnSmallStack, &run, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     ASSERT_NE(nullptr, thread);
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 110000));
     DWORD exitCode = 1;

@@ -130,8 +130,7 @@ TEST(EraseTreeWindowsLinks, AFolderReportedAsAReparsePointIsNotEnteredAndTheLink
         return name == L"junction" || name == L"emptylink" ? attributes | FILE_ATTRIBUTE_REPARSE_POINT : attributes;
     };
 
-    const EraseCounts counts =
-        RunEraseTree(files.Walked(), kBool32True, kBool32False, kBool32False, callbacks, false);
+    const EraseCounts counts = RunEraseTree(files.Walked(), kBool32True, kBool32False, kBool32False, callbacks, false);
 
     EXPECT_TRUE(files.Exists(L"tree\\junction\\target.txt"));
     EXPECT_FALSE(files.Exists(L"tree\\emptylink"));
@@ -169,8 +168,7 @@ TEST(EraseTreeWindowsLinks, FilesGoWhetherPlainReadOnlyOrReportedAsLinks)
         return attributes;
     };
 
-    const EraseCounts counts =
-        RunEraseTree(files.Walked(), kBool32True, kBool32False, kBool32False, callbacks, false);
+    const EraseCounts counts = RunEraseTree(files.Walked(), kBool32True, kBool32False, kBool32False, callbacks, false);
 
     EXPECT_EQ(std::size(cases), counts.FileCount);
     EXPECT_EQ(0u, counts.LeftCount);

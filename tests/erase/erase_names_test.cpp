@@ -13,10 +13,17 @@ TEST(EraseTreeNames, EveryListedNameIsRemovedExactlyAndTheRootFolderGoesToo)
     ASSERT_EQ(1252u, GetACP());
     MarkedTree files;
     const std::wstring files_[] = {
-        L" lead.txt", L"trail.txt ", L"dot.", L"two..", L"prn.txt", L"COM1", L"nul", L"aux.txt",
-        L"\x0444\x0430\x0439\x043B.txt",   // Cyrillic
-        L"\x8868\x30BD\x80FD.txt",         // CJK whose code-page 932 bytes end in 0x5C
-        L"\xD83D\xDE00.txt",               // an emoji: a surrogate pair
+        L" lead.txt",
+        L"trail.txt ",
+        L"dot.",
+        L"two..",
+        L"prn.txt",
+        L"COM1",
+        L"nul",
+        L"aux.txt",
+        L"\x0444\x0430\x0439\x043B.txt", // Cyrillic
+        L"\x8868\x30BD\x80FD.txt",       // CJK whose code-page 932 bytes end in 0x5C
+        L"\xD83D\xDE00.txt",             // an emoji: a surrogate pair
         L"caf\x00E9.txt",
     };
     const std::wstring folders[] = {L" dir ", L"dir.", L"\x043F\x0430\x043F\x043A\x0430", L"CON"};
@@ -52,8 +59,12 @@ TEST(EraseTreeNames, NamesThatAreNotOnePathComponentStayAndNothingAroundThemIsTo
         const char* name;
         bool folder;
     } cases[] = {
-        {"", "..\\outside", true},          {"", "..\\outside\\victim.txt", false}, {"a\\b", "..\\..", true},
-        {"", "\\", true},                   {"", ".\\", true},                      {"", "..\\above.txt", false},
+        {"", "..\\outside", true},
+        {"", "..\\outside\\victim.txt", false},
+        {"a\\b", "..\\..", true},
+        {"", "\\", true},
+        {"", ".\\", true},
+        {"", "..\\above.txt", false},
         {"a", "..\\..\\outside\\sub", true},
     };
     for (const auto& c : cases) {

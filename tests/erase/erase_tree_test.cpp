@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempTree.h"
 #include "erase/EraseTree.h"
+#include "tests/support/TempTree.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempTree.h"
 #include "baseline/NativeDeleteFile.h"
+#include "tests/support/TempTree.h"
 
 using baseline::NativeDeleteFile;
 using baseline::NativeDeleteFileBool32;

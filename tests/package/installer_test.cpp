@@ -2,9 +2,9 @@
 // the Start menu meets it: the program it installs starts from the shortcut, opens the shipped help
 // file and licence through the shell, and the silent uninstall takes away the program, its
 // Settings.ini, its list entry and its Explorer verb, and nothing else under Folder\shell.
-#include "base/Brand.h"
-#include "Version.h"
 #include "../support/ProgramCopy.h"
+#include "Version.h"
+#include "base/Brand.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 
@@ -363,8 +363,7 @@ TEST_F(Installer, UninstallLeavesNoTraceOfTheProgramOrItsExplorerEntry)
     HWND explorerOption = ChildWithText(form, "Add to explorer menu");
     ASSERT_NE(nullptr, explorerOption);
     // The notification a user's click on the box sends its parent.
-    SendMessageTimeoutA(GetParent(explorerOption), WM_COMMAND,
-                        MAKEWPARAM(GetDlgCtrlID(explorerOption), BN_CLICKED),
+    SendMessageTimeoutA(GetParent(explorerOption), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(explorerOption), BN_CLICKED),
                         reinterpret_cast<LPARAM>(explorerOption), SMTO_ABORTIFHUNG, 10000, nullptr);
     ASSERT_TRUE(WaitFor([&] { return KeyExists(HKEY_CLASSES_ROOT, std::string(kVerbKey) + "\\command"); }));
     EXPECT_EQ("\"" + program + "\" \"%1\"", Value(HKEY_CLASSES_ROOT, std::string(kVerbKey) + "\\command", nullptr));

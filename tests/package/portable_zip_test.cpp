@@ -1,7 +1,7 @@
 // The portable zip as a user unpacks it: exactly the files it should hold, and a Purgewell.exe that
 // is the 32-bit program with its manifest and version information, read back from the file itself.
-#include "base/Brand.h"
 #include "Version.h"
+#include "base/Brand.h"
 
 #include <windows.h>
 
@@ -75,7 +75,7 @@ VersionInfo VersionOf(const std::string& path)
     auto text = [&](const char* key) {
         std::string query = std::string("\\StringFileInfo\\041004E4\\") + key;
         return VerQueryValueA(data.data(), query.c_str(), &value, &length) ? std::string(static_cast<char*>(value))
-                                                                            : std::string("<missing>");
+                                                                           : std::string("<missing>");
     };
     v.found = true;
     v.fileVersion = text("FileVersion");

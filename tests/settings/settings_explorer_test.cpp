@@ -1,9 +1,9 @@
 // Saves and starts that touch the program's own Explorer entry (Folder\shell\purgewell): ticking
 // "Add to explorer menu" runs its handler, and a stored tick rewrites the entry at every start. These
 // tests hold the ctest resource lock "explorer_verb_purgewell".
-#include "tests/support/SettingsFileBesideExe.h"
 #include "settings/Settings.h"
 #include "tests/shell/RawReg.h"
+#include "tests/support/SettingsFileBesideExe.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 

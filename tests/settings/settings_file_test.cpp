@@ -1,7 +1,7 @@
 // Settings.ini beside the executable, against the real main window: what each stored value does to a
 // control, the order in which the controls are visited, and what a save writes and keeps.
-#include "tests/support/SettingsFileBesideExe.h"
 #include "settings/Settings.h"
+#include "tests/support/SettingsFileBesideExe.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 

@@ -1,9 +1,9 @@
 // A save into a folder that cannot be written: the save fails at its first key, closing and Exit
 // swallow that, no message is shown, and the folder and the file in it stay exactly as they were.
 // Run by run_unprivileged.sh from a folder this user may not write (root ignores permissions).
+#include "settings/Settings.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/SettingsFileBesideExe.h"
-#include "settings/Settings.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
@@ -53,7 +53,6 @@ class Unwritable : public MainFormFixture
         EXPECT_TRUE(Application.Terminated()); // still ends
         EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
     }
-
 };
 
 TEST_F(Unwritable, NoFileIsCreated)

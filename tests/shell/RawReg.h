@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace rawreg {
+namespace rawreg
+{
 
 struct Value {
     DWORD type = REG_NONE;
@@ -38,9 +39,8 @@ inline std::optional<Value> Read(HKEY root, const std::string& key, const char* 
 inline void Write(HKEY root, const std::string& key, const char* name, DWORD type, const std::string& bytes)
 {
     HKEY h;
-    ASSERT_EQ(ERROR_SUCCESS,
-              RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &h,
-                              nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                             nullptr, &h, nullptr));
     // A guard byte that is not NUL: the ANSI call adds a NUL to string data when the byte after it is one,
     // and these values must be stored exactly as given.
     std::string guarded = bytes + '#';
@@ -68,8 +68,8 @@ inline bool KeyExists(HKEY root, const std::string& key)
 inline void CreateKey(HKEY root, const std::string& key)
 {
     HKEY h;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                             KEY_ALL_ACCESS, nullptr, &h, nullptr))
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                             nullptr, &h, nullptr))
         << key;
     RegCloseKey(h);
 }

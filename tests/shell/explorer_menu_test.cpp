@@ -7,11 +7,13 @@
 
 using rawreg::Sz;
 
-namespace {
+namespace
+{
 
 // Reports whether anything below a key changes (values written, keys added or removed) after Watch().
-class ChangeWatch {
-public:
+class ChangeWatch
+{
+  public:
     ChangeWatch() : event_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
     ~ChangeWatch()
     {
@@ -22,21 +24,21 @@ public:
     void Watch(HKEY root, const std::string& path)
     {
         ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(root, path.c_str(), 0, KEY_NOTIFY | KEY_READ, &key_));
-        ASSERT_EQ(ERROR_SUCCESS, RegNotifyChangeKeyValue(key_, TRUE,
-                                                         REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, event_,
-                                                         TRUE));
+        ASSERT_EQ(ERROR_SUCCESS, RegNotifyChangeKeyValue(
+                                     key_, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, event_, TRUE));
     }
     bool Changed() const { return WaitForSingleObject(event_, 200) == WAIT_OBJECT_0; }
 
-private:
+  private:
     HANDLE event_;
     HKEY key_ = nullptr;
 };
 
 // Each test uses its own verb, so tests running side by side never meet; the program's own verb is
 // tested apart (explorer_verb_test.cpp).
-class ExplorerMenu : public ::testing::Test {
-protected:
+class ExplorerMenu : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         verb = rawreg::UniqueName("pwverb");
@@ -193,8 +195,8 @@ TEST_F(ExplorerMenu, MovedExecutableGetsItsCommandRewritten)
     for (auto& ch : lowerCase)
         ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
     ASSERT_NE(lowerCase, command);
-    for (const std::string& old : {std::string("\"C:\\Old place\\Purgewell.exe\" \"%1\""), lowerCase,
-                                   command.substr(0, command.size() - 1)}) {
+    for (const std::string& old :
+         {std::string("\"C:\\Old place\\Purgewell.exe\" \"%1\""), lowerCase, command.substr(0, command.size() - 1)}) {
         StoreCaption(REG_SZ, ReadsAs(caption));
         StoreCommand(REG_SZ, Sz(old));
 

@@ -6,11 +6,13 @@
 
 using rawreg::Sz;
 
-namespace {
+namespace
+{
 
 // Every test works below its own key in HKCU (or HKCR where the class root matters) and removes it.
-class Registry : public ::testing::Test {
-protected:
+class Registry : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         base = "Software\\PurgewellTests\\" + rawreg::UniqueName("reg");
@@ -44,7 +46,7 @@ TEST(LastCharPos, OneBasedPositionOfTheLastMatch)
         std::string s;
         std::size_t pos;
     } cases[] = {
-        {'\\', "a\\b\\c", 4}, {'\\', "abc", 0}, {'\\', "", 0},     {'\\', "\\", 1},
+        {'\\', "a\\b\\c", 4}, {'\\', "abc", 0},  {'\\', "", 0},    {'\\', "\\", 1},
         {'\\', "\\abc", 1},   {'\\', "ab\\", 3}, {'x', "xaxa", 3}, {'\0', std::string("a\0b", 3), 2},
     };
     for (const auto& c : cases)
@@ -118,7 +120,7 @@ TEST_F(Registry, StringRoundTripStoresLengthPlusOne)
         "a",
         "&Purgewell",
         "\"C:\\Program Files\\Purgewell\\Purgewell.exe\" \"%1\"",
-        "caf\xE9 \xA0 \xFF",      // code page 1252 letters above 127
+        "caf\xE9 \xA0 \xFF", // code page 1252 letters above 127
         std::string(300, 'x'),
         "ends in backslash\\",
     };
@@ -156,10 +158,10 @@ TEST_F(Registry, ReadStringOnMissingKeyOrValueFails)
 {
     rawreg::Write(HKEY_CURRENT_USER, base, "present", REG_SZ, Sz("p"));
     const std::string paths[] = {
-        base + "\\absent",             // missing value
-        base + "\\",                   // key without a default value
-        base + "\\nokey\\present",     // missing key
-        base + "\\present\\",          // a value name used as a key
+        base + "\\absent",         // missing value
+        base + "\\",               // key without a default value
+        base + "\\nokey\\present", // missing key
+        base + "\\present\\",      // a value name used as a key
     };
     for (const auto& path : paths) {
         std::string s = "junk";
@@ -173,9 +175,9 @@ TEST_F(Registry, StringStoredWithoutItsNulLosesItsLastCharacter)
     struct Case {
         std::string stored, read;
     } cases[] = {
-        {"abc", "ab"},                       // no NUL: the last character is taken for it
-        {"a", ""},                           // size 1
-        {"", ""},                            // size 0
+        {"abc", "ab"},                                      // no NUL: the last character is taken for it
+        {"a", ""},                                          // size 1
+        {"", ""},                                           // size 0
         {std::string("a\0b\0", 4), std::string("a\0b", 3)}, // an inner NUL is kept as stored
     };
     int i = 0;

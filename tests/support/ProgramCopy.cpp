@@ -90,8 +90,8 @@ std::wstring WideTextOf(HWND window)
         return {};
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                        5000, &copied);
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
     text.resize(copied <= length ? copied : 0);
     return text;
 }
@@ -158,8 +158,9 @@ bool ProgramCopy::Start(const std::string& arguments)
 bool ProgramCopy::Start(const std::wstring& arguments)
 {
     std::wstring exe(exe_.size(), L'\0');
-    exe.resize(static_cast<size_t>(std::max(0, MultiByteToWideChar(CP_ACP, 0, exe_.data(), static_cast<int>(exe_.size()),
-                                                                   exe.data(), static_cast<int>(exe.size())))));
+    exe.resize(
+        static_cast<size_t>(std::max(0, MultiByteToWideChar(CP_ACP, 0, exe_.data(), static_cast<int>(exe_.size()),
+                                                            exe.data(), static_cast<int>(exe.size())))));
     std::wstring commandLine = L"\"" + exe + L"\"";
     if (!arguments.empty())
         commandLine += L" " + arguments;

@@ -143,8 +143,7 @@ std::vector<std::wstring> TempTree::List(const std::wstring& rel) const
     return names;
 }
 
-bool TempTree::MakeUnixEntry(const std::wstring& rel, const std::string& unixName, bool folder,
-                             std::string& why) const
+bool TempTree::MakeUnixEntry(const std::wstring& rel, const std::string& unixName, bool folder, std::string& why) const
 {
     const std::string unixFolder = UnixPath(Long(rel).substr(4));
     if (unixFolder.empty()) {

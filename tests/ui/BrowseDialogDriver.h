@@ -25,7 +25,9 @@ class BrowseDialogDriver
     // Cancels every dialog.
     BrowseDialogDriver() : BrowseDialogDriver(Action::Cancel, {}, nullptr) {}
     // Chooses `path` (a folder) in every dialog and presses OK.
-    explicit BrowseDialogDriver(const std::string& path) : BrowseDialogDriver(Action::ChoosePath, Wide(path), nullptr) {}
+    explicit BrowseDialogDriver(const std::string& path) : BrowseDialogDriver(Action::ChoosePath, Wide(path), nullptr)
+    {
+    }
     explicit BrowseDialogDriver(const std::wstring& path) : BrowseDialogDriver(Action::ChoosePath, path, nullptr) {}
     // Chooses a shell item (owned by the caller) in every dialog and presses OK.
     explicit BrowseDialogDriver(LPCITEMIDLIST item) : BrowseDialogDriver(Action::ChooseItem, {}, item) {}

@@ -26,7 +26,6 @@ class BrowseFolder : public MainFormFixture
         MainFormFixture::SetUp();
         f->Show();
     }
-
 };
 
 TEST_F(BrowseFolder, CancellingPutsThePlaceholderInPlaceOfATypedPath)

@@ -22,26 +22,30 @@ TEST(SplitCommandLine, Table)
         {L" \t ", {}},
         {L"prog", {L"prog"}},
         {L"prog a  b", {L"prog", L"a", L"b"}},
-        {L"prog\ta\r\nb\x01" L"c\x1f" L"d\x20" L"e", {L"prog", L"a", L"b", L"c", L"d", L"e"}}, // codes 1..32 separate
+        {L"prog\ta\r\nb\x01"
+         L"c\x1f"
+         L"d\x20"
+         L"e",
+         {L"prog", L"a", L"b", L"c", L"d", L"e"}},                                          // codes 1..32 separate
         {L"prog a!b \x7f \xA0x caf\xE9", {L"prog", L"a!b", L"\x7f", L"\xA0x", L"caf\xE9"}}, // codes above 32 do not
-        {L"prog \u3000x\u3000 \u2028", {L"prog", L"\u3000x\u3000", L"\u2028"}},              // nor other blanks
+        {L"prog \u3000x\u3000 \u2028", {L"prog", L"\u3000x\u3000", L"\u2028"}},             // nor other blanks
         {L"prog Zdj\u0119cia \"\u0424\u043E\u0442\u043E \u5199\u771F\" \U0001F4C1",
          {L"prog", L"Zdj\u0119cia", L"\u0424\u043E\u0442\u043E \u5199\u771F", L"\U0001F4C1"}},
         {L"\"C:\\Program Files\\P\\p.exe\" \"C:\\My Folder\"", {L"C:\\Program Files\\P\\p.exe", L"C:\\My Folder"}},
-        {L"prog \"C:\\\"", {L"prog", L"C:\\"}},                   // a backslash escapes nothing
+        {L"prog \"C:\\\"", {L"prog", L"C:\\"}}, // a backslash escapes nothing
         {L"prog \\\"a b\\\" c", {L"prog", L"\\a b\\", L"c"}},
-        {L"prog \"  C:\\dir  \"", {L"prog", L"  C:\\dir  "}},      // blanks inside quotes are kept
-        {L"prog a\"b c\"d e", {L"prog", L"ab cd", L"e"}},          // a quoted stretch inside an argument
+        {L"prog \"  C:\\dir  \"", {L"prog", L"  C:\\dir  "}}, // blanks inside quotes are kept
+        {L"prog a\"b c\"d e", {L"prog", L"ab cd", L"e"}},     // a quoted stretch inside an argument
         {L"prog \"a\"\"b\"", {L"prog", L"ab"}},
         {L"prog a\"\"b", {L"prog", L"ab"}},
-        {L"prog \"\" x", {L"prog", L"x"}},                        // a pair where an argument begins is skipped
+        {L"prog \"\" x", {L"prog", L"x"}}, // a pair where an argument begins is skipped
         {L"prog \"\"\"\" x", {L"prog", L"x"}},
         {L"prog \"\"x", {L"prog", L"x"}},
         {L"  \"\" prog", {L"prog"}},
         {L"prog \"\"\" x\"", {L"prog", L" x"}},
         {L"prog \" \"", {L"prog", L" "}},
-        {L"prog \"a b", {L"prog", L"a b"}},                       // an open quote runs to the end
-        {L"prog a \"", {L"prog", L"a"}},                          // a lone quote at the end is no argument
+        {L"prog \"a b", {L"prog", L"a b"}}, // an open quote runs to the end
+        {L"prog a \"", {L"prog", L"a"}},    // a lone quote at the end is no argument
         {L"prog a\" \"", {L"prog", L"a "}},
     };
     for (const auto& c : cases)
@@ -63,12 +67,14 @@ TEST(ParamStr, ArgumentsOfThisProcess)
     EXPECT_EQ(L"", ParamStr(-1));
 }
 
-namespace {
+namespace
+{
 
 // A folder with blanks in its name holding one file, under the Wine temp folder; beside it folders whose
 // names lie outside the code page, each next to the folder that a best-fit conversion would make of it.
-class CommandLineFolder : public ::testing::Test {
-protected:
+class CommandLineFolder : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         wchar_t tmp[MAX_PATH];
@@ -124,18 +130,18 @@ TEST_F(CommandLineFolder, FirstArgumentDecidesThePathField)
         std::wstring args;
         std::optional<std::wstring> field;
     } cases[] = {
-        {Quoted(file), folder + L"\\"},                                 // a file gives its folder
-        {Quoted(folder), folder},                                       // a folder is taken as passed
+        {Quoted(file), folder + L"\\"}, // a file gives its folder
+        {Quoted(folder), folder},       // a folder is taken as passed
         {Quoted(folder + L"\\"), folder + L"\\"},
-        {Quoted(L"  " + folder + L"\t "), folder},                       // blanks inside the quotes trimmed
+        {Quoted(L"  " + folder + L"\t "), folder}, // blanks inside the quotes trimmed
         {Quoted(L"  " + file + L" "), folder + L"\\"},
-        {Quoted(folder) + L" " + Quoted(root), folder},                 // the first of two arguments
+        {Quoted(folder) + L" " + Quoted(root), folder}, // the first of two arguments
         {Quoted(root + L"\\missing") + L" " + Quoted(folder), std::nullopt},
-        {L"\"\" " + Quoted(folder), folder},                            // the explorer's empty pair is skipped
-        {root + L"\\My Folder", std::nullopt},                          // unquoted: the first argument is "...\My"
+        {L"\"\" " + Quoted(folder), folder},   // the explorer's empty pair is skipped
+        {root + L"\\My Folder", std::nullopt}, // unquoted: the first argument is "...\My"
         {Quoted(root + L"\\missing"), std::nullopt},
-        {Quoted(file + L"\\"), std::nullopt},                           // a file named as a folder
-        {L"\"C:\\\"", std::wstring(L"C:\\")},                           // a quoted drive root keeps its backslash
+        {Quoted(file + L"\\"), std::nullopt}, // a file named as a folder
+        {L"\"C:\\\"", std::wstring(L"C:\\")}, // a quoted drive root keeps its backslash
         {L"", std::nullopt},
         {L"   ", std::nullopt},
         // Names in any script arrive as they were passed, never as the look-alike beside them.
@@ -160,6 +166,6 @@ TEST_F(CommandLineFolder, ArgumentTextIsTrimmedOfAllControlCodes)
     EXPECT_EQ(folder + L"\\", FolderFromArgument(L"\x01\t" + file + L"\r\n"));
     EXPECT_EQ(folder, FolderFromArgument(L" " + folder + L"\x1f"));
     EXPECT_EQ(std::nullopt, FolderFromArgument(L""));
-    EXPECT_EQ(std::nullopt, FolderFromArgument(L"\xA0" + folder)); // code 160 is part of the name
+    EXPECT_EQ(std::nullopt, FolderFromArgument(L"\xA0" + folder));   // code 160 is part of the name
     EXPECT_EQ(std::nullopt, FolderFromArgument(L"\u3000" + folder)); // so is the ideographic space
 }

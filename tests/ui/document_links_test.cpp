@@ -4,8 +4,8 @@
 // The documents lie in the folder of this test executable, which every test case shares: the cases
 // hold the ctest resource lock "documents_beside_test_exe".
 #include "base/Brand.h"
-#include "tests/support/RecordedOpens.h"
 #include "shell/uGen.h"
+#include "tests/support/RecordedOpens.h"
 #include "ui/uFrmAbout.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"

@@ -1,8 +1,8 @@
 // "Add to explorer menu" on the main window: ticking it writes the Explorer folder entry for this
 // executable, unticking it removes the entry with everything below it. The program's verb is one
 // fixed key for the whole test run: these tests hold the ctest resource lock "explorer_verb_purgewell".
-#include "tests/support/MainFormFixture.h"
 #include "../shell/RawReg.h"
+#include "tests/support/MainFormFixture.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 

@@ -1,11 +1,11 @@
 // Folders reaching the path field: real drops posted to the main window and taken by the application's
 // pump, and the "<DIR>" placeholder under real mouse presses.
+#include "base/SysUtils.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/DropFiles.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
-#include "base/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,7 @@ namespace
 class FolderSelection : public MainFormFixture
 {
   protected:
-    void SetUp() override
-    {
-        MainFormFixture::SetUp();
-    }
+    void SetUp() override { MainFormFixture::SetUp(); }
 
     // A drop as the shell delivers it: posted to the window, taken from the queue by the pump.
     void Drop(const std::vector<std::string>& names)

@@ -1,8 +1,8 @@
 // The main window as start-up leaves it, created for real: designed state, component order, captions,
 // tab order, the Deletion and Filters handlers and the enabled-state rules.
-#include "tests/support/MainFormFixture.h"
-#include "base/Brand.h"
 #include "Version.h"
+#include "base/Brand.h"
+#include "tests/support/MainFormFixture.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 #include "vcl/Pump.h"
@@ -25,10 +25,7 @@ namespace
 class MainForm : public MainFormFixture
 {
   protected:
-    void SetUp() override
-    {
-        MainFormFixture::SetUp();
-    }
+    void SetUp() override { MainFormFixture::SetUp(); }
     TControl* Control(const char* name) { return dynamic_cast<TControl*>(f->FindComponent(name)); }
     static void UserClick(TControl* control) { SendMessageA(control->Handle(), BM_CLICK, 0, 0); }
 };

@@ -3,8 +3,8 @@
 // Each name that lies outside the code page has a folder beside it with the name that a best-fit
 // conversion would make of it, so a path that passed through 8 bits would land on the wrong folder.
 #include "tests/support/MainFormFixture.h"
-#include "tests/support/TempTree.h"
 #include "tests/support/ProgramCopy.h"
+#include "tests/support/TempTree.h"
 #include "tests/ui/BrowseDialogDriver.h"
 #include "tests/ui/DropFiles.h"
 #include "ui/uMain.h"
@@ -81,10 +81,7 @@ class UnicodeFolders
 class UnicodePath : public MainFormFixture
 {
   protected:
-    void SetUp() override
-    {
-        MainFormFixture::SetUp();
-    }
+    void SetUp() override { MainFormFixture::SetUp(); }
 
     HWND Field() const { return f->edDir->Handle(); }
 
