@@ -96,11 +96,7 @@ NOTIFYICONDATAA TCoolTrayIcon::IconData(UINT flags) const
 bool TCoolTrayIcon::Send(DWORD message, const NOTIFYICONDATAA& data)
 {
     NOTIFYICONDATAA copy = data; // the call takes a non-const pointer
-    bool result = Shell_NotifyIconA(message, &copy) != FALSE;
-    notifications_.push_back({message, data, result});
-    if (notifications_.size() > kNotificationLog)
-        notifications_.pop_front();
-    return result;
+    return Shell_NotifyIconA(message, &copy) != FALSE;
 }
 
 void TCoolTrayIcon::AddIcon()

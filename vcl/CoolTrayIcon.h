@@ -9,7 +9,6 @@
 
 #include <shellapi.h>
 
-#include <deque>
 #include <string>
 
 namespace vcl
@@ -19,13 +18,6 @@ class TPopupMenu;
 
 // Icon shown in a balloon tip.
 enum TBalloonHintIcon { bitNone, bitInfo, bitWarning, bitError };
-
-// One request the component made of the shell, with the shell's answer.
-struct TTrayNotification {
-    DWORD message; // NIM_ADD, NIM_MODIFY or NIM_DELETE
-    NOTIFYICONDATAA data;
-    bool result;
-};
 
 class TCoolTrayIcon : public TComponent
 {
@@ -80,11 +72,6 @@ class TCoolTrayIcon : public TComponent
     static constexpr UINT kIconId = 1;
     // The shell's broadcast after its taskbar has been created again.
     static UINT TaskbarCreatedMessage();
-    // The image the icon shows: the application icon at the small icon size.
-    HICON IconHandle() const { return icon_; }
-    // The latest requests made of the shell, oldest first (at most kNotificationLog of them).
-    const std::deque<TTrayNotification>& Notifications() const { return notifications_; }
-    static constexpr size_t kNotificationLog = 16;
 
   private:
     NOTIFYICONDATAA IconData(UINT flags) const;
@@ -108,7 +95,6 @@ class TCoolTrayIcon : public TComponent
     TPopupMenu* popupMenu_ = nullptr;
     int cycleInterval_ = 0;
     int iconIndex_ = 0;
-    std::deque<TTrayNotification> notifications_;
 };
 
 } // namespace vcl

@@ -3,6 +3,7 @@
 // Wine drive. What happens during a run is observed, and done, when the progress text shows: actions are
 // posted as a user's input and taken by the walk's own message pump.
 
+#include "TrayRequests.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/SettingsFileBesideExe.h"
 #include "tests/support/TempTree.h"
@@ -70,6 +71,7 @@ class EraseCommandFixture : public MainFormFixture
     void SetUp() override
     {
         MainFormFixture::SetUp();
+        trayWindow = f->TrayIcon->Handle(); // kept: the icon lets its window go at Exit
         f->Show();
         vcl::Application.ProcessMessages();
     }
@@ -111,7 +113,7 @@ class EraseCommandFixture : public MainFormFixture
     std::vector<std::string> Balloons() const
     {
         std::vector<std::string> texts;
-        for (const vcl::TTrayNotification& n : f->TrayIcon->Notifications()) {
+        for (const TrayRequest& n : TrayRequestsOf(trayWindow)) {
             if (n.message != NIM_MODIFY || !(n.data.uFlags & NIF_INFO))
                 continue;
             texts.push_back(n.data.szInfo);
@@ -132,4 +134,5 @@ class EraseCommandFixture : public MainFormFixture
 
     SettingsFileBesideExe settings; // none at the start; the Exit command writes one
     TempTree tree;
+    HWND trayWindow = nullptr;
 };

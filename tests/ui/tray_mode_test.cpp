@@ -1,6 +1,7 @@
 // Background mode on the real main window: closing hides it to the tray and saves, Show Window toggles
 // (tray menu, double click on the icon), the minimise button keeps it shown, Exit saves, removes the
 // icon and ends the program, also from the tray menu while the window is hidden, without showing it.
+#include "TrayRequests.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/SettingsFileBesideExe.h"
 #include "tests/vcl/MessageBoxCatcher.h"
@@ -58,7 +59,8 @@ class TrayMode : public MainFormFixture
     {
         MainFormFixture::SetUp();
         app = Application.Handle();
-        f->Show(); // as the message loop shows it after start-up
+        trayWindow = f->TrayIcon->Handle(); // kept: the icon lets its window go at Exit
+        f->Show();                          // as the message loop shows it after start-up
         Application.ProcessMessages();
     }
 
@@ -87,17 +89,18 @@ class TrayMode : public MainFormFixture
         EXPECT_FALSE(IsWindowVisible(app)) << when;
         EXPECT_TRUE(IsIconic(app)) << when;
         EXPECT_TRUE(f->TrayIcon->IconVisible()) << when;
-        EXPECT_EQ(static_cast<DWORD>(NIM_ADD), f->TrayIcon->Notifications().front().message) << when;
+        EXPECT_EQ(static_cast<DWORD>(NIM_ADD), TrayRequestsOf(trayWindow).front().message) << when;
     }
-    const TTrayNotification& LastSent() const { return f->TrayIcon->Notifications().back(); }
+    TrayRequest LastSent() const { return TrayRequestsOf(trayWindow).back(); }
 
     SettingsFileBesideExe file; // before the form: no file of an earlier test is read
     HWND app = nullptr;
+    HWND trayWindow = nullptr;
 };
 
 TEST_F(TrayMode, StartUpShowsTheIconWithTheTitleAsItsTooltip)
 {
-    const auto& sent = f->TrayIcon->Notifications();
+    const auto sent = TrayRequestsOf(trayWindow);
     ASSERT_EQ(1u, sent.size()); // the hint went with the icon: no other request
     EXPECT_EQ(static_cast<DWORD>(NIM_ADD), sent[0].message);
     EXPECT_TRUE(sent[0].result);
@@ -213,12 +216,12 @@ TEST_F(TrayMode, ExitFromTheFileMenuSavesRemovesTheIconAndEndsAndLaterTrayCallsD
     EXPECT_TRUE(Application.Terminated());
 
     // What an erase run still under way would do at its end: nothing reaches the removed icon.
-    size_t sent = f->TrayIcon->Notifications().size();
+    size_t sent = TrayRequestsOf(trayWindow).size();
     f->TrayIcon->ShowBalloonHint("Purgewell", "Finished!", bitInfo, 10);
     f->TrayIcon->SetHint("Purgewell");
     f->ShowWindow1->Click();
     f->Exit1->Click();
-    EXPECT_EQ(sent, f->TrayIcon->Notifications().size());
+    EXPECT_EQ(sent, TrayRequestsOf(trayWindow).size());
     EXPECT_FALSE(f->TrayIcon->IconVisible());
 }
 

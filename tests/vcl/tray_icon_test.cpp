@@ -3,6 +3,7 @@
 // its pop-up menu in the menu's real loop, hiding the main form to the tray and bringing it back, and
 // removal, also from inside its own menu.
 #include "PopupMenuDriver.h"
+#include "TrayRequests.h"
 #include "vcl/Application.h"
 #include "vcl/CoolTrayIcon.h"
 #include "vcl/Form.h"
@@ -67,6 +68,7 @@ class TrayIcon : public ::testing::Test
         Application.SetTitle("Tray test");
         Application.CreateForm(form);
         tray = new TCoolTrayIcon(form);
+        trayWindow = tray->Handle();
         menu = new TPopupMenu(form);
         for (const char* name : {"First", "Second"}) {
             auto* item = new TMenuItem(form);
@@ -84,8 +86,9 @@ class TrayIcon : public ::testing::Test
     {
         SendMessageA(tray->Handle(), TCoolTrayIcon::kCallbackMessage, TCoolTrayIcon::kIconId, message);
     }
-    const TTrayNotification& Last() const { return tray->Notifications().back(); }
-    size_t Sent() const { return tray->Notifications().size(); }
+    // The icon's requests of the shell, also after the component has let its window go.
+    TrayRequest Last() const { return TrayRequestsOf(trayWindow).back(); }
+    size_t Sent() const { return TrayRequestsOf(trayWindow).size(); }
 
     // Lets the pump run until the condition holds or a second has passed.
     template <class Condition> static bool PumpUntil(Condition condition)
@@ -99,6 +102,7 @@ class TrayIcon : public ::testing::Test
 
     TrayTestForm* form = nullptr;
     TCoolTrayIcon* tray = nullptr;
+    HWND trayWindow = nullptr;
     TPopupMenu* menu = nullptr;
     std::vector<std::string> clicks;
 };
@@ -106,7 +110,7 @@ class TrayIcon : public ::testing::Test
 TEST_F(TrayIcon, ShowIconAddsTheApplicationIconWithItsTooltipOnce)
 {
     tray->SetHint("Purgewell");
-    EXPECT_TRUE(tray->Notifications().empty()); // nothing to tell the shell before the icon is shown
+    EXPECT_TRUE(TrayRequestsOf(trayWindow).empty()); // nothing to tell the shell before the icon is shown
     tray->SetIconVisible(true);
     ASSERT_EQ(1u, Sent());
     const auto& add = Last();
@@ -200,7 +204,7 @@ TEST_F(TrayIcon, ANewBalloonClearsTheShowingOneFirstAndClearingNeedsOneShowing)
     size_t before = Sent();
     tray->ShowBalloonHint("Purgewell", "Finished!", bitInfo, 10);
     ASSERT_EQ(before + 2, Sent());
-    const auto& clear = tray->Notifications()[Sent() - 2];
+    const TrayRequest clear = TrayRequestsOf(trayWindow)[Sent() - 2];
     EXPECT_EQ(static_cast<DWORD>(NIM_MODIFY), clear.message);
     EXPECT_EQ(static_cast<UINT>(NIF_INFO), clear.data.uFlags);
     EXPECT_STREQ("", clear.data.szInfo); // a balloon with no text takes the showing one away
@@ -219,7 +223,7 @@ TEST_F(TrayIcon, NoBalloonWithoutTheIcon)
 {
     EXPECT_FALSE(tray->ShowBalloonHint("Purgewell", "Finished!", bitInfo, 10));
     EXPECT_FALSE(tray->BalloonVisible());
-    EXPECT_TRUE(tray->Notifications().empty());
+    EXPECT_TRUE(TrayRequestsOf(trayWindow).empty());
 }
 
 TEST_F(TrayIcon, ADoubleClickFiresOnDblClickAndSingleClicksDoNothing)
@@ -271,7 +275,7 @@ TEST_F(TrayIcon, TheRightButtonOpensTheMenuAtThePointerAfterThePendingMessages)
 TEST_F(TrayIcon, TaskbarCreatedAddsAShownIconAgain)
 {
     SendMessageA(tray->Handle(), TCoolTrayIcon::TaskbarCreatedMessage(), 0, 0);
-    EXPECT_TRUE(tray->Notifications().empty()); // not shown: nothing to add
+    EXPECT_TRUE(TrayRequestsOf(trayWindow).empty()); // not shown: nothing to add
 
     tray->SetHint("Purgewell");
     tray->SetIconVisible(true);
@@ -310,6 +314,11 @@ TEST_F(TrayIcon, AfterRemovalEveryOperationIsHarmlessAndChangesNothing)
     tray->SetIconVisible(true);
     tray->ShowBalloonHint("Purgewell", "Finished!", bitInfo, 10);
     HWND window = tray->Handle();
+    const HICON icon = TrayRequestsOf(trayWindow).front().data.hIcon; // shown with the NIM_ADD
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
     form->Show();
 
     tray->Dispose();
@@ -320,7 +329,7 @@ TEST_F(TrayIcon, AfterRemovalEveryOperationIsHarmlessAndChangesNothing)
     EXPECT_FALSE(tray->BalloonVisible());
     EXPECT_EQ(nullptr, tray->Handle());
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(nullptr, tray->IconHandle());
+    EXPECT_FALSE(GetIconInfo(icon, &info)); // the icon was given back
 
     size_t sent = Sent();
     tray->SetIconVisible(true);
