@@ -1,6 +1,7 @@
 #include "vcl/Application.h"
 
 #include "vcl/Form.h"
+#include "vcl/WindowEntry.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -43,21 +44,15 @@ HWND TApplication::Handle()
         return handle_;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA wc{};
-    if (!GetClassInfoExA(instance, kWindowClass, &wc)) {
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = instance;
-        wc.hIcon = LoadIconA(instance, "MAINICON");
-        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        wc.lpszClassName = kWindowClass;
-        RegisterClassExA(&wc);
-    }
+    wc.hIcon = LoadIconA(instance, "MAINICON");
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.lpszClassName = kWindowClass;
+    WindowEntry<TApplication>::Register(wc);
     // A captioned popup of no size in the middle of the screen: never seen, but its taskbar entry is.
-    handle_ = CreateWindowExA(0, kWindowClass, title_.c_str(),
-                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                              nullptr, instance, nullptr);
-    SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // The window is bound to this object from WM_NCCREATE on (AttachWindow sets handle_).
+    CreateWindowExA(
+        0, kWindowClass, title_.c_str(), WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, this);
     return handle_;
 }
 
@@ -177,20 +172,17 @@ void TApplication::ShowException(const std::string& text)
     MessageBoxA(owner ? owner : Handle(), text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
 }
 
-LRESULT CALLBACK TApplication::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+void TApplication::AttachWindow(HWND hwnd)
 {
-    auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!app)
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    try {
-        return app->AppWndProc(msg, wParam, lParam);
-    } catch (...) {
-        app->HandleException(std::current_exception());
-        return 0;
-    }
+    handle_ = hwnd;
 }
 
-LRESULT TApplication::AppWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+void TApplication::DetachWindow()
+{
+    handle_ = nullptr;
+}
+
+LRESULT TApplication::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_CLOSE: // "Close window" on the taskbar entry closes the main form

@@ -72,8 +72,10 @@ class TApplication : public TComponent
   private:
     void AddForm(TForm* form);
     void Dispatch(MSG& msg);
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT AppWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    template <class T> friend class WindowEntry;
+    void AttachWindow(HWND hwnd);
+    void DetachWindow();
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     HWND handle_ = nullptr;
     std::string title_;

@@ -1,6 +1,7 @@
 #include "vcl/Controls.h"
 
 #include "vcl/Application.h"
+#include "vcl/WindowEntry.h"
 
 #include <commctrl.h>
 
@@ -43,7 +44,7 @@ TControl::~TControl()
 {
     if (handle_) {
         HWND hwnd = handle_;
-        Unbind(); // no message of the destruction reaches this half-destroyed object
+        DetachWindow(); // no message of the destruction reaches this half-destroyed object
         DestroyWindow(hwnd);
     }
     if (parent_) {
@@ -57,18 +58,18 @@ TControl* TControl::FromHandle(HWND hwnd)
     return hwnd ? static_cast<TControl*>(GetPropA(hwnd, kObjectProp)) : nullptr;
 }
 
-void TControl::Bind(HWND hwnd)
+void TControl::AttachWindow(HWND hwnd)
 {
     handle_ = hwnd;
     SetPropA(hwnd, kObjectProp, this);
 }
 
-void TControl::Unbind()
+void TControl::DetachWindow()
 {
     if (!handle_)
         return;
     if (subclassed_)
-        RemoveWindowSubclass(handle_, SubclassProc, kSubclassId);
+        RemoveWindowSubclass(handle_, WindowEntry<TControl>::SubclassProc, kSubclassId);
     else
         SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
     RemovePropA(handle_, kObjectProp);
@@ -99,27 +100,22 @@ void TControl::Adopt(HWND hwnd, const char* className)
 {
     if (!hwnd)
         throw std::runtime_error(std::string("Cannot create a window of class ") + className);
-    Bind(hwnd);
+    AttachWindow(hwnd);
     subclassed_ = true;
-    SetWindowSubclass(hwnd, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(hwnd, WindowEntry<TControl>::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandleOf()), FALSE);
 }
 
 void TControl::RegisterOwnClass(const char* className, HBRUSH background, HICON icon, HICON smallIcon)
 {
     WNDCLASSEXA wc{};
-    if (GetClassInfoExA(Instance(), className, &wc))
-        return;
-    wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = OwnWindowProc;
-    wc.hInstance = Instance();
     wc.hIcon = icon;
     wc.hIconSm = smallIcon;
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = background;
     wc.lpszClassName = className;
-    if (!RegisterClassExA(&wc))
+    if (!WindowEntry<TControl>::Register(wc))
         throw std::runtime_error(std::string("Cannot register window class ") + className);
 }
 
@@ -130,43 +126,6 @@ void TControl::CreateOwnWindow(const char* className, DWORD style, DWORD exStyle
     if (!hwnd)
         throw std::runtime_error(std::string("Cannot create a window of class ") + className);
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandleOf()), FALSE);
-}
-
-LRESULT CALLBACK TControl::OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_NCCREATE) {
-        auto* object = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
-        object->Bind(hwnd);
-    }
-    auto* object = reinterpret_cast<TControl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!object)
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    LRESULT result = object->GuardedWndProc(msg, wParam, lParam);
-    if (msg == WM_NCDESTROY)
-        object->Unbind();
-    return result;
-}
-
-LRESULT CALLBACK TControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData)
-{
-    auto* object = reinterpret_cast<TControl*>(refData);
-    if (msg == WM_NCDESTROY) {
-        object->Unbind();
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
-    }
-    return object->GuardedWndProc(msg, wParam, lParam);
-}
-
-LRESULT TControl::GuardedWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    // No exception may cross into the system's code: it goes to the application's error report.
-    try {
-        return WndProc(msg, wParam, lParam);
-    } catch (...) {
-        Application.HandleException(std::current_exception());
-        return 0;
-    }
 }
 
 LRESULT TControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

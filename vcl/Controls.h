@@ -102,12 +102,10 @@ class TControl : public TComponent
 
   private:
     friend class TWinControl;
+    template <class T> friend class WindowEntry;
     void Adopt(HWND hwnd, const char* className);
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    static LRESULT CALLBACK OwnWindowProc(HWND, UINT, WPARAM, LPARAM);
-    LRESULT GuardedWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
-    void Bind(HWND hwnd);
-    void Unbind();
+    void AttachWindow(HWND hwnd);
+    void DetachWindow();
 
     HWND handle_ = nullptr;
     TWinControl* parent_;

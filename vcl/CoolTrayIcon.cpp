@@ -4,6 +4,7 @@
 #include "vcl/Application.h"
 #include "vcl/Form.h"
 #include "vcl/Menus.h"
+#include "vcl/WindowEntry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,17 +45,11 @@ TCoolTrayIcon::TCoolTrayIcon(TComponent* owner) : TComponent(owner)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA wc{};
-    if (!GetClassInfoExA(instance, kWindowClass, &wc)) {
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = kWindowClass;
-        RegisterClassExA(&wc);
-    }
+    wc.lpszClassName = kWindowClass;
+    WindowEntry<TCoolTrayIcon>::Register(wc);
     // A hidden top-level window, not a message-only one: only top-level windows get the shell's
     // "TaskbarCreated" broadcast.
-    handle_ =
-        CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, this);
+    CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, this);
     icon_ = static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                           GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
 }
@@ -253,31 +248,23 @@ void TCoolTrayIcon::PopupAtCursor()
     popupMenu_->Popup(at.x, at.y, owner); // runs the chosen item once the menu has closed
 }
 
-LRESULT CALLBACK TCoolTrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+void TCoolTrayIcon::AttachWindow(HWND hwnd)
 {
-    if (msg == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TCoolTrayIcon*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    if (msg == WM_NCCREATE)
-        self->handle_ = hwnd;
-    LRESULT result = 0;
-    ++self->dispatchDepth_;
-    try {
-        result = self->WndProc(msg, wParam, lParam);
-    } catch (...) {
-        Application.HandleException(std::current_exception());
-    }
-    if (--self->dispatchDepth_ == 0 && self->destroyPending_)
-        self->DestroyHandle();
-    return result;
+    handle_ = hwnd;
+}
+
+void TCoolTrayIcon::DetachWindow()
+{
+    handle_ = nullptr;
 }
 
 LRESULT TCoolTrayIcon::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    ++dispatchDepth_;
+    const auto leaving = base::scope_exit([this] {
+        if (--dispatchDepth_ == 0 && destroyPending_)
+            DestroyHandle();
+    });
     if (msg == kCallbackMessage) {
         if (!disposed_ && wParam == kIconId)
             HandleMouse(static_cast<UINT>(lParam));
@@ -289,8 +276,6 @@ LRESULT TCoolTrayIcon::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             AddIcon();
         return 0;
     }
-    if (msg == WM_NCDESTROY)
-        SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
     return DefWindowProcA(handle_, msg, wParam, lParam);
 }
 

@@ -80,7 +80,9 @@ class TCoolTrayIcon : public TComponent
     void HandleMouse(UINT mouseMessage);
     void PopupAtCursor();
     void DestroyHandle();
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    template <class T> friend class WindowEntry;
+    void AttachWindow(HWND hwnd);
+    void DetachWindow();
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     HWND handle_ = nullptr;

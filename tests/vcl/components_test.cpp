@@ -54,6 +54,23 @@ class Controls : public ::testing::Test
     Form* form = nullptr;
 };
 
+TEST_F(Controls, WindowDestroyedFromOutsideLetsItsObjectGo)
+{
+    // A form (a class of our own) and a label (a subclassed standard control): once the window is gone,
+    // the object holds no handle, and deleting it later touches no window.
+    auto* other = new Form(form);
+    auto* label = new TLabel(form, form);
+    for (TControl* control : std::vector<TControl*>{other, label}) {
+        SCOPED_TRACE(control->ClassName());
+        HWND window = control->Handle();
+        ASSERT_NE(nullptr, window);
+        EXPECT_TRUE(DestroyWindow(window));
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_EQ(nullptr, control->Handle());
+        delete control;
+    }
+}
+
 TEST_F(Controls, MenuItemRunsItsHandlerOnlyWhenEnabled)
 {
     auto* menu = new TMainMenu(form);
