@@ -146,6 +146,6 @@ nt::Status RootFolder::Remove()
 {
     if (!handle_.valid() || alien_ || !canDelete_)
         return nt::kStatusAccessDenied;
-    EntryAccess access(guardByName_, {});
+    EntryAccess access(false, {}); // removal needs no name guard, only the handle
     return access.Dispose(handle_.get(), attributes_);
 }

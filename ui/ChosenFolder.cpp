@@ -83,16 +83,6 @@ bool IsDrivePath(const std::wstring& path, size_t at)
 
 } // namespace
 
-std::wstring TrimPath(const std::wstring& text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && text[first] <= L' ')
-        ++first;
-    while (last > first && text[last - 1] <= L' ')
-        --last;
-    return text.substr(first, last - first);
-}
-
 bool IsAbsolutePath(const std::wstring& path)
 {
     if (IsDrivePath(path, 0))

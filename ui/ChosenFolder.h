@@ -7,9 +7,6 @@
 
 class RootFolder;
 
-// The path field's text without leading and trailing characters with codes 0 to 32.
-std::wstring TrimPath(const std::wstring& text);
-
 // A drive letter with ":\" ("C:\..."), a UNC path ("\\server\share\...") or either in the "\\?\" form.
 // A relative or drive-relative path means a different folder in every process.
 bool IsAbsolutePath(const std::wstring& path);

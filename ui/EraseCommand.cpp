@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/ScopeExit.h"
+#include "base/SysUtils.h"
 #include "erase/EraseTree.h"
 #include "erase/RootFolder.h"
 #include "ui/ChosenFolder.h"
@@ -105,7 +106,7 @@ void TForm1::DeleteClick(vcl::TObject*)
     Lbl->SetCaption("");
     vcl::Application.ProcessMessages(); // paints the cleared label and the disabled button
 
-    const std::wstring path = TrimPath(edDir->WideText());
+    const std::wstring path = base::Trim(edDir->WideText());
     // An empty field and the placeholder are a missing folder, not a path to judge.
     if (!path.empty() && path != kPlaceholder && !IsAbsolutePath(path)) {
         Refuse(NotAbsoluteText(path));
