@@ -9,8 +9,9 @@ constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr ULONG kOpenOptions =
     nt::kFileOpenReparsePoint | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent;
 constexpr std::uint32_t kRhs = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-// FILE_ALL_INFORMATION with room for a name of 32,767 UTF-16 units.
-constexpr size_t kInfoSize = sizeof(nt::FileAllInformationHead) + sizeof(ULONG) + 32768 * sizeof(WCHAR);
+// The attributes a handle may set.
+constexpr std::uint32_t kSettable = kRhs | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY |
+                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE;
 
 // A counted string over the name's own characters; nothing is copied, trimmed or converted.
 nt::UnicodeString Counted(std::wstring_view name)
@@ -27,77 +28,48 @@ nt::Status OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK acces
     return NtOpenFile(handle, access, &attributes, &io, kShareAll, options);
 }
 
-bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
-{
-    return a.size() == b.size() && (a.empty() || CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                                                      static_cast<int>(b.size()), TRUE) == CSTR_EQUAL);
-}
-
-std::wstring_view WithoutTrailingBlanksAndDots(std::wstring_view name)
-{
-    const size_t last = name.find_last_not_of(L" .");
-    return name.substr(0, last == std::wstring_view::npos ? 0 : last + 1);
-}
-
 bool Unsupported(nt::Status status)
 {
     return status == nt::kStatusInvalidInfoClass || status == nt::kStatusNotImplemented ||
            status == nt::kStatusNotSupported || status == nt::kStatusInvalidParameter;
 }
 
-} // namespace
-
-bool RunsUnderWine()
+// Zero times leave them unchanged; FILE_ATTRIBUTE_NORMAL stands for "no attribute left".
+void SetAttributes(HANDLE entry, std::uint32_t attributes)
 {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    nt::FileBasicInformation basic{};
+    basic.FileAttributes = attributes & kSettable;
+    if (basic.FileAttributes == 0)
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    nt::IoStatusBlock io{};
+    NtSetInformationFile(entry, &io, &basic, sizeof(basic), nt::kFileBasicInformation);
 }
+
+ULONG LinkCount(HANDLE entry)
+{
+    nt::FileStandardInformation standard{};
+    nt::IoStatusBlock io{};
+    if (!nt::Succeeded(NtQueryInformationFile(entry, &io, &standard, sizeof(standard), nt::kFileStandardInformation)))
+        return 2; // unknown: treat as shared
+    return standard.NumberOfLinks;
+}
+
+} // namespace
 
 bool IsOneComponent(std::wstring_view name)
 {
     return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/") == std::wstring_view::npos;
 }
 
-bool IsReportedChild(std::wstring_view reported, std::wstring_view parent, std::wstring_view name)
+bool Vanished(nt::Status status)
 {
-    // Component by component; Wine reports a name without its trailing blanks and dots, in its own
-    // entry and in the paths of what lies below it.
-    const auto next = [](std::wstring_view& path) {
-        const size_t cut = path.find(L'\\');
-        const std::wstring_view component = path.substr(0, cut);
-        path = cut == std::wstring_view::npos ? std::wstring_view() : path.substr(cut + 1);
-        return component;
-    };
-    const auto same = [](std::wstring_view a, std::wstring_view b) {
-        return SameIgnoringCase(a, b) ||
-               SameIgnoringCase(WithoutTrailingBlanksAndDots(a), WithoutTrailingBlanksAndDots(b));
-    };
-    while (!parent.empty()) {
-        if (reported.empty() || !same(next(reported), next(parent)))
-            return false;
-    }
-    return !reported.empty() && same(next(reported), name) && reported.empty();
-}
-
-nt::Status QueryReportedName(HANDLE handle, std::wstring& name)
-{
-    std::vector<unsigned char> buffer(sizeof(ULONG) + 32768 * sizeof(WCHAR));
-    nt::IoStatusBlock io{};
-    const nt::Status status =
-        NtQueryInformationFile(handle, &io, buffer.data(), static_cast<ULONG>(buffer.size()), nt::kFileNameInformation);
-    if (status != 0)
-        return status;
-    ULONG length = 0;
-    std::memcpy(&length, buffer.data(), sizeof(length));
-    name.assign(reinterpret_cast<const wchar_t*>(buffer.data() + sizeof(ULONG)), length / sizeof(WCHAR));
-    return status;
+    return status == nt::kStatusObjectNameNotFound || status == nt::kStatusObjectPathNotFound ||
+           status == nt::kStatusDeletePending;
 }
 
 EntryAccess::EntryAccess(bool guardByName, ReportedAttributesFilter filter)
     : guardByName_(guardByName), filter_(std::move(filter))
 {
-    if (guardByName_)
-        info_.resize(kInfoSize);
 }
 
 nt::Status EntryAccess::Open(HANDLE parent, std::wstring_view name, bool list, NtHandle& entry, bool& canDelete) const
@@ -126,27 +98,16 @@ nt::Status EntryAccess::Inspect(HANDLE entry, std::wstring_view name, std::wstri
 {
     nt::IoStatusBlock io{};
     result = {};
+    nt::FileAttributeTagInformation tag{};
+    const nt::Status status = NtQueryInformationFile(entry, &io, &tag, sizeof(tag), nt::kFileAttributeTagInformation);
+    if (!nt::Succeeded(status))
+        return status;
+    result.Attributes = tag.FileAttributes;
     if (guardByName_) {
-        // One request gives both the attributes and the name the handle reports.
-        const nt::Status status =
-            NtQueryInformationFile(entry, &io, info_.data(), static_cast<ULONG>(info_.size()), nt::kFileAllInformation);
-        if (!nt::Succeeded(status) || status == nt::kStatusBufferOverflow)
-            return status == nt::kStatusBufferOverflow ? nt::kStatusAccessDenied : status;
-        nt::FileAllInformationHead head;
-        std::memcpy(&head, info_.data(), sizeof(head));
-        ULONG length = 0;
-        std::memcpy(&length, info_.data() + sizeof(head), sizeof(length));
-        reportedName.assign(reinterpret_cast<const wchar_t*>(info_.data() + sizeof(head) + sizeof(ULONG)),
-                            length / sizeof(WCHAR));
-        result.Attributes = head.Basic.FileAttributes;
+        const nt::Status named = QueryFullName(entry, info_, reportedName);
+        if (!nt::Succeeded(named))
+            return named;
         result.Alien = !IsReportedChild(reportedName, parentName, name);
-    } else {
-        nt::FileAttributeTagInformation tag{};
-        const nt::Status status =
-            NtQueryInformationFile(entry, &io, &tag, sizeof(tag), nt::kFileAttributeTagInformation);
-        if (!nt::Succeeded(status))
-            return status;
-        result.Attributes = tag.FileAttributes;
     }
     if (filter_)
         result.Attributes = filter_(name, result.Attributes);
@@ -164,15 +125,13 @@ nt::Status EntryAccess::Dispose(HANDLE entry, std::uint32_t attributes)
             return status;
         extendedDisposition_ = false;
     }
-    if (attributes & kRhs) {
-        // Zero times leave them unchanged; FILE_ATTRIBUTE_NORMAL stands for "no attribute left".
-        nt::FileBasicInformation basic{};
-        basic.FileAttributes = attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY |
-                                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE);
-        if (basic.FileAttributes == 0)
-            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        NtSetInformationFile(entry, &io, &basic, sizeof(basic), nt::kFileBasicInformation);
-    }
+    const std::uint32_t rhs = attributes & kRhs;
+    if (rhs)
+        SetAttributes(entry, attributes & ~kRhs);
     nt::FileDispositionInformation disposition{TRUE};
-    return NtSetInformationFile(entry, &io, &disposition, sizeof(disposition), nt::kFileDispositionInformation);
+    const nt::Status status =
+        NtSetInformationFile(entry, &io, &disposition, sizeof(disposition), nt::kFileDispositionInformation);
+    if (rhs && (!nt::Succeeded(status) || guardByName_ || LinkCount(entry) > 1))
+        SetAttributes(entry, attributes);
+    return status;
 }

@@ -12,22 +12,14 @@
 
 #include "erase/NtApi.h"
 #include "erase/NtHandle.h"
+#include "erase/WineGuard.h"
 
 // Lets a caller change the attribute word that an opened entry reports before the engine decides on it:
 // used to show how the engine treats kinds of entries that the file system at hand cannot produce.
 using ReportedAttributesFilter = std::function<std::uint32_t(std::wstring_view name, std::uint32_t attributes)>;
 
-// True when ntdll is Wine's. Wine resolves a Linux symbolic link even through a handle opened on the link
-// itself and reports the target as a plain file or folder, and its delete calls act on the target; such
-// an entry can only be recognised by the name the handle reports.
-bool RunsUnderWine();
-
 // True for a name that is exactly one path component: not empty, not "." or "..", no "\" or "/".
 bool IsOneComponent(std::wstring_view name);
-
-// True when `reported`, the name an opened handle reports, is `parent` (the parent's reported name)
-// followed by `name`: then the handle is on the entry that the parent listed, not on a link's target.
-bool IsReportedChild(std::wstring_view reported, std::wstring_view parent, std::wstring_view name);
 
 class EntryAccess
 {
@@ -56,7 +48,10 @@ class EntryAccess
     nt::Status Inspect(HANDLE entry, std::wstring_view name, std::wstring_view parentName, Inspection& result,
                        std::wstring& reportedName);
 
-    // Marks the entry for deletion through its handle; it goes when the handle closes.
+    // Marks the entry for deletion through its handle; it goes when the handle closes. Where read-only
+    // has to be cleared first, it is put back on the handle when the removal failed, when the file has
+    // other names (which see the same attributes), and with the name guard, where a removal can still
+    // fail when the handle closes: an entry that stays keeps its attributes.
     nt::Status Dispose(HANDLE entry, std::uint32_t attributes);
 
   private:
@@ -68,5 +63,5 @@ class EntryAccess
     std::vector<unsigned char> info_;
 };
 
-// The name an opened handle reports (its path from the volume's root), for the name guard.
-nt::Status QueryReportedName(HANDLE handle, std::wstring& name);
+// True for an entry that went on its own: not found, or already marked for deletion by someone else.
+bool Vanished(nt::Status status);

@@ -9,16 +9,9 @@
 namespace
 {
 
-constexpr nt::Status kStatusObjectNameNotFound = static_cast<nt::Status>(0xC0000034);
-constexpr nt::Status kStatusObjectPathNotFound = static_cast<nt::Status>(0xC000003A);
 // One listing request fills this much; a folder keeps only the part it has not handled yet while it
 // waits for a subfolder's walk, so memory follows the depth of the tree and not its size.
 constexpr ULONG kListingSize = 64 * 1024;
-
-bool Vanished(nt::Status status)
-{
-    return status == kStatusObjectNameNotFound || status == kStatusObjectPathNotFound;
-}
 
 // One folder on the way down: its handle, the listing results not yet handled, and whether anything
 // stays inside it.
@@ -32,7 +25,9 @@ struct Frame {
     bool inScratch = false;          // the unhandled results are in the shared listing buffer
     std::vector<unsigned char> kept; // or here, copied when a subfolder's walk begins
     size_t at = 0, end = 0;
-    size_t nameLength = 0; // length of the walk's reported name up to this folder (name guard)
+    size_t nameLength = 0;    // length of the walk's reported name up to this folder (name guard)
+    std::uint64_t index = 0;  // the folder's file index (name guard)
+    std::uint32_t stayed = 0; // entries of this folder known to stay: kept, left, or holding what stayed
 };
 
 class Walk
@@ -40,10 +35,13 @@ class Walk
   public:
     Walk(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks)
         : options_(options), callbacks_(callbacks), access_(root.GuardByName(), callbacks.ReportedAttributes),
-          listing_(kListingSize)
+          listing_(kListingSize), twins_(root.Twins()), volumeSerial_(root.VolumeSerial())
     {
+        if (root.GuardByName())
+            mounts_ = MountTable::Read();
         Frame top;
         top.handle = root.Handle();
+        top.index = root.Index();
         frames_.push_back(std::move(top));
         reportedName_ = root.ReportedName();
         frames_.back().nameLength = reportedName_.size();
@@ -86,7 +84,13 @@ class Walk
                 NtQueryDirectoryFile(frame.handle, nullptr, nullptr, nullptr, &io, listing_.data(), kListingSize,
                                      nt::kFileDirectoryInformation, FALSE, nullptr, FALSE);
             if (status != 0 || io.Information == 0) {
-                frame.listingDone = true; // the end, or a folder that cannot be listed
+                frame.listingDone = true;
+                if (status != nt::kStatusNoMoreFiles && status != 0) {
+                    // A folder that cannot be listed (further) holds what was not listed.
+                    ++counts_.LeftCount;
+                    ++frame.stayed;
+                    frame.held = true;
+                }
                 return nullptr;
             }
             frame.inScratch = true;
@@ -110,7 +114,21 @@ class Walk
     {
         Count(folder);
         ++counts_.LeftCount;
+        Stays();
+    }
+
+    // A file the options keep.
+    void Kept()
+    {
+        Count(false);
+        ++counts_.KeptCount;
+        Stays();
+    }
+
+    void Stays()
+    {
         frames_.back().held = true;
+        ++frames_.back().stayed;
     }
 
     void Handle(std::uint32_t listed)
@@ -124,9 +142,7 @@ class Walk
         }
         const bool removeFiles = Depth0() ? options_.SkipMain == kBool32False : options_.Recurse != kBool32False;
         if (!listedFolder && !removeFiles) {
-            Count(false);
-            ++counts_.KeptCount;
-            frames_.back().held = true;
+            Kept();
             return;
         }
         if (!listedFolder && !access_.GuardByName()) {
@@ -173,18 +189,20 @@ class Walk
             break;
         }
         const bool folder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (inspection.Alien) {
+        const bool plainFolder = folder && !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        std::uint64_t index = 0;
+        if (inspection.Alien || (plainFolder && !SameVolume(entry.get(), index)) ||
+            (!folder && access_.GuardByName() && !twins_.Empty() &&
+             (!nt::Succeeded(QueryFileIndex(entry.get(), index)) || twins_.Holds(index)))) {
             Left(folder || listedFolder);
             return;
         }
-        if (folder && !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            Enter(std::move(entry), inspection.Attributes, canDelete);
+        if (plainFolder) {
+            Enter(std::move(entry), inspection.Attributes, canDelete, index);
             return;
         }
         if (!folder && !removeFiles) {
-            Count(false);
-            ++counts_.KeptCount;
-            frames_.back().held = true;
+            Kept();
             return;
         }
         // A file, or a link of either kind: the entry itself goes, whatever it points to stays.
@@ -196,7 +214,20 @@ class Walk
             Left(folder);
     }
 
-    void Enter(NtHandle folder, std::uint32_t attributes, bool canDelete)
+    // A folder to enter is on the volume of the folder listing it, not a mount of another one. With the
+    // name guard its own parent must be the folder that listed it (a link's target has another), it must
+    // not be a Linux mount point, and `index` gets its file index.
+    bool SameVolume(HANDLE folder, std::uint64_t& index)
+    {
+        if (!access_.GuardByName())
+            return volumeSerial_ == 0 || QueryVolumeSerial(folder) == volumeSerial_;
+        std::uint64_t holder = 0;
+        return nt::Succeeded(QueryFileIndex(folder, index)) &&
+               nt::Succeeded(QueryParentIndex(frames_.back().handle, name_, index, holder)) &&
+               holder == frames_.back().index && !mounts_.Holds(childName_);
+    }
+
+    void Enter(NtHandle folder, std::uint32_t attributes, bool canDelete, std::uint64_t index)
     {
         Frame& parent = frames_.back();
         if (parent.inScratch) {
@@ -213,6 +244,7 @@ class Walk
         child.owned = std::move(folder);
         child.attributes = attributes;
         child.canDelete = canDelete;
+        child.index = index;
         if (access_.GuardByName()) {
             reportedName_ = childName_;
             child.nameLength = reportedName_.size();
@@ -226,6 +258,7 @@ class Walk
     {
         Frame done = std::move(frames_.back());
         frames_.pop_back();
+        CountWhatStayedUnseen(done);
         if (frames_.empty()) {
             counts_.RootHeld = done.held;
             return;
@@ -235,10 +268,57 @@ class Walk
         if (!nt::Succeeded(status)) {
             if (!done.held)
                 ++counts_.LeftCount; // in use or denied, not merely holding what stayed
-            frames_.back().held = true;
+            Stays();
         }
         if (access_.GuardByName())
             reportedName_.resize(frames_.back().nameLength);
+    }
+
+    // A removal can fail when its handle closes (Wine: a folder the user may not write to), and another
+    // program can add entries: the folder is listed again, and what it still holds beyond what is known
+    // to stay was to go and stays.
+    void CountWhatStayedUnseen(Frame& done)
+    {
+        // A second look, entry by entry, only when the folder holds more than is known to stay.
+        if (CountPresent(done.handle, false) <= done.stayed)
+            return;
+        const std::uint32_t present = CountPresent(done.handle, true);
+        if (present > done.stayed) {
+            counts_.LeftCount += present - done.stayed;
+            done.held = true;
+        }
+    }
+
+    std::uint32_t CountPresent(HANDLE folder, bool openEach)
+    {
+        std::uint32_t present = 0;
+        for (BOOLEAN restart = TRUE;; restart = FALSE) {
+            nt::IoStatusBlock io{};
+            const nt::Status status =
+                NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, listing_.data(), kListingSize,
+                                     nt::kFileDirectoryInformation, FALSE, nullptr, restart);
+            if (status != 0 || io.Information == 0)
+                return present;
+            for (size_t at = 0;;) {
+                const auto* entry = reinterpret_cast<const nt::FileDirectoryInformation*>(listing_.data() + at);
+                const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(WCHAR));
+                if (name != L"." && name != L".." && !(openEach && GoneOnItsOwn(folder, name)))
+                    ++present;
+                if (entry->NextEntryOffset == 0)
+                    break;
+                at += entry->NextEntryOffset;
+            }
+        }
+    }
+
+    // Marked for deletion by someone else, or gone since the listing.
+    bool GoneOnItsOwn(HANDLE folder, std::wstring_view name) const
+    {
+        if (!IsOneComponent(name))
+            return false;
+        NtHandle entry;
+        bool canDelete = false;
+        return Vanished(access_.Open(folder, name, false, entry, canDelete));
     }
 
     const EraseOptions& options_;
@@ -251,6 +331,9 @@ class Walk
     // With the name guard: the reported name of the folder being walked, and of the entry just opened.
     std::wstring reportedName_;
     std::wstring childName_;
+    const TwinIndexes& twins_;
+    ULONG volumeSerial_;
+    MountTable mounts_;
 };
 
 } // namespace
@@ -269,8 +352,11 @@ EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, con
     EraseCounts counts = EraseTree(root, options, callbacks);
     if (!root.Valid() || root.IsVolumeRoot())
         return counts;
-    if (removeRoot() && !nt::Succeeded(root.Remove()) && !counts.RootHeld)
-        ++counts.LeftCount;
+    const bool remove = removeRoot();
+    const bool marked = remove && nt::Succeeded(root.Remove());
     root.Close(); // a folder marked for deletion goes with its last handle
+    // Under Wine the removal itself happens at that close and can still fail there.
+    if (remove && (!marked || root.StillThere()) && !counts.RootHeld)
+        ++counts.LeftCount;
     return counts;
 }

@@ -55,6 +55,7 @@ constexpr ULONG kFileOpenReparsePoint = 0x00200000;
 // Information classes.
 constexpr int kFileDirectoryInformation = 1;
 constexpr int kFileBasicInformation = 4;
+constexpr int kFileStandardInformation = 5;
 constexpr int kFileInternalInformation = 6;
 constexpr int kFileNameInformation = 9;
 constexpr int kFileDispositionInformation = 13;
@@ -80,6 +81,15 @@ constexpr Status kStatusFileIsADirectory = static_cast<Status>(0xC00000BA);
 constexpr Status kStatusNotADirectory = static_cast<Status>(0xC0000103);
 constexpr Status kStatusDirectoryNotEmpty = static_cast<Status>(0xC0000101);
 constexpr Status kStatusCannotDelete = static_cast<Status>(0xC0000121);
+constexpr Status kStatusDeletePending = static_cast<Status>(0xC0000056);
+constexpr Status kStatusObjectNameNotFound = static_cast<Status>(0xC0000034);
+constexpr Status kStatusObjectPathNotFound = static_cast<Status>(0xC000003A);
+constexpr Status kStatusObjectNameInvalid = static_cast<Status>(0xC0000033);
+
+// Volume information class.
+constexpr int kFileFsVolumeInformation = 1;
+// Object information class.
+constexpr int kObjectNameInformation = 1;
 
 struct FileDirectoryInformation {
     ULONG NextEntryOffset;
@@ -153,6 +163,10 @@ __declspec(dllimport) nt::Status NTAPI
     NtQueryInformationFile(HANDLE handle, nt::IoStatusBlock* io, PVOID buffer, ULONG length, int infoClass);
 __declspec(dllimport) nt::Status NTAPI
     NtSetInformationFile(HANDLE handle, nt::IoStatusBlock* io, PVOID buffer, ULONG length, int infoClass);
+__declspec(dllimport) nt::Status NTAPI
+    NtQueryVolumeInformationFile(HANDLE handle, nt::IoStatusBlock* io, PVOID buffer, ULONG length, int infoClass);
+__declspec(dllimport) nt::Status NTAPI
+    NtQueryObject(HANDLE handle, int infoClass, PVOID buffer, ULONG length, PULONG returned);
 __declspec(dllimport) nt::Status NTAPI NtClose(HANDLE handle);
 __declspec(dllimport) nt::Status NTAPI NtDeleteFile(nt::ObjectAttributes* attributes);
 }

@@ -1,10 +1,14 @@
 #include "erase/RootFolder.h"
 
+#include <cstring>
+#include <vector>
+
 namespace
 {
 
 constexpr nt::Status kStatusObjectPathSyntaxBad = static_cast<nt::Status>(0xC000003B);
-constexpr nt::Status kStatusObjectNameInvalid = static_cast<nt::Status>(0xC0000033);
+constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr ULONG kFolderOptions = nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent;
 
 // Turns off the file-system redirection of a 32-bit process on 64-bit Windows for its lifetime; does
 // nothing elsewhere (the calls are missing or report failure).
@@ -44,7 +48,104 @@ bool StartsWithIgnoringCase(const std::wstring& text, size_t at, std::wstring_vi
                                 static_cast<int>(prefix.size()), TRUE) == CSTR_EQUAL;
 }
 
+bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
+{
+    return a.size() == b.size() && (a.empty() || CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                                                      static_cast<int>(b.size()), TRUE) == CSTR_EQUAL);
+}
+
+nt::Status OpenFolder(HANDLE parent, std::wstring_view name, ACCESS_MASK access, NtHandle& folder)
+{
+    nt::UnicodeString counted{static_cast<USHORT>(name.size() * sizeof(WCHAR)),
+                              static_cast<USHORT>(name.size() * sizeof(WCHAR)), const_cast<PWSTR>(name.data())};
+    nt::ObjectAttributes attributes{
+        sizeof(attributes), parent, &counted, parent ? 0u : nt::kObjCaseInsensitive, nullptr, nullptr};
+    nt::IoStatusBlock io{};
+    return NtOpenFile(folder.put(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, kShareAll,
+                      kFolderOptions | (parent ? nt::kFileOpenReparsePoint : 0));
+}
+
+// The names listed directly in `folder`, "." and ".." left out.
+nt::Status ListNames(HANDLE folder, std::vector<std::wstring>& names)
+{
+    std::vector<unsigned char> listing(64 * 1024);
+    for (BOOLEAN restart = TRUE;; restart = FALSE) {
+        nt::IoStatusBlock io{};
+        const nt::Status status = NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, listing.data(),
+                                                       static_cast<ULONG>(listing.size()),
+                                                       nt::kFileDirectoryInformation, FALSE, nullptr, restart);
+        if (status == nt::kStatusNoMoreFiles || (status == 0 && io.Information == 0))
+            return 0;
+        if (status != 0)
+            return status;
+        for (size_t at = 0;;) {
+            const auto* entry = reinterpret_cast<const nt::FileDirectoryInformation*>(listing.data() + at);
+            std::wstring name(entry->FileName, entry->FileNameLength / sizeof(WCHAR));
+            if (name != L"." && name != L"..")
+                names.push_back(std::move(name));
+            if (entry->NextEntryOffset == 0)
+                break;
+            at += entry->NextEntryOffset;
+        }
+    }
+}
+
+// With the name guard, a folder's reported name only stands for one folder when no folder on its way
+// from the drive's root has a twin that differs only in letter case or trailing blanks and dots: the
+// way is walked again by listed names, one match a step, and must end at the folder itself.
+nt::Status CheckWayDown(const std::wstring& reported, std::uint64_t index)
+{
+    if (reported.size() < 7 || reported.compare(0, 4, L"\\??\\") != 0 || reported[5] != L':' || reported[6] != L'\\')
+        return 0; // not a drive path: nothing of this kind to check
+    NtHandle current;
+    nt::Status status = OpenFolder(nullptr, std::wstring_view(reported).substr(0, 7), FILE_LIST_DIRECTORY, current);
+    if (!nt::Succeeded(status))
+        return status;
+    for (size_t at = 7; at < reported.size();) {
+        size_t end = reported.find(L'\\', at);
+        if (end == std::wstring::npos)
+            end = reported.size();
+        const std::wstring_view step = std::wstring_view(reported).substr(at, end - at);
+        at = end + 1;
+        std::vector<std::wstring> names;
+        if (!nt::Succeeded(status = ListNames(current.get(), names)))
+            return status;
+        const std::wstring* match = nullptr;
+        for (const std::wstring& name : names) {
+            if (!SameIgnoringCase(WithoutTrailingBlanksAndDots(name), step))
+                continue;
+            if (match)
+                return kStatusAmbiguousName;
+            match = &name;
+        }
+        if (!match)
+            return kStatusAmbiguousName;
+        NtHandle next;
+        if (!nt::Succeeded(status = OpenFolder(current.get(), *match, FILE_LIST_DIRECTORY, next)))
+            return status;
+        current = std::move(next);
+    }
+    std::uint64_t reached = 0;
+    if (!nt::Succeeded(status = QueryFileIndex(current.get(), reached)))
+        return status;
+    return reached == index ? 0 : kStatusAmbiguousName;
+}
+
 } // namespace
+
+ULONG QueryVolumeSerial(HANDLE handle)
+{
+    // FILE_FS_VOLUME_INFORMATION: creation time, then the serial number.
+    unsigned char info[sizeof(LARGE_INTEGER) + sizeof(ULONG) * 2 + 2 + 64 * sizeof(WCHAR)] = {};
+    nt::IoStatusBlock io{};
+    const nt::Status status =
+        NtQueryVolumeInformationFile(handle, &io, info, sizeof(info), nt::kFileFsVolumeInformation);
+    if (!nt::Succeeded(status) && status != nt::kStatusBufferOverflow)
+        return 0;
+    ULONG serial = 0;
+    std::memcpy(&serial, info + sizeof(LARGE_INTEGER), sizeof(serial));
+    return serial;
+}
 
 size_t VolumeRootLength(const std::wstring& nativePath)
 {
@@ -63,23 +164,73 @@ size_t VolumeRootLength(const std::wstring& nativePath)
 
 std::wstring NativeFolderPath(const std::wstring& path)
 {
+    const auto slash = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    std::wstring native;
+    size_t at = 0;
+    if (path.size() >= 3 && path[1] == L':' && slash(path[2]) &&
+        ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'))) {
+        native = L"\\??\\" + path.substr(0, 2) + L"\\";
+        at = 3;
+    } else if (path.size() > 2 && slash(path[0]) && slash(path[1]) && path[2] != L'?' && path[2] != L'.' &&
+               !slash(path[2])) {
+        // "\\server\share\...": the server and the share are the volume root.
+        const auto component = [&](size_t from) {
+            size_t end = from;
+            while (end < path.size() && !slash(path[end]))
+                ++end;
+            return end;
+        };
+        const size_t serverEnd = component(2);
+        const size_t shareEnd = serverEnd < path.size() ? component(serverEnd + 1) : serverEnd;
+        if (serverEnd >= path.size() || shareEnd == serverEnd + 1)
+            return {};
+        native = L"\\??\\UNC\\" + path.substr(2, serverEnd - 2) + L"\\" +
+                 path.substr(serverEnd + 1, shareEnd - serverEnd - 1) + L"\\";
+        at = shareEnd;
+    }
+    if (!native.empty()) {
+        // Built here rather than by the system's parse, which drops a last name's trailing blanks and
+        // dots and so names a different folder.
+        std::vector<std::wstring> names;
+        while (at < path.size()) {
+            while (at < path.size() && slash(path[at]))
+                ++at;
+            size_t end = at;
+            while (end < path.size() && !slash(path[end]))
+                ++end;
+            const std::wstring name = path.substr(at, end - at);
+            at = end;
+            if (name.empty() || name == L".")
+                continue;
+            if (name == L"..") {
+                if (!names.empty())
+                    names.pop_back();
+                continue;
+            }
+            names.push_back(name);
+        }
+        for (size_t i = 0; i < names.size(); ++i)
+            native += (i ? L"\\" : L"") + names[i];
+        return native;
+    }
+
     nt::UnicodeString parsed{};
     if (path.empty() || !RtlDosPathNameToNtPathName_U(path.c_str(), &parsed, nullptr, nullptr))
         return {};
-    std::wstring native(parsed.Buffer, parsed.Length / sizeof(WCHAR));
+    native.assign(parsed.Buffer, parsed.Length / sizeof(WCHAR));
     HeapFree(GetProcessHeap(), 0, parsed.Buffer);
     const size_t root = VolumeRootLength(native);
     while (native.size() > root && native.back() == L'\\')
         native.pop_back();
     // "\\?\" paths are not normalised by the parse: an empty, "." or ".." component is refused here
     // rather than left to each file system's reading of it.
-    for (size_t at = root; at < native.size();) {
-        size_t end = native.find(L'\\', at);
+    for (size_t at2 = root; at2 < native.size();) {
+        size_t end = native.find(L'\\', at2);
         if (end == std::wstring::npos)
             end = native.size();
-        if (!IsOneComponent(std::wstring_view(native).substr(at, end - at)))
+        if (!IsOneComponent(std::wstring_view(native).substr(at2, end - at2)))
             return {};
-        at = end + 1;
+        at2 = end + 1;
     }
     return native;
 }
@@ -87,9 +238,14 @@ std::wstring NativeFolderPath(const std::wstring& path)
 nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const ReportedAttributesFilter& filter)
 {
     handle_.reset();
+    parent_.reset();
+    leaf_.clear();
     volumeRoot_ = link_ = alien_ = canDelete_ = false;
     guardByName_ = guardByName;
     attributes_ = 0;
+    index_ = 0;
+    volumeSerial_ = 0;
+    twins_ = {};
     reportedName_.clear();
 
     const std::wstring native = NativeFolderPath(path);
@@ -102,27 +258,40 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
     }
     const size_t cut = native.rfind(L'\\');
     // The volume root keeps its backslash: without it the name is the volume itself.
-    std::wstring parentPath = native.substr(0, cut + 1 == root ? cut + 1 : cut);
-    const std::wstring leaf = native.substr(cut + 1);
+    const std::wstring parentPath = native.substr(0, cut + 1 == root ? cut + 1 : cut);
+    std::wstring leaf = native.substr(cut + 1);
     if (!IsOneComponent(leaf))
-        return kStatusObjectNameInvalid;
+        return nt::kStatusObjectNameInvalid;
 
     const RedirectionOff redirection;
     NtHandle parent;
-    nt::UnicodeString counted{static_cast<USHORT>(parentPath.size() * sizeof(WCHAR)),
-                              static_cast<USHORT>(parentPath.size() * sizeof(WCHAR)), parentPath.data()};
-    nt::ObjectAttributes objectAttributes{sizeof(objectAttributes), nullptr, &counted,
-                                          nt::kObjCaseInsensitive,  nullptr, nullptr};
-    nt::IoStatusBlock io{};
     nt::Status status =
-        NtOpenFile(parent.put(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &objectAttributes, &io,
-                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                   nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent);
+        OpenFolder(nullptr, parentPath, FILE_TRAVERSE | (guardByName ? FILE_LIST_DIRECTORY : 0), parent);
     if (!nt::Succeeded(status))
         return status;
     std::wstring parentName;
-    if (guardByName && !nt::Succeeded(status = QueryReportedName(parent.get(), parentName)))
-        return status;
+    std::uint64_t parentIndex = 0;
+    std::vector<std::wstring> siblings;
+    std::vector<unsigned char> nameBuffer;
+    if (guardByName) {
+        if (!nt::Succeeded(status = QueryFullName(parent.get(), nameBuffer, parentName)) ||
+            !nt::Succeeded(status = QueryFileIndex(parent.get(), parentIndex)) ||
+            !nt::Succeeded(status = CheckWayDown(parentName, parentIndex)) ||
+            !nt::Succeeded(status = ListNames(parent.get(), siblings)))
+            return status;
+        // The folder is named as its parent lists it; two entries that differ only in letter case
+        // leave the name ambiguous.
+        const std::wstring* listed = nullptr;
+        for (const std::wstring& sibling : siblings) {
+            if (!SameIgnoringCase(sibling, leaf))
+                continue;
+            if (listed)
+                return kStatusAmbiguousName;
+            listed = &sibling;
+        }
+        if (listed)
+            leaf = *listed;
+    }
 
     EntryAccess access(guardByName, filter);
     NtHandle folder;
@@ -134,11 +303,37 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
         return status;
     if (!(inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) && !inspection.Alien)
         return nt::kStatusNotADirectory;
+    if (guardByName && !inspection.Alien) {
+        // A link's target can carry the folder's reported name: its own parent, or a twin beside it, tells.
+        std::uint64_t holder = 0;
+        if (!nt::Succeeded(status = QueryFileIndex(folder.get(), index_)) ||
+            !nt::Succeeded(status = QueryParentIndex(parent.get(), leaf, index_, holder)))
+            return status;
+        inspection.Alien = holder != parentIndex;
+        const std::wstring_view spelled = WithoutTrailingBlanksAndDots(leaf);
+        for (const std::wstring& sibling : siblings) {
+            if (inspection.Alien)
+                break;
+            if (sibling == leaf || WithoutTrailingBlanksAndDots(sibling) != spelled)
+                continue;
+            NtHandle twin;
+            std::uint64_t twinIndex = 0;
+            if (!nt::Succeeded(OpenFolder(parent.get(), sibling, FILE_LIST_DIRECTORY, twin)) ||
+                !nt::Succeeded(QueryFileIndex(twin.get(), twinIndex)))
+                continue; // a file or a link: a link to it reports its own name, not one below the folder
+            inspection.Alien = twinIndex == index_;
+            twins_.Collect(twin.get());
+        }
+    }
     handle_ = std::move(folder);
+    parent_ = std::move(parent);
+    leaf_ = leaf;
     canDelete_ = canDelete;
     attributes_ = inspection.Attributes;
     alien_ = inspection.Alien;
     link_ = alien_ || (inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (!guardByName)
+        volumeSerial_ = QueryVolumeSerial(handle_.get());
     return 0;
 }
 
@@ -148,4 +343,14 @@ nt::Status RootFolder::Remove()
         return nt::kStatusAccessDenied;
     EntryAccess access(false, {}); // removal needs no name guard, only the handle
     return access.Dispose(handle_.get(), attributes_);
+}
+
+bool RootFolder::StillThere() const
+{
+    if (!parent_.valid())
+        return false;
+    EntryAccess access(false, {});
+    NtHandle entry;
+    bool canDelete = false;
+    return !Vanished(access.Open(parent_.get(), leaf_, false, entry, canDelete));
 }

@@ -7,6 +7,12 @@
 
 #include "erase/EntryAccess.h"
 #include "erase/NtHandle.h"
+#include "erase/WineGuard.h"
+
+// The chosen folder cannot be told apart from another entry with the guard's names: its own parent lists
+// two entries that differ from its name only in letter case, or a folder above it has a twin that differs
+// only in case or trailing blanks and dots.
+constexpr nt::Status kStatusAmbiguousName = static_cast<nt::Status>(0xC0000035); // STATUS_OBJECT_NAME_COLLISION
 
 class RootFolder
 {
@@ -28,15 +34,24 @@ class RootFolder
     std::uint32_t Attributes() const { return attributes_; }
     // The name the folder's handle reports (with the name guard): the start of every child's name.
     const std::wstring& ReportedName() const { return reportedName_; }
+    // With the name guard: the folder's file index, and what its twins hold (see TwinIndexes).
+    std::uint64_t Index() const { return index_; }
+    const TwinIndexes& Twins() const { return twins_; }
+    // The serial number of the folder's volume; 0 when unknown.
+    ULONG VolumeSerial() const { return volumeSerial_; }
 
     // Removes the folder (or the link) through its handle; it goes when this object is closed. A folder
     // reached through a Linux link is never removed: Wine's delete would act on the link's target.
     nt::Status Remove();
     bool GuardByName() const { return guardByName_; }
     void Close() { handle_.reset(); }
+    // After Close: the folder's name is still in its parent (looked up through the parent's handle).
+    bool StillThere() const;
 
   private:
     NtHandle handle_;
+    NtHandle parent_;
+    std::wstring leaf_;
     bool volumeRoot_ = false;
     bool link_ = false;
     bool alien_ = false;
@@ -44,12 +59,19 @@ class RootFolder
     bool canDelete_ = false;
     std::uint32_t attributes_ = 0;
     std::wstring reportedName_;
+    std::uint64_t index_ = 0;
+    ULONG volumeSerial_ = 0;
+    TwinIndexes twins_;
 };
+
+// The serial number of the volume a handle is on; 0 when it cannot be read.
+ULONG QueryVolumeSerial(HANDLE handle);
 
 // The length of the volume-root part of a native path ("\??\C:\", "\??\UNC\server\share\"); a native
 // path no longer than it names the root itself.
 size_t VolumeRootLength(const std::wstring& nativePath);
 
-// The native form of an absolute path as the system parses it ("C:\a\b" gives "\??\C:\a\b"), with any
-// trailing backslash taken off unless it ends the volume root. Empty when the path cannot be parsed.
+// The native form of an absolute path ("C:\a\b" gives "\??\C:\a\b"), with any trailing backslash taken off
+// unless it ends the volume root. Every name keeps its exact spelling, trailing blanks and dots included;
+// "." and ".." steps are resolved. Empty when the path cannot be parsed.
 std::wstring NativeFolderPath(const std::wstring& path);

@@ -122,6 +122,19 @@ bool TempTree::Exists(const std::wstring& rel) const
     return Attributes(rel) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string TempTree::Content(const std::wstring& rel) const
+{
+    HANDLE h = CreateFileW(Long(rel).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    char buffer[256];
+    DWORD got = 0;
+    ReadFile(h, buffer, sizeof buffer, &got, nullptr);
+    CloseHandle(h);
+    return std::string(buffer, got);
+}
+
 DWORD TempTree::Attributes(const std::wstring& rel) const
 {
     return GetFileAttributesW(Long(rel).c_str());
@@ -141,6 +154,25 @@ std::vector<std::wstring> TempTree::List(const std::wstring& rel) const
     } while (FindNextFileW(h, &entry));
     FindClose(h);
     return names;
+}
+
+std::string TempTree::UnixPathOf(const std::wstring& rel) const
+{
+    return UnixPath(Long(rel).substr(4));
+}
+
+bool TempTree::RunUnix(const std::string& program, const std::vector<std::string>& args,
+                       const std::function<bool()>& done, std::string& why)
+{
+    if (!StartUnix(program, args)) {
+        why = "Wine cannot start " + program + " here";
+        return false;
+    }
+    if (!WaitFor(done)) {
+        why = program + " did not do its work";
+        return false;
+    }
+    return true;
 }
 
 bool TempTree::MakeUnixEntry(const std::wstring& rel, const std::string& unixName, bool folder, std::string& why) const
@@ -180,7 +212,8 @@ size_t TempTree::CountEntries(const std::wstring& rel) const
 
 bool TempTree::MakeUnixLink(const std::wstring& rel, const std::string& target, std::string& why) const
 {
-    const std::string unixTarget = UnixPath(Widen(target));
+    // The \\?\ form keeps a target's trailing blanks and dots.
+    const std::string unixTarget = UnixPath(L"\\\\?\\" + Widen(target));
     const std::string unixFolder = UnixPath(Widen(root_));
     if (unixTarget.empty() || unixFolder.empty()) {
         why = "wine_get_unix_file_name is not available";
@@ -255,6 +288,10 @@ bool MarkedTree::MarkersIntact(std::string& why) const
         }
         if (!(Attributes(marker) & FILE_ATTRIBUTE_READONLY)) {
             why = "a marker's attributes changed";
+            return false;
+        }
+        if (Content(marker) != "data") {
+            why = "a marker's content changed";
             return false;
         }
     }

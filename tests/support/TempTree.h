@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class TempTree
     void MakeDir(const std::wstring& rel) const;
     void MakeFile(const std::wstring& rel, DWORD attributes = 0) const;
     bool Exists(const std::wstring& rel) const;
+    // The first bytes of a file; empty when it cannot be read.
+    std::string Content(const std::wstring& rel) const;
     // INVALID_FILE_ATTRIBUTES when missing.
     DWORD Attributes(const std::wstring& rel) const;
     // Names directly inside folder `rel` ("." and ".." left out).
@@ -43,6 +46,13 @@ class TempTree
     bool MakeUnixEntry(const std::wstring& rel, const std::string& unixName, bool folder, std::string& why) const;
     // The names listed directly inside folder `rel` ("." and ".." left out).
     std::vector<std::wstring> List(const std::wstring& rel) const;
+
+    // The Unix path of `rel` below the tree (empty when Wine cannot tell it).
+    std::string UnixPathOf(const std::wstring& rel) const;
+    // Starts a Unix tool and waits until `done` holds. Returns false (with the reason in `why`) when Wine
+    // cannot start it or its effect does not show.
+    static bool RunUnix(const std::string& program, const std::vector<std::string>& args,
+                        const std::function<bool()>& done, std::string& why);
 
   private:
     std::wstring Long(const std::wstring& rel) const;

@@ -1,0 +1,254 @@
+#include "erase/WineGuard.h"
+
+#include <cstring>
+
+#include "base/UniqueHandles.h"
+#include "erase/NtHandle.h"
+
+namespace
+{
+
+constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// FileIdFullDirectoryInformation: the file index at byte 72, the name at byte 80.
+constexpr int kFileIdFullDirectoryInformation = 38;
+constexpr size_t kIdFullIndexAt = 72;
+constexpr size_t kIdFullNameAt = 80;
+
+std::wstring StripEachComponent(std::wstring_view path)
+{
+    std::wstring result;
+    size_t at = 0;
+    for (;;) {
+        const size_t cut = path.find(L'\\', at);
+        const std::wstring_view component =
+            path.substr(at, cut == std::wstring_view::npos ? std::wstring_view::npos : cut - at);
+        result += WithoutTrailingBlanksAndDots(component);
+        if (cut == std::wstring_view::npos)
+            return result;
+        result += L'\\';
+        at = cut + 1;
+    }
+}
+
+// Mount points are written with octal escapes for blanks, tabs, line ends and backslashes.
+std::string Unescape(const std::string& field)
+{
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() + 0 && field[i + 1] >= '0' && field[i + 1] <= '3') {
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool RunsUnderWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::wstring_view WithoutTrailingBlanksAndDots(std::wstring_view name)
+{
+    const size_t last = name.find_last_not_of(L" .");
+    return name.substr(0, last == std::wstring_view::npos ? 0 : last + 1);
+}
+
+nt::Status QueryFullName(HANDLE handle, std::vector<unsigned char>& buffer, std::wstring& name)
+{
+    // OBJECT_NAME_INFORMATION: a counted string whose text follows it in the same buffer.
+    if (buffer.size() < sizeof(nt::UnicodeString) + 65536)
+        buffer.resize(sizeof(nt::UnicodeString) + 65536);
+    ULONG returned = 0;
+    const nt::Status status =
+        NtQueryObject(handle, nt::kObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &returned);
+    if (!nt::Succeeded(status))
+        return status;
+    nt::UnicodeString counted{};
+    std::memcpy(&counted, buffer.data(), sizeof(counted));
+    name.assign(counted.Buffer ? counted.Buffer : L"", counted.Length / sizeof(WCHAR));
+    return status;
+}
+
+bool IsReportedChild(std::wstring_view reported, std::wstring_view parent, std::wstring_view name)
+{
+    // Component by component, letter case kept. Wine leaves trailing blanks and dots out of a folder's
+    // own name but not always out of the names below it, so each side is compared without them.
+    const auto next = [](std::wstring_view& path) {
+        const size_t cut = path.find(L'\\');
+        const std::wstring_view component = path.substr(0, cut);
+        path = cut == std::wstring_view::npos ? std::wstring_view() : path.substr(cut + 1);
+        return component;
+    };
+    const auto same = [](std::wstring_view a, std::wstring_view b) {
+        return a == b || WithoutTrailingBlanksAndDots(a) == WithoutTrailingBlanksAndDots(b);
+    };
+    // A drive's root is reported with its backslash.
+    if (!parent.empty() && parent.back() == L'\\')
+        parent.remove_suffix(1);
+    if (WithoutTrailingBlanksAndDots(name).empty())
+        return false;
+    while (!parent.empty()) {
+        if (reported.empty() || !same(next(reported), next(parent)))
+            return false;
+    }
+    return !reported.empty() && same(next(reported), name) && reported.empty();
+}
+
+nt::Status QueryFileIndex(HANDLE handle, std::uint64_t& index)
+{
+    LARGE_INTEGER internal{};
+    nt::IoStatusBlock io{};
+    const nt::Status status =
+        NtQueryInformationFile(handle, &io, &internal, sizeof(internal), nt::kFileInternalInformation);
+    index = static_cast<std::uint64_t>(internal.QuadPart);
+    return status;
+}
+
+nt::Status QueryParentIndex(HANDLE parent, std::wstring_view name, std::uint64_t folderIndex, std::uint64_t& index)
+{
+    // Wine refuses ".." as a name relative to a handle, but lists it: the folder is opened a second time
+    // (a listing's name filter stays with its handle), must still be the same folder, and is asked for
+    // that one entry.
+    nt::UnicodeString counted{static_cast<USHORT>(name.size() * sizeof(WCHAR)),
+                              static_cast<USHORT>(name.size() * sizeof(WCHAR)), const_cast<PWSTR>(name.data())};
+    nt::ObjectAttributes attributes{sizeof(attributes), parent, &counted, 0, nullptr, nullptr};
+    nt::IoStatusBlock io{};
+    NtHandle again;
+    nt::Status status = NtOpenFile(again.put(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes,
+                                   &io, kShareAll,
+                                   nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
+                                       nt::kFileOpenReparsePoint | nt::kFileOpenForBackupIntent);
+    if (!nt::Succeeded(status))
+        return status;
+    std::uint64_t againIndex = 0;
+    if (!nt::Succeeded(status = QueryFileIndex(again.get(), againIndex)))
+        return status;
+    if (againIndex != folderIndex)
+        return nt::kStatusObjectNameNotFound; // swapped in between
+    wchar_t dots[] = L"..";
+    nt::UnicodeString mask{4, 4, dots};
+    unsigned char entry[kIdFullNameAt + 64] = {};
+    status = NtQueryDirectoryFile(again.get(), nullptr, nullptr, nullptr, &io, entry, sizeof(entry),
+                                  kFileIdFullDirectoryInformation, TRUE, &mask, TRUE);
+    if (!nt::Succeeded(status))
+        return status;
+    ULONG nameBytes = 0;
+    std::memcpy(&nameBytes, entry + 60, sizeof(nameBytes));
+    if (nameBytes != 4 || std::memcmp(entry + kIdFullNameAt, dots, 4) != 0)
+        return nt::kStatusObjectNameNotFound;
+    std::memcpy(&index, entry + kIdFullIndexAt, sizeof(index));
+    return 0;
+}
+
+MountTable MountTable::Read()
+{
+    MountTable table;
+    using DosName = WCHAR*(CDECL*)(const char*);
+    const auto dosName = reinterpret_cast<DosName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
+    const base::FileHandle file(CreateFileW(L"\\\\?\\unix\\proc\\self\\mountinfo", GENERIC_READ, kShareAll, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+    if (!dosName || !file.valid())
+        return table;
+    std::string text;
+    char chunk[16384];
+    DWORD got = 0;
+    while (ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0)
+        text.append(chunk, got);
+    // Each line: id, parent id, device, root, mount point, ...
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        size_t field = 0;
+        for (int i = 0; i < 4 && field != std::string::npos; ++i) {
+            field = line.find(' ', field);
+            if (field != std::string::npos)
+                ++field;
+        }
+        if (field == std::string::npos)
+            continue;
+        const std::string point = Unescape(line.substr(field, line.find(' ', field) - field));
+        if (point == "/")
+            continue;
+        WCHAR* dos = dosName(point.c_str());
+        if (!dos)
+            continue;
+        std::wstring reported = L"\\??\\" + StripEachComponent(dos);
+        HeapFree(GetProcessHeap(), 0, dos);
+        table.points_.insert(std::move(reported));
+    }
+    return table;
+}
+
+bool MountTable::Holds(std::wstring_view reportedName) const
+{
+    return points_.count(StripEachComponent(reportedName)) != 0;
+}
+
+void TwinIndexes::Collect(HANDLE twin)
+{
+    // A listing walk with an explicit stack of folders still to list: links are listed with the reparse
+    // attribute and not entered.
+    std::vector<NtHandle> pending;
+    std::vector<unsigned char> listing(64 * 1024);
+    const auto list = [&](HANDLE folder) {
+        std::vector<std::wstring> subfolders;
+        for (BOOLEAN restart = TRUE;; restart = FALSE) {
+            nt::IoStatusBlock io{};
+            const nt::Status status =
+                NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, listing.data(),
+                                     static_cast<ULONG>(listing.size()), kFileIdFullDirectoryInformation, FALSE,
+                                     nullptr, restart);
+            if (status != 0 || io.Information == 0)
+                break;
+            for (size_t at = 0;;) {
+                const unsigned char* entry = listing.data() + at;
+                ULONG next = 0, attributes = 0, nameBytes = 0;
+                std::uint64_t index = 0;
+                std::memcpy(&next, entry, sizeof(next));
+                std::memcpy(&attributes, entry + 56, sizeof(attributes));
+                std::memcpy(&nameBytes, entry + 60, sizeof(nameBytes));
+                std::memcpy(&index, entry + kIdFullIndexAt, sizeof(index));
+                const std::wstring name(reinterpret_cast<const wchar_t*>(entry + kIdFullNameAt),
+                                        nameBytes / sizeof(WCHAR));
+                if (name != L"." && name != L"..") {
+                    indexes_.insert(index);
+                    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                        subfolders.push_back(name);
+                }
+                if (next == 0)
+                    break;
+                at += next;
+            }
+        }
+        for (const std::wstring& name : subfolders) {
+            nt::UnicodeString counted{static_cast<USHORT>(name.size() * sizeof(WCHAR)),
+                                      static_cast<USHORT>(name.size() * sizeof(WCHAR)),
+                                      const_cast<PWSTR>(name.data())};
+            nt::ObjectAttributes attributes{sizeof(attributes), folder, &counted, 0, nullptr, nullptr};
+            nt::IoStatusBlock io{};
+            NtHandle child;
+            if (nt::Succeeded(NtOpenFile(child.put(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                         &attributes, &io, kShareAll,
+                                         nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
+                                             nt::kFileOpenReparsePoint | nt::kFileOpenForBackupIntent)))
+                pending.push_back(std::move(child));
+        }
+    };
+    list(twin);
+    while (!pending.empty()) {
+        const NtHandle folder = std::move(pending.back());
+        pending.pop_back();
+        list(folder.get());
+    }
+}
