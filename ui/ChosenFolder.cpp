@@ -207,3 +207,10 @@ std::wstring NotAbsoluteText(const std::wstring& path)
            L"started. Give the folder with its drive, as in C:\\Folder, or as a network path, as in "
            L"\\\\server\\share\\folder.";
 }
+
+std::wstring AccessDeniedText(const std::wstring& path)
+{
+    return L"\"" + path +
+           L"\" cannot be opened: access denied. Purgewell deletes nothing in a folder it is not "
+           L"allowed to open.";
+}

@@ -31,3 +31,5 @@ ProtectedFolder ProtectionOf(const RootFolder& root);
 // The sentence the refusal's message box shows for `path`.
 std::wstring RefusalText(ProtectedFolder reason, const std::wstring& path);
 std::wstring NotAbsoluteText(const std::wstring& path);
+// For a folder that is there but may not be opened: unlike a missing folder, the user keeps the path.
+std::wstring AccessDeniedText(const std::wstring& path);
