@@ -9,22 +9,24 @@
 namespace base
 {
 
-std::string ProgramPath()
+std::wstring ProgramPath()
 {
     // A name that does not fit comes back cut to the buffer with the buffer's full length (and, on
     // older systems, without a NUL): grow until the length is shorter than the buffer.
-    std::vector<char> buffer(MAX_PATH + 1);
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
     for (;;) {
-        DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0)
-            return std::string();
+            return std::wstring();
         if (length < buffer.size())
-            return std::string(buffer.data(), length);
+            return std::wstring(buffer.data(), length);
+        if (buffer.size() > 32768) // longer than any path the system has
+            return std::wstring();
         buffer.resize(buffer.size() * 2);
     }
 }
 
-std::string ProgramFolder()
+std::wstring ProgramFolder()
 {
     return ExtractFilePath(ProgramPath());
 }

@@ -8,17 +8,18 @@
 
 namespace
 {
-// A value that cannot be written leaves the entry as it was; the user is told nothing.
-void WriteClassesString(const std::string& path, const std::string& value)
+// A value that cannot be written leaves the entry as it was; the user is told nothing. The caption is
+// 8-bit text, the command UTF-16.
+template <class Text> void WriteClassesString(const std::string& path, const Text& value)
 {
     if (!RegWriteString(HKEY_CLASSES_ROOT, path, value))
         base::TraceFailure(("RegWriteString HKCR\\" + path).c_str(), GetLastError());
 }
 } // namespace
 
-std::string ExplorerCommandLine(const std::string& exePath)
+std::wstring ExplorerCommandLine(const std::wstring& exePath)
 {
-    return "\"" + exePath + "\" \"%1\"";
+    return L"\"" + exePath + L"\" \"%1\"";
 }
 
 void SetExplorerMenuEntry(const std::string& verb, const std::string& caption, bool add)
@@ -34,7 +35,7 @@ void SetExplorerMenuEntry(const std::string& verb, const std::string& caption, b
     }
 
     // Built anew each time, so the entry always names the executable of this run.
-    const std::string command = ExplorerCommandLine(base::ProgramPath());
+    const std::wstring command = ExplorerCommandLine(base::ProgramPath());
     if (!RegKeyExists(HKEY_CLASSES_ROOT, verbKey)) {
         WriteClassesString(captionPath, caption);
         WriteClassesString(commandPath, command);
@@ -46,6 +47,8 @@ void SetExplorerMenuEntry(const std::string& verb, const std::string& caption, b
     std::string current;
     if (RegReadString(HKEY_CLASSES_ROOT, captionPath, current) && current != caption)
         WriteClassesString(captionPath, caption);
-    if (!RegReadString(HKEY_CLASSES_ROOT, commandPath, current) || current != command)
+    // The command is compared in UTF-16: an 8-bit reading would take a best-fit twin's path for ours.
+    std::wstring currentCommand;
+    if (!RegReadString(HKEY_CLASSES_ROOT, commandPath, currentCommand) || currentCommand != command)
         WriteClassesString(commandPath, command);
 }

@@ -14,4 +14,5 @@ inline constexpr const char* kExplorerCaption = "&Purgewell";
 void SetExplorerMenuEntry(const std::string& verb, const std::string& caption, bool add);
 
 // The command the entry runs: the executable's path in double quotes, a blank, then "%1" in double quotes.
-std::string ExplorerCommandLine(const std::string& exePath);
+// UTF-16, so the entry starts this very executable whatever script its folder's name is in.
+std::wstring ExplorerCommandLine(const std::wstring& exePath);

@@ -2,7 +2,7 @@
 
 #include "base/ProgramFolder.h"
 
-std::string GetAppFolder()
+std::wstring GetAppFolder()
 {
     return base::ProgramFolder();
 }

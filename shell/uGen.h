@@ -3,5 +3,5 @@
 
 #include <string>
 
-// Folder of the running executable, ending in a backslash.
-std::string GetAppFolder();
+// Folder of the running executable, ending in a backslash: its exact UTF-16 name.
+std::wstring GetAppFolder();

@@ -1,5 +1,6 @@
 #include "shell/uReg.h"
 
+#include "base/AnsiText.h"
 #include "base/UniqueHandles.h"
 
 namespace
@@ -82,6 +83,46 @@ bool RegReadString(HKEY root, const std::string& path, std::string& value)
     // The last byte is the terminating NUL of a well-formed value; it is dropped unseen.
     if (data.size() > 1)
         value.assign(reinterpret_cast<const char*>(data.data()), data.size() - 1);
+    return true;
+}
+
+bool RegWriteString(HKEY root, const std::string& path, const std::wstring& s)
+{
+    std::string keyPart, valueName;
+    if (!SplitValuePath(path, keyPart, valueName))
+        return false;
+    base::RegKey key;
+    LONG rc = RegCreateKeyExA(root, keyPart.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, key.put(),
+                              nullptr);
+    if (rc == ERROR_SUCCESS)
+        rc = RegSetValueExW(key.get(), base::WidenAnsi(valueName).c_str(), 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(s.c_str()),
+                            static_cast<DWORD>((s.size() + 1) * sizeof(wchar_t)));
+    SetLastError(static_cast<DWORD>(rc));
+    return rc == ERROR_SUCCESS;
+}
+
+bool RegReadString(HKEY root, const std::string& path, std::wstring& value)
+{
+    value.clear();
+    std::string keyPart, valueName;
+    if (!SplitValuePath(path, keyPart, valueName))
+        return false;
+    base::RegKey key;
+    if (RegOpenKeyExA(root, keyPart.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+        return false;
+    const std::wstring name = base::WidenAnsi(valueName);
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    std::vector<BYTE> buffer(size);
+    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, buffer.data(), &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return false;
+    // Whole characters only; the last one is the terminating NUL of a well-formed value, dropped unseen.
+    const size_t characters = size / sizeof(wchar_t);
+    if (characters > 1)
+        value.assign(reinterpret_cast<const wchar_t*>(buffer.data()), characters - 1);
     return true;
 }
 

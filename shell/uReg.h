@@ -33,6 +33,12 @@ bool RegWriteString(HKEY root, const std::string& path, const std::string& s);
 // so it is empty after any failure (a missing value, or one of any other type, REG_EXPAND_SZ included).
 bool RegReadString(HKEY root, const std::string& path, std::string& value);
 
+// The same for UTF-16 text, such as a path in any script: written and read through the W calls, so no
+// character passes the ANSI code page. Stored as REG_SZ, its characters and one NUL, size 2 * (length + 1);
+// the last stored character is taken to be the NUL and dropped.
+bool RegWriteString(HKEY root, const std::string& path, const std::wstring& s);
+bool RegReadString(HKEY root, const std::string& path, std::wstring& value);
+
 // True when the whole path names a key that can be opened for reading.
 bool RegKeyExists(HKEY root, const std::string& path);
 

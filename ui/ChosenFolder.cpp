@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
 #include <shlobj.h>
+
+#include <vector>
 
 #include "base/UniqueHandles.h"
 #include "erase/RootFolder.h"
@@ -53,17 +56,62 @@ bool IsOrHolds(const Identity& chosen, std::wstring folder)
     return false;
 }
 
-std::wstring WindowsFolder()
+// The path of a known folder; empty where the system has none (a 32-bit system has no second Program
+// Files folder).
+std::wstring KnownFolder(REFKNOWNFOLDERID id)
 {
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const UINT length = GetWindowsDirectoryW(buffer, MAX_PATH + 1);
-    return length > 0 && length <= MAX_PATH ? std::wstring(buffer, length) : std::wstring();
+    PWSTR path = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path);
+    std::wstring folder = SUCCEEDED(result) && path ? path : L"";
+    CoTaskMemFree(path);
+    return folder;
 }
 
-std::wstring ProfileFolder()
+// Both Program Files folders, where there are two. A 32-bit program on 64-bit Windows is told the
+// 32-bit one for FOLDERID_ProgramFiles and nothing for FOLDERID_ProgramFilesX64; the system gives it
+// the 64-bit one in ProgramW6432 instead.
+std::vector<std::wstring> ProgramFilesFolders()
 {
-    wchar_t buffer[MAX_PATH + 1] = {};
-    return SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer)) ? buffer : L"";
+    std::vector<std::wstring> folders = {KnownFolder(FOLDERID_ProgramFiles), KnownFolder(FOLDERID_ProgramFilesX86),
+                                         KnownFolder(FOLDERID_ProgramFilesX64)};
+    wchar_t native[MAX_PATH + 1] = {};
+    const DWORD length = GetEnvironmentVariableW(L"ProgramW6432", native, MAX_PATH + 1);
+    if (length > 0 && length <= MAX_PATH)
+        folders.emplace_back(native, length);
+    return folders;
+}
+
+// The full path the system gives for the opened folder, only to name the folders above it; empty when
+// it has none.
+std::wstring FinalPathOf(HANDLE handle)
+{
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return {};
+        if (length < buffer.size())
+            return std::wstring(buffer.data(), length);
+        buffer.resize(length + 1);
+    }
+}
+
+// True when `folder` is one of the folders above the opened folder `chosen`. Each folder above is
+// opened and compared by identity; its path serves only to reach it, and the answer only ever refuses.
+bool IsInside(HANDLE chosen, const Identity& folder)
+{
+    std::wstring path = FinalPathOf(chosen);
+    for (;;) {
+        while (!path.empty() && path.back() == L'\\')
+            path.pop_back();
+        const size_t cut = path.rfind(L'\\');
+        if (cut == std::wstring::npos)
+            return false;
+        path.resize(cut + 1);
+        if (IdentityOf(path) == folder)
+            return true;
+    }
 }
 
 bool IsLetter(wchar_t c)
@@ -102,10 +150,22 @@ ProtectedFolder ProtectionOf(const RootFolder& root)
     const Identity chosen = IdentityOf(root.Handle());
     if (!chosen.valid)
         return ProtectedFolder::None;
-    const std::wstring windows = WindowsFolder();
+    const std::wstring windows = KnownFolder(FOLDERID_Windows);
     if (!windows.empty() && IsOrHolds(chosen, windows))
         return ProtectedFolder::Windows;
-    const std::wstring profile = ProfileFolder();
+    if (!windows.empty() && IsInside(root.Handle(), IdentityOf(windows)))
+        return ProtectedFolder::InsideWindows;
+    for (const std::wstring& programFiles : ProgramFilesFolders())
+        if (!programFiles.empty() && IsOrHolds(chosen, programFiles))
+            return ProtectedFolder::ProgramFiles;
+    const std::wstring programData = KnownFolder(FOLDERID_ProgramData);
+    if (!programData.empty() && IsOrHolds(chosen, programData))
+        return ProtectedFolder::ProgramData;
+    // The folder of all profiles before the user's own: it holds that too, and more.
+    const std::wstring users = KnownFolder(FOLDERID_UserProfiles);
+    if (!users.empty() && IsOrHolds(chosen, users))
+        return ProtectedFolder::Users;
+    const std::wstring profile = KnownFolder(FOLDERID_Profile);
     if (!profile.empty() && IsOrHolds(chosen, profile))
         return ProtectedFolder::Profile;
     return ProtectedFolder::None;
@@ -120,9 +180,20 @@ std::wstring RefusalText(ProtectedFolder reason, const std::wstring& path)
                         L"choose a folder on it.";
     case ProtectedFolder::Windows:
         return quoted + L" is the Windows folder or holds it. Deleting it would break the system.";
+    case ProtectedFolder::InsideWindows:
+        return quoted + L" is inside the Windows folder. Deleting it would break the system.";
     case ProtectedFolder::Profile:
         return quoted + L" is your user profile folder or holds it. Deleting it would remove your own files and "
                         L"settings.";
+    case ProtectedFolder::ProgramFiles:
+        return quoted + L" is a Program Files folder or holds one. Deleting it would remove every installed "
+                        L"program: choose a folder inside it.";
+    case ProtectedFolder::ProgramData:
+        return quoted + L" is the ProgramData folder or holds it. Deleting it would remove the data of every "
+                        L"installed program: choose a folder inside it.";
+    case ProtectedFolder::Users:
+        return quoted + L" is the Users folder or holds it. Deleting it would remove the files and settings of "
+                        L"every user.";
     case ProtectedFolder::None:
         break;
     }
@@ -135,4 +206,11 @@ std::wstring NotAbsoluteText(const std::wstring& path)
            L"\" is not a full path, so it would name a different folder depending on where Purgewell was "
            L"started. Give the folder with its drive, as in C:\\Folder, or as a network path, as in "
            L"\\\\server\\share\\folder.";
+}
+
+std::wstring AccessDeniedText(const std::wstring& path)
+{
+    return L"\"" + path +
+           L"\" cannot be opened: access denied. Purgewell deletes nothing in a folder it is not "
+           L"allowed to open.";
 }

@@ -12,10 +12,10 @@ namespace
 
 // A document is looked for beside the executable only, never in the current folder; a folder of that
 // name is not the document. Missing or not, the user is told nothing.
-void OpenDocument(const char* name)
+void OpenDocument(const wchar_t* name)
 {
     try {
-        std::string path = GetAppFolder() + name;
+        const std::wstring path = GetAppFolder() + name;
         if (base::FileExists(path))
             ShellOpen(path);
     } catch (...) {
@@ -42,10 +42,10 @@ void TForm1::Label2Click(vcl::TObject*)
 
 void TForm1::OpenEula1Click(vcl::TObject*)
 {
-    OpenDocument("Eula.rtf");
+    OpenDocument(L"Eula.rtf");
 }
 
 void TForm1::HelpFile1Click(vcl::TObject*)
 {
-    OpenDocument("HelpFile.chm");
+    OpenDocument(L"HelpFile.chm");
 }

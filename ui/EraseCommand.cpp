@@ -120,6 +120,12 @@ void TForm1::DeleteClick(vcl::TObject*)
         edDir->SetFocus();
         return;
     }
+    if (opened == nt::kStatusAccessDenied) {
+        // It is there: the user keeps the path and learns why nothing happens.
+        Refuse(AccessDeniedText(path));
+        edDir->SetFocus();
+        return;
+    }
     if (!nt::Succeeded(opened)) {
         MessageBoxA(nullptr, kDirectoryMissing, nullptr, MB_OK | MB_ICONERROR);
         edDir->Clear();

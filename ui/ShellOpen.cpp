@@ -18,3 +18,15 @@ void ShellOpen(const std::string& target)
         base::TraceCaughtException("ShellOpen");
     }
 }
+
+void ShellOpen(const std::wstring& target)
+{
+    try {
+        const auto result =
+            reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOW));
+        if (result <= 32)
+            base::TraceFailure("ShellExecuteW", static_cast<unsigned long>(result));
+    } catch (...) {
+        base::TraceCaughtException("ShellOpen");
+    }
+}

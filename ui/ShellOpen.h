@@ -7,3 +7,5 @@
 // parameters, no working directory and SW_SHOW. Every error is swallowed: the user sees nothing when
 // opening fails (a developer finds the failure on the debugger output).
 void ShellOpen(const std::string& target);
+// The same for a UTF-16 target, such as a document beside the executable in a folder of any name.
+void ShellOpen(const std::wstring& target);

@@ -1,9 +1,11 @@
 // What the erase command checks before anything goes, what it takes the chosen folder to be, and how
 // the run reports what stayed: the real main window, real folders with markers around them.
+#include "base/AnsiText.h"
 #include "tests/erase/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 #include "ui/ChosenFolder.h"
 
+#include <knownfolders.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -33,6 +35,19 @@ std::wstring Parent(std::wstring path)
 {
     path.resize(path.rfind(L'\\'));
     return path;
+}
+
+std::wstring KnownFolder(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    std::wstring folder = SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)) && path ? path : L"";
+    CoTaskMemFree(path);
+    return folder;
+}
+
+bool IsUsersFolder(const std::wstring& path)
+{
+    return CompareStringOrdinal(path.c_str(), -1, KnownFolder(FOLDERID_UserProfiles).c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
 } // namespace
@@ -99,7 +114,10 @@ TEST_F(EraseCommandChecks, TheWindowsAndProfileFoldersAndTheFoldersHoldingThemAr
         {windows, ProtectedFolder::Windows, "is the Windows folder or holds it"},
         {upper, ProtectedFolder::Windows, "is the Windows folder or holds it"},
         {profile, ProtectedFolder::Profile, "is your user profile folder or holds it"},
-        {Parent(profile), ProtectedFolder::Profile, "is your user profile folder or holds it"},
+        // Usually the Users folder, which has its own reason.
+        IsUsersFolder(Parent(profile))
+            ? Case{Parent(profile), ProtectedFolder::Users, "is the Users folder or holds it"}
+            : Case{Parent(profile), ProtectedFolder::Profile, "is your user profile folder or holds it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.typed));
@@ -117,6 +135,90 @@ TEST_F(EraseCommandChecks, TheWindowsAndProfileFoldersAndTheFoldersHoldingThemAr
         EXPECT_EQ("", f->Lbl->Caption());
     }
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((windows + L"\\system32").c_str()));
+}
+
+TEST_F(EraseCommandChecks, SystemFoldersAndEverythingInsideTheWindowsFolderAreRefused)
+{
+    const std::wstring windows = KnownFolder(FOLDERID_Windows);
+    const std::wstring programFiles = KnownFolder(FOLDERID_ProgramFiles);
+    const std::wstring programFilesX86 = KnownFolder(FOLDERID_ProgramFilesX86);
+    const std::wstring programData = KnownFolder(FOLDERID_ProgramData);
+    const std::wstring users = KnownFolder(FOLDERID_UserProfiles);
+    for (const std::wstring& folder : {windows, programFiles, programFilesX86, programData, users})
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.c_str())) << testing::PrintToString(folder);
+    std::wstring upper = windows + L"\\System32\\Drivers\\";
+    CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+    wchar_t shortName[MAX_PATH] = {};
+    GetShortPathNameW(programFiles.c_str(), shortName, MAX_PATH);
+    const struct Case {
+        std::wstring typed;
+        ProtectedFolder reason;
+        const char* says;
+    } cases[] = {
+        {windows + L"\\system32", ProtectedFolder::InsideWindows, "is inside the Windows folder"},
+        {windows + L"\\system32\\drivers", ProtectedFolder::InsideWindows, "is inside the Windows folder"},
+        {upper, ProtectedFolder::InsideWindows, "is inside the Windows folder"},
+        {L"\\\\?\\" + windows + L"\\Fonts", ProtectedFolder::InsideWindows, "is inside the Windows folder"},
+        {programFiles, ProtectedFolder::ProgramFiles, "is a Program Files folder or holds one"},
+        {programFilesX86, ProtectedFolder::ProgramFiles, "is a Program Files folder or holds one"},
+        {shortName, ProtectedFolder::ProgramFiles, "is a Program Files folder or holds one"},
+        {programData, ProtectedFolder::ProgramData, "is the ProgramData folder or holds it"},
+        {users, ProtectedFolder::Users, "is the Users folder or holds it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        ASSERT_FALSE(c.typed.empty());
+        // Judged by the opened folder first: a check that failed here must never reach the button.
+        RootFolder root;
+        ASSERT_EQ(0, root.Open(c.typed, RunsUnderWine()));
+        ASSERT_EQ(c.reason, ProtectionOf(root));
+        root.Close();
+
+        MessageBoxCatcher catcher;
+        PressDelete(c.typed);
+        ASSERT_EQ(1u, catcher.boxes.size());
+        EXPECT_NE(std::string::npos, catcher.boxes[0].text.find(c.says)) << catcher.boxes[0].text;
+        EXPECT_NE(std::string::npos, catcher.boxes[0].text.find("\"" + base::NarrowAnsi(c.typed) + "\""));
+        EXPECT_EQ("Error", catcher.boxes[0].caption);
+        EXPECT_EQ(c.typed, f->edDir->WideText());
+        EXPECT_EQ("", f->Lbl->Caption());
+    }
+    for (const std::wstring& file : {windows + L"\\system32\\kernel32.dll", windows + L"\\system32\\drivers"})
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(file.c_str())) << testing::PrintToString(file);
+}
+
+TEST_F(EraseCommandChecks, FoldersInsideProgramFilesAndProgramDataAreNotRefused)
+{
+    for (const std::wstring& holder : {KnownFolder(FOLDERID_ProgramFiles), KnownFolder(FOLDERID_ProgramData)}) {
+        SCOPED_TRACE(testing::PrintToString(holder));
+        // A program's folder with a neighbour beside it that must stay as it is.
+        const std::wstring stem = holder + L"\\PurgewellTest" + std::to_wstring(GetCurrentProcessId());
+        const std::wstring chosen = stem + L"App";
+        const std::wstring neighbour = stem + L"Neighbour";
+        ASSERT_TRUE(CreateDirectoryW(chosen.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(neighbour.c_str(), nullptr));
+        for (const std::wstring& file : {chosen + L"\\app.exe", neighbour + L"\\marker.txt"}) {
+            HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, h);
+            CloseHandle(h);
+        }
+        RootFolder root;
+        ASSERT_EQ(0, root.Open(chosen, RunsUnderWine()));
+        EXPECT_EQ(ProtectedFolder::None, ProtectionOf(root));
+        root.Close();
+
+        MessageBoxCatcher catcher;
+        PressDelete(chosen);
+        EXPECT_TRUE(catcher.boxes.empty());
+        EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(chosen.c_str()));
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((neighbour + L"\\marker.txt").c_str()));
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(holder.c_str()));
+        DeleteFileW((neighbour + L"\\marker.txt").c_str());
+        RemoveDirectoryW(neighbour.c_str());
+        DeleteFileW((chosen + L"\\app.exe").c_str());
+        RemoveDirectoryW(chosen.c_str());
+    }
 }
 
 TEST_F(EraseCommandChecks, AFolderInsideTheProfileIsNotRefused)

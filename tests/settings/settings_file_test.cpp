@@ -234,7 +234,7 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenFailsTheSaveAtItsFirstKey)
     ASSERT_TRUE(SettingsFileBesideExe::MakeFolderInstead());
     EXPECT_THROW(WriteSetting(kSettingsFileName, kCheckBoxSection, "cbRecurse", "-1"), SettingsWriteError);
     EXPECT_THROW(SaveSettings(*Form1), SettingsWriteError);
-    DWORD attributes = GetFileAttributesA(SettingsFileBesideExe::Path().c_str());
+    DWORD attributes = GetFileAttributesW(SettingsFileBesideExe::Path().c_str());
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, attributes);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

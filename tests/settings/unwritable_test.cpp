@@ -24,13 +24,14 @@ class Unwritable : public MainFormFixture
     void SetUp() override
     {
         // The folder must really refuse this process, or the test shows nothing.
-        std::string probe = GetAppFolder() + "probe.tmp";
-        HANDLE h = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const std::wstring probe = GetAppFolder() + L"probe.tmp";
+        HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             CloseHandle(h);
-            DeleteFileA(probe.c_str());
+            DeleteFileW(probe.c_str());
         }
-        ASSERT_EQ(INVALID_HANDLE_VALUE, h) << GetAppFolder() << " can be written: run this through run_unprivileged.sh";
+        ASSERT_EQ(INVALID_HANDLE_VALUE, h)
+            << testing::PrintToString(GetAppFolder()) << " can be written: run this through run_unprivileged.sh";
         MainFormFixture::SetUp();
     }
 

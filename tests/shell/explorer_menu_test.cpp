@@ -82,8 +82,13 @@ void ExpectValue(const std::optional<rawreg::Value>& v, DWORD type, const std::s
 
 TEST(ExplorerCommandLine, QuotesTheProgramAndTheFolder)
 {
-    EXPECT_EQ("\"C:\\Program Files\\P\\Purgewell.exe\" \"%1\"",
-              ExplorerCommandLine("C:\\Program Files\\P\\Purgewell.exe"));
+    EXPECT_EQ(L"\"C:\\Program Files\\P\\Purgewell.exe\" \"%1\"",
+              ExplorerCommandLine(L"C:\\Program Files\\P\\Purgewell.exe"));
+    // Any script, character for character.
+    EXPECT_EQ(L"\"C:\\Zdj\x0119"
+              L"cia\\\x5199\\Purgewell.exe\" \"%1\"",
+              ExplorerCommandLine(L"C:\\Zdj\x0119"
+                                  L"cia\\\x5199\\Purgewell.exe"));
 }
 
 TEST_F(ExplorerMenu, TickWithoutEntryCreatesBothKeys)

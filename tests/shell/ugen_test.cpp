@@ -3,16 +3,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cwctype>
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-std::string Lower(std::string s)
+std::wstring Lower(std::wstring s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(), [](wchar_t c) { return static_cast<wchar_t>(towlower(c)); });
     return s;
 }
 
@@ -21,15 +21,16 @@ std::string Lower(std::string s)
 TEST(GetAppFolder, IsTheFolderOfTheRunningExecutable)
 {
     // Wine maps the build folder onto drive Z:, so the expected folder follows from where CMake put the test.
-    std::string expected = std::string("Z:") + PURGEWELL_TEST_BIN_DIR + "\\";
-    std::replace(expected.begin(), expected.end(), '/', '\\');
+    const std::string dir = PURGEWELL_TEST_BIN_DIR;
+    std::wstring expected = L"Z:" + std::wstring(dir.begin(), dir.end()) + L"\\";
+    std::replace(expected.begin(), expected.end(), L'/', L'\\');
 
-    char other[MAX_PATH];
-    GetTempPathA(MAX_PATH, other);
-    ASSERT_TRUE(SetCurrentDirectoryA(other)); // the current folder plays no part
+    wchar_t other[MAX_PATH];
+    GetTempPathW(MAX_PATH, other);
+    ASSERT_TRUE(SetCurrentDirectoryW(other)); // the current folder plays no part
 
-    std::string folder = GetAppFolder();
+    std::wstring folder = GetAppFolder();
     EXPECT_EQ(Lower(expected), Lower(folder));
     ASSERT_FALSE(folder.empty());
-    EXPECT_EQ('\\', folder.back());
+    EXPECT_EQ(L'\\', folder.back());
 }

@@ -140,6 +140,54 @@ TEST_F(Registry, StringRoundTripStoresLengthPlusOne)
     }
 }
 
+TEST_F(Registry, Utf16StringRoundTripKeepsEveryCharacter)
+{
+    // Paths outside the ANSI code page: an 8-bit step would turn each into its best-fit twin or "?".
+    const std::wstring strings[] = {
+        L"",
+        L"\"C:\\Zdj\x0119"
+        L"cia\\Purgewell.exe\" \"%1\"",
+        L"\x0444\x043E\x0442\x043E \x5199\x771F \xD83D\xDCF7",
+        std::wstring(300, L'x'),
+    };
+    int i = 0;
+    for (const auto& s : strings) {
+        SCOPED_TRACE(testing::PrintToString(s));
+        const std::string name = ValueName(i++);
+        const std::string path = base + "\\" + name;
+        ASSERT_TRUE(RegWriteString(HKEY_CURRENT_USER, path, s));
+        // What the system stores, read without any 8-bit step: the characters and one NUL.
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, base.c_str(), 0, KEY_READ, &key));
+        DWORD type = 0;
+        std::wstring stored(s.size() + 8, L'#');
+        DWORD size = static_cast<DWORD>(stored.size() * sizeof(wchar_t));
+        const std::wstring wideName(name.begin(), name.end());
+        EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, wideName.c_str(), nullptr, &type,
+                                                  reinterpret_cast<BYTE*>(stored.data()), &size));
+        RegCloseKey(key);
+        EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
+        ASSERT_EQ((s.size() + 1) * sizeof(wchar_t), size);
+        EXPECT_EQ(s + L'\0', stored.substr(0, s.size() + 1));
+
+        std::wstring back = L"junk";
+        EXPECT_TRUE(RegReadString(HKEY_CURRENT_USER, path, back));
+        EXPECT_EQ(s, back);
+    }
+    // The same failures as the 8-bit read: other types and missing values leave an empty string.
+    rawreg::Write(HKEY_CURRENT_USER, base, "expand", REG_EXPAND_SZ, Sz("%TEMP%\\x"));
+    for (const std::string& path : {base + "\\expand", base + "\\absent", std::string("nobackslash")}) {
+        std::wstring back = L"junk";
+        EXPECT_FALSE(RegReadString(HKEY_CURRENT_USER, path, back)) << path;
+        EXPECT_EQ(L"", back) << path;
+    }
+    // Stored without its NUL: the last character is taken for it, as with the 8-bit read.
+    rawreg::Write(HKEY_CURRENT_USER, base, "nonul", REG_SZ, "abc");
+    std::wstring back;
+    EXPECT_TRUE(RegReadString(HKEY_CURRENT_USER, base + "\\nonul", back));
+    EXPECT_EQ(L"ab", back);
+}
+
 TEST_F(Registry, ReadStringRefusesOtherTypesAndLeavesAnEmptyString)
 {
     DWORD dword = 0x64636261; // "abcd" in memory: a string read would succeed if the type were ignored

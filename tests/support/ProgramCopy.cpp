@@ -33,26 +33,44 @@ BOOL CALLBACK Match(HWND hwnd, LPARAM param)
 
 // Everything the run left in the folder: the copy, Settings.ini, folders a test made there. Only
 // what Windows calls made is in it (no Linux links), so Windows calls can remove it.
-void RemoveTree(const std::string& folder)
+void RemoveTree(const std::wstring& folder)
 {
-    WIN32_FIND_DATAA entry;
-    HANDLE h = FindFirstFileA((folder + "*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    HANDLE h = FindFirstFileW((folder + L"*").c_str(), &entry);
     if (h != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..")
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
                 continue;
-            const std::string path = folder + name;
+            const std::wstring path = folder + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path + "\\");
+                RemoveTree(path + L"\\");
             } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
             }
-        } while (FindNextFileA(h, &entry));
+        } while (FindNextFileW(h, &entry));
         FindClose(h);
     }
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+std::wstring Widen(const std::string& ansi)
+{
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(
+        static_cast<size_t>(std::max(0, MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                                            wide.data(), static_cast<int>(wide.size())))));
+    return wide;
+}
+
+std::string Narrow(const std::wstring& wide)
+{
+    std::string ansi(wide.size() * 4, '\0');
+    ansi.resize(static_cast<size_t>(
+        std::max(0, WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(),
+                                        static_cast<int>(ansi.size()), nullptr, nullptr))));
+    return ansi;
 }
 
 } // namespace
@@ -103,7 +121,9 @@ std::string ClassOf(HWND window)
     return name;
 }
 
-ProgramCopy::ProgramCopy()
+ProgramCopy::ProgramCopy() : ProgramCopy(std::wstring()) {}
+
+ProgramCopy::ProgramCopy(const std::wstring& leaf)
 {
     static std::atomic<unsigned> serial{0};
     char temp[MAX_PATH] = {};
@@ -112,12 +132,18 @@ ProgramCopy::ProgramCopy()
         std::string candidate = std::string(temp) + "purgewell-run-" + std::to_string(GetCurrentProcessId()) + "-" +
                                 std::to_string(GetTickCount64()) + "-" + std::to_string(serial++);
         if (CreateDirectoryA(candidate.c_str(), nullptr))
-            folder_ = candidate + "\\";
+            holder_ = Widen(candidate) + L"\\";
     }
-    if (folder_.empty())
+    if (holder_.empty())
         return;
-    exe_ = folder_ + "Purgewell.exe";
-    copied_ = CopyFileA(BuiltProgram().c_str(), exe_.c_str(), TRUE) != FALSE;
+    wideFolder_ = holder_;
+    if (!leaf.empty()) {
+        wideFolder_ += leaf + L"\\";
+        if (!CreateDirectoryW(wideFolder_.c_str(), nullptr))
+            return;
+    }
+    folder_ = Narrow(wideFolder_);
+    copied_ = CopyFileW(Widen(BuiltProgram()).c_str(), WideExe().c_str(), TRUE) != FALSE;
 }
 
 ProgramCopy::~ProgramCopy()
@@ -129,38 +155,22 @@ ProgramCopy::~ProgramCopy()
         }
         CloseHandle(process_);
     }
-    if (folder_.empty())
+    if (holder_.empty())
         return;
-    RemoveTree(folder_);
-    if (GetFileAttributesA(folder_.c_str()) != INVALID_FILE_ATTRIBUTES)
-        ADD_FAILURE() << "the program's folder was left behind: " << folder_;
+    RemoveTree(holder_);
+    if (GetFileAttributesW(holder_.c_str()) != INVALID_FILE_ATTRIBUTES)
+        ADD_FAILURE() << "the program's folder was left behind: " << Narrow(holder_);
 }
 
 bool ProgramCopy::Start(const std::string& arguments)
 {
-    std::string commandLine = "\"";
-    commandLine += exe_;
-    commandLine += '"';
-    if (!arguments.empty())
-        commandLine += " " + arguments;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!copied_ ||
-        !CreateProcessA(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    process_ = pi.hProcess;
-    id_ = pi.dwProcessId;
-    return WaitFor([&] { return (form_ = Find("TForm1", true)) != nullptr; });
+    // What CreateProcessA would do with them: the ANSI code page's reading.
+    return Start(Widen(arguments));
 }
 
 bool ProgramCopy::Start(const std::wstring& arguments)
 {
-    std::wstring exe(exe_.size(), L'\0');
-    exe.resize(
-        static_cast<size_t>(std::max(0, MultiByteToWideChar(CP_ACP, 0, exe_.data(), static_cast<int>(exe_.size()),
-                                                            exe.data(), static_cast<int>(exe.size())))));
+    const std::wstring exe = WideExe();
     std::wstring commandLine = L"\"" + exe + L"\"";
     if (!arguments.empty())
         commandLine += L" " + arguments;

@@ -21,6 +21,9 @@ class ProgramCopy
   public:
     // Copies the built program into the new folder (see Copied()).
     ProgramCopy();
+    // Copies it into a folder named `leaf` (any script) inside the new folder, where the test may make
+    // neighbours of its own, such as a look-alike twin of `leaf`.
+    explicit ProgramCopy(const std::wstring& leaf);
     // Ends a program still running, then removes the folder with everything in it; a folder left
     // behind fails the test.
     ~ProgramCopy();
@@ -28,9 +31,14 @@ class ProgramCopy
     ProgramCopy& operator=(const ProgramCopy&) = delete;
 
     bool Copied() const { return copied_; }
-    // The copy's folder, with a trailing backslash.
+    // The copy's folder, with a trailing backslash (8-bit: only for a copy made without a leaf name).
     const std::string& Folder() const { return folder_; }
     std::string SettingsPath() const { return folder_ + "Settings.ini"; }
+    // The same, exactly, in UTF-16.
+    const std::wstring& WideFolder() const { return wideFolder_; }
+    std::wstring WideExe() const { return wideFolder_ + L"Purgewell.exe"; }
+    // The new folder: the copy's folder, or the folder holding it when it has a leaf name.
+    const std::wstring& Holder() const { return holder_; }
 
     // Starts the copy with `arguments` after its quoted path and waits for its main window (visible).
     bool Start(const std::string& arguments = "");
@@ -50,7 +58,8 @@ class ProgramCopy
     void PostQuit() const;
 
   private:
-    std::string folder_, exe_;
+    std::string folder_;
+    std::wstring wideFolder_, holder_;
     bool copied_ = false;
     HANDLE process_ = nullptr;
     DWORD id_ = 0;

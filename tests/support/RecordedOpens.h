@@ -4,6 +4,7 @@
 // executable), which writes down the target it was started with. The previous handlers come back when
 // the object goes. Tests that use it share the shell's handlers: they hold one ctest resource lock.
 
+#include "base/AnsiText.h"
 #include "shell/uGen.h"
 
 #include <windows.h>
@@ -27,7 +28,7 @@ class RecordedOpens
         CreateDirectoryA(folder_.c_str(), nullptr);
         record_ = folder_ + "record.txt";
         std::string command(1, '"'); // appended piecewise: GCC 12 warns falsely (-Wrestrict) on "x" + s
-        command += GetAppFolder();
+        command += base::NarrowAnsi(GetAppFolder());
         command += "open_recorder.exe\" \"";
         command += record_;
         command += "\" \"%1\"";

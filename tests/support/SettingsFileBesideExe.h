@@ -3,6 +3,7 @@
 // a folder of that name) when the object is made and when it goes, so each test starts without one.
 // Tests of one executable that use it must not run side by side (a ctest resource lock).
 
+#include "base/AnsiText.h"
 #include "settings/Settings.h"
 #include "shell/uGen.h"
 
@@ -20,13 +21,13 @@ class SettingsFileBesideExe
     SettingsFileBesideExe(const SettingsFileBesideExe&) = delete;
     SettingsFileBesideExe& operator=(const SettingsFileBesideExe&) = delete;
 
-    static std::string Path() { return GetAppFolder() + kSettingsFileName; }
+    static std::wstring Path() { return GetAppFolder() + base::WidenAnsi(kSettingsFileName); }
 
     // Writes exactly these bytes.
     static bool Write(const std::string& bytes)
     {
         HANDLE h =
-            CreateFileA(Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            CreateFileW(Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return false;
         DWORD written = 0;
@@ -38,7 +39,7 @@ class SettingsFileBesideExe
     // The file's bytes; nothing when there is no file.
     static std::optional<std::string> Read()
     {
-        HANDLE h = CreateFileA(Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE h = CreateFileW(Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return std::nullopt;
         std::string bytes;
@@ -74,26 +75,27 @@ class SettingsFileBesideExe
     // A value as the profile calls read it; nothing when the key is missing.
     static std::optional<std::string> Value(const char* section, const char* key)
     {
-        char buffer[512] = {};
-        GetPrivateProfileStringA(section, key, "\x01missing", buffer, sizeof buffer, Path().c_str());
-        std::string value = buffer;
+        wchar_t buffer[512] = {};
+        GetPrivateProfileStringW(base::WidenAnsi(section).c_str(), base::WidenAnsi(key).c_str(), L"\x01missing", buffer,
+                                 512, Path().c_str());
+        std::string value = base::NarrowAnsi(buffer);
         if (value == "\x01missing")
             return std::nullopt;
         return value;
     }
 
     // A folder where the file should be: nothing can write the file then.
-    static bool MakeFolderInstead() { return CreateDirectoryA(Path().c_str(), nullptr) != FALSE; }
+    static bool MakeFolderInstead() { return CreateDirectoryW(Path().c_str(), nullptr) != FALSE; }
 
   private:
     static void Remove()
     {
-        DWORD attributes = GetFileAttributesA(Path().c_str());
+        DWORD attributes = GetFileAttributesW(Path().c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             return;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            RemoveDirectoryA(Path().c_str());
+            RemoveDirectoryW(Path().c_str());
         else
-            DeleteFileA(Path().c_str());
+            DeleteFileW(Path().c_str());
     }
 };

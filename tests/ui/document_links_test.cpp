@@ -3,6 +3,7 @@
 // Help, "Homepage" and the "PURCHASE" label open their addresses.
 // The documents lie in the folder of this test executable, which every test case shares: the cases
 // hold the ctest resource lock "documents_beside_test_exe".
+#include "base/AnsiText.h"
 #include "base/Brand.h"
 #include "shell/uGen.h"
 #include "tests/support/RecordedOpens.h"
@@ -36,6 +37,12 @@ std::string ExeFolder()
     std::string folder = std::string("Z:") + PURGEWELL_TEST_BIN_DIR + "\\";
     std::replace(folder.begin(), folder.end(), '/', '\\');
     return folder;
+}
+
+// The program's folder as the shell records it here (this test's folder has an ASCII name).
+std::string AppFolder()
+{
+    return base::NarrowAnsi(GetAppFolder());
 }
 
 const char* const kDocuments[] = {"Eula.rtf", "HelpFile.chm"};
@@ -94,7 +101,7 @@ class Documents : public ::testing::Test
 
 TEST_F(Documents, TheExecutablesFolderIsThisTestsOwn)
 {
-    std::string folder = GetAppFolder();
+    std::string folder = AppFolder();
     EXPECT_EQ(Lower(ExeFolder()), Lower(folder));
     EXPECT_NE(Lower(elsewhere), Lower(folder)); // the current folder plays no part
 }
@@ -134,7 +141,7 @@ TEST_F(Documents, OpenedOnlyWhenAFileOfThatNameIsBesideTheExecutable)
             const std::vector<std::string> targets = opens.During([&, item = item] { item->Click(); });
             std::vector<std::string> expected;
             if (c.opened)
-                expected.push_back(GetAppFolder() + name);
+                expected.push_back(AppFolder() + name);
             EXPECT_EQ(expected, targets);
             if (c.opened && !targets.empty()) {
                 EXPECT_EQ(Lower(ExeFolder() + name), Lower(targets[0])); // the full path
@@ -149,13 +156,13 @@ TEST_F(Documents, EachCommandOpensItsOwnDocument)
     // The help file is missing: nothing, not the licence.
     EXPECT_TRUE(opens.During([&] { f->HelpFile1->Click(); }).empty());
     for (int time = 0; time < 2; ++time) // every time it is picked
-        EXPECT_EQ(std::vector<std::string>{GetAppFolder() + "Eula.rtf"}, opens.During([&] { f->OpenEula1->Click(); }));
+        EXPECT_EQ(std::vector<std::string>{AppFolder() + "Eula.rtf"}, opens.During([&] { f->OpenEula1->Click(); }));
 }
 
 TEST_F(Documents, AFileThatGoesAwayIsNoLongerOpened)
 {
     MakeFile(ExeFolder() + "HelpFile.chm");
-    EXPECT_EQ(std::vector<std::string>{GetAppFolder() + "HelpFile.chm"}, opens.During([&] { f->HelpFile1->Click(); }));
+    EXPECT_EQ(std::vector<std::string>{AppFolder() + "HelpFile.chm"}, opens.During([&] { f->HelpFile1->Click(); }));
     RemoveDocuments();
     EXPECT_TRUE(opens.During([&] { f->HelpFile1->Click(); }).empty());
 }

@@ -4,6 +4,7 @@
 #include "ui/ShellOpen.h"
 
 #include "../vcl/MessageBoxCatcher.h"
+#include "base/AnsiText.h"
 #include "shell/uGen.h"
 
 #include <windows.h>
@@ -44,7 +45,7 @@ class ShellOpenCall : public ::testing::Test
         record = folder + "record.txt";
         // "open" for the handler key runs the recorder with the record file and the target.
         command.assign(1, '"'); // appended piecewise: GCC 12 warns falsely (-Wrestrict) on "x" + s
-        command += GetAppFolder();
+        command += base::NarrowAnsi(GetAppFolder());
         command += "open_recorder.exe\" \"";
         command += record;
         command += "\" \"%1\"";

@@ -131,7 +131,7 @@ TEST_F(TrayMode, EveryWayOfClosingSavesAndHidesToTheTrayWithoutEnding)
         EXPECT_FALSE(Application.Terminated()) << route.name;
         EXPECT_EQ("-1", SettingsFileBesideExe::Value("Settings", "cbRecurse")) << route.name;
         EXPECT_EQ("-1", SettingsFileBesideExe::Value("Settings2", "RadioButton4")) << route.name;
-        DeleteFileA(SettingsFileBesideExe::Path().c_str());
+        DeleteFileW(SettingsFileBesideExe::Path().c_str());
         f->ShowWindow1->Click();
         ExpectShown(route.name);
     }
@@ -185,7 +185,7 @@ TEST_F(TrayMode, ExitFromTheTrayMenuWhileInTheTrayEndsWithoutShowingTheWindow)
     f->cbBeep->SetChecked(true);
     SendMessageA(f->Handle(), WM_CLOSE, 0, 0);
     ExpectInTray("closed");
-    DeleteFileA(SettingsFileBesideExe::Path().c_str());
+    DeleteFileW(SettingsFileBesideExe::Path().c_str());
 
     ShowWatcher watcher({f->Handle(), app});
     PopupMenuDriver exit(1); // "Exit"
