@@ -120,10 +120,10 @@ nt::Status QueryParentIndex(HANDLE parent, std::wstring_view name, std::uint64_t
     nt::ObjectAttributes attributes{sizeof(attributes), parent, &counted, 0, nullptr, nullptr};
     nt::IoStatusBlock io{};
     NtHandle again;
-    nt::Status status = NtOpenFile(again.put(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes,
-                                   &io, kShareAll,
-                                   nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
-                                       nt::kFileOpenReparsePoint | nt::kFileOpenForBackupIntent);
+    nt::Status status =
+        NtOpenFile(again.put(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, kShareAll,
+                   nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenReparsePoint |
+                       nt::kFileOpenForBackupIntent);
     if (!nt::Succeeded(status))
         return status;
     std::uint64_t againIndex = 0;
@@ -205,10 +205,9 @@ void TwinIndexes::Collect(HANDLE twin)
         std::vector<std::wstring> subfolders;
         for (BOOLEAN restart = TRUE;; restart = FALSE) {
             nt::IoStatusBlock io{};
-            const nt::Status status =
-                NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, listing.data(),
-                                     static_cast<ULONG>(listing.size()), kFileIdFullDirectoryInformation, FALSE,
-                                     nullptr, restart);
+            const nt::Status status = NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, listing.data(),
+                                                           static_cast<ULONG>(listing.size()),
+                                                           kFileIdFullDirectoryInformation, FALSE, nullptr, restart);
             if (status != 0 || io.Information == 0)
                 break;
             for (size_t at = 0;;) {
@@ -233,8 +232,7 @@ void TwinIndexes::Collect(HANDLE twin)
         }
         for (const std::wstring& name : subfolders) {
             nt::UnicodeString counted{static_cast<USHORT>(name.size() * sizeof(WCHAR)),
-                                      static_cast<USHORT>(name.size() * sizeof(WCHAR)),
-                                      const_cast<PWSTR>(name.data())};
+                                      static_cast<USHORT>(name.size() * sizeof(WCHAR)), const_cast<PWSTR>(name.data())};
             nt::ObjectAttributes attributes{sizeof(attributes), folder, &counted, 0, nullptr, nullptr};
             nt::IoStatusBlock io{};
             NtHandle child;

@@ -214,3 +214,11 @@ std::wstring AccessDeniedText(const std::wstring& path)
            L"\" cannot be opened: access denied. Purgewell deletes nothing in a folder it is not "
            L"allowed to open.";
 }
+
+std::wstring AmbiguousNameText(const std::wstring& path)
+{
+    return L"\"" + path +
+           L"\" cannot be told apart from another folder whose name differs from it, or from a folder above it, "
+           L"only in letter case or in trailing blanks and dots. Purgewell deletes nothing when it cannot be sure "
+           L"which folder is meant: rename one of them.";
+}

@@ -126,6 +126,11 @@ void TForm1::DeleteClick(vcl::TObject*)
         edDir->SetFocus();
         return;
     }
+    if (opened == kStatusAmbiguousName) {
+        Refuse(AmbiguousNameText(path));
+        edDir->SetFocus();
+        return;
+    }
     if (!nt::Succeeded(opened)) {
         MessageBoxA(nullptr, kDirectoryMissing, nullptr, MB_OK | MB_ICONERROR);
         edDir->Clear();

@@ -357,3 +357,25 @@ TEST_F(EraseCommandChecks, PathsOutsideTheCodePageAndLongPathsArriveExactly)
         EXPECT_TRUE(files.MarkersIntact(why)) << why;
     }
 }
+
+TEST_F(EraseCommandChecks, AFolderWithATwinInLetterCaseIsRefusedAndKeepsThePath)
+{
+    // "TREE" beside "tree" can only be made on the Linux side; the path could mean either.
+    if (!RunsUnderWine())
+        GTEST_SKIP() << "a twin in letter case is made on the Linux side";
+    MarkedTree files;
+    std::string why;
+    ASSERT_TRUE(files.MakeUnixEntry(L"", "TREE", true, why)) << why;
+    files.MakeFile(L"TREE\\theirs.txt");
+    files.MakeFile(L"tree\\mine.txt");
+    const std::wstring typed = Widen(files.Walked());
+    MessageBoxCatcher catcher;
+    PressDelete(typed);
+    ASSERT_EQ(1u, catcher.boxes.size());
+    EXPECT_NE(std::string::npos, catcher.boxes[0].text.find("cannot be told apart"));
+    EXPECT_EQ(typed, f->edDir->WideText());
+    EXPECT_EQ("", f->Lbl->Caption());
+    EXPECT_TRUE(files.Exists(L"tree\\mine.txt"));
+    EXPECT_TRUE(files.Exists(L"TREE\\theirs.txt"));
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}

@@ -175,11 +175,11 @@ TEST_F(LookAlike, HardLinksToOutsideFilesLoseOnlyTheirNameInTheTree)
     const std::string keep = files.UnixPathOf(L"outside\\keep.txt");
     const std::string tree = files.UnixPathOf(L"tree");
     std::string why;
-    ASSERT_TRUE(TempTree::RunUnix("/bin/ln", {victim, tree + "/ro.txt"}, [&] { return files.Exists(L"tree\\ro.txt"); },
-                                  why))
+    ASSERT_TRUE(TempTree::RunUnix(
+        "/bin/ln", {victim, tree + "/ro.txt"}, [&] { return files.Exists(L"tree\\ro.txt"); }, why))
         << why;
-    ASSERT_TRUE(
-        TempTree::RunUnix("/bin/ln", {keep, tree + "/k.txt"}, [&] { return files.Exists(L"tree\\k.txt"); }, why))
+    ASSERT_TRUE(TempTree::RunUnix(
+        "/bin/ln", {keep, tree + "/k.txt"}, [&] { return files.Exists(L"tree\\k.txt"); }, why))
         << why;
 
     const EraseCounts counts = EraseChosen(Widen(files.Walked()));
@@ -203,14 +203,19 @@ TEST_F(LookAlike, MountsInsideTheTreeAreNotEntered)
     const auto unmount = base::scope_exit([&] {
         // Nothing may stay mounted when the test folder is removed.
         std::string ignored;
-        TempTree::RunUnix("/bin/umount", {bound}, [&] { return files.CountEntries(L"tree\\bound") == 0; }, ignored);
-        TempTree::RunUnix("/bin/umount", {other}, [&] { return !files.Exists(L"tree\\other\\x"); }, ignored);
+        TempTree::RunUnix(
+            "/bin/umount", {bound}, [&] { return files.CountEntries(L"tree\\bound") == 0; }, ignored);
+        TempTree::RunUnix(
+            "/bin/umount", {other}, [&] { return !files.Exists(L"tree\\other\\x"); }, ignored);
     });
-    if (!TempTree::RunUnix("/bin/mount", {"--bind", files.UnixPathOf(L"outside"), bound},
-                           [&] { return files.Exists(L"tree\\bound\\keep.txt"); }, why))
+    if (!TempTree::RunUnix(
+            "/bin/mount", {"--bind", files.UnixPathOf(L"outside"), bound},
+            [&] { return files.Exists(L"tree\\bound\\keep.txt"); }, why))
         GTEST_SKIP() << "no bind mount here: " << why;
-    if (!TempTree::RunUnix("/bin/mount", {"-t", "tmpfs", "none", other}, [] { return true; }, why) ||
-        !TempTree::RunUnix("/bin/touch", {other + "/x"}, [&] { return files.Exists(L"tree\\other\\x"); }, why))
+    if (!TempTree::RunUnix(
+            "/bin/mount", {"-t", "tmpfs", "none", other}, [] { return true; }, why) ||
+        !TempTree::RunUnix(
+            "/bin/touch", {other + "/x"}, [&] { return files.Exists(L"tree\\other\\x"); }, why))
         GTEST_SKIP() << "no tmpfs mount here: " << why;
 
     const EraseCounts counts = EraseChosen(Widen(files.Walked()));

@@ -29,7 +29,8 @@ TEST(Unprivileged, FilesInAFolderTheUserMayNotWriteStayCountedAndUnchanged)
     ASSERT_TRUE(TempTree::RunUnix("/bin/chmod", {"555", locked}, cannotWrite, why)) << why;
     const auto unlock = base::scope_exit([&] {
         std::string ignored;
-        TempTree::RunUnix("/bin/chmod", {"755", locked}, [&] { return !cannotWrite(); }, ignored);
+        TempTree::RunUnix(
+            "/bin/chmod", {"755", locked}, [&] { return !cannotWrite(); }, ignored);
     });
 
     RootFolder root;
