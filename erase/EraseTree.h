@@ -5,12 +5,14 @@
 // no path is built for any entry, so nothing outside the chosen folder can be reached. A link is never
 // entered: the link itself goes. Knows nothing of windows; the message pump comes in as a callback.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
 #include "erase/Bool32.h"
 #include "erase/EntryAccess.h"
 #include "erase/RootFolder.h"
+#include "erase/Stayed.h"
 
 struct EraseOptions {
     // Files below the chosen folder are removed.
@@ -34,6 +36,8 @@ struct EraseCounts {
     std::uint32_t KeptCount = 0;
     // The chosen folder still holds something (kept or left) after the walk.
     bool RootHeld = false;
+    // The walk ended at a stop request: what was not reached yet stays, uncounted.
+    bool Stopped = false;
 };
 
 struct EraseCallbacks {
@@ -41,6 +45,13 @@ struct EraseCallbacks {
     std::function<void()> Pump;
     // See ReportedAttributesFilter; empty in the program.
     ReportedAttributesFilter ReportedAttributes;
+    // Set from another thread to end the walk: no removal starts once it is seen.
+    const std::atomic<bool>* Stop = nullptr;
+    // The counts so far, for another thread to read while the walk goes on.
+    std::atomic<std::uint32_t>* FilesSoFar = nullptr;
+    std::atomic<std::uint32_t>* DirsSoFar = nullptr;
+    // Receives every entry that stays (left or kept), with its reason.
+    StayedList* Stayed = nullptr;
 };
 
 // Walks `root`, judging entries with the root's name guard setting. The chosen folder itself is never
