@@ -23,8 +23,7 @@ constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMI
 TForm::TForm(TComponent* owner, const char* windowClass) : TWinControl(owner, nullptr)
 {
     StartHidden();
-    RegisterOwnClass(windowClass, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr,
-                     nullptr);
+    RegisterOwnClass(windowClass, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr, nullptr);
     CreateOwnWindow(windowClass, kFormStyle, 0, Application.Handle(), "");
     dpi_ = WindowDpi(Handle());
     ApplyIcons();

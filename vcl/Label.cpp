@@ -71,8 +71,7 @@ void TLabel::PaintTransparent()
     GetClientRect(Handle(), &area);
     // Compose background and text off screen, then copy: no flicker over the picture.
     const MemoryDc memory(CreateCompatibleDC(dc));
-    const BitmapHandle bitmap(
-        CreateCompatibleBitmap(dc, std::max<int>(area.right, 1), std::max<int>(area.bottom, 1)));
+    const BitmapHandle bitmap(CreateCompatibleBitmap(dc, std::max<int>(area.right, 1), std::max<int>(area.bottom, 1)));
     const SelectedObject bitmapIn = Select(memory.get(), bitmap.get());
     if (Parent())
         Parent()->PaintBackground(this, memory.get());

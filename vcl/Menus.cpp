@@ -38,8 +38,7 @@ std::string ShortCutToText(TShortCut shortCut)
     if (key >= VK_F1 && key <= VK_F24) {
         text += 'F';
         text += std::to_string(key - VK_F1 + 1);
-    }
-    else if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+    } else if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
         text += static_cast<char>(key);
     else
         return {}; // keys the menus do not use

@@ -96,12 +96,12 @@ bool GrowsToItsCaption(TControl* control)
 }
 
 const Placement kPlacements[] = {
-        {"Image1", -8, 0, 625, 81},        {"PC1", 8, 96, 585, 297},        {"StatusBar1", 0, 404, 601, 19},
-        {"edDir", 16, 48, 369, 24},        {"Delete", 424, 48, 137, 25},    {"opnFld", 392, 48, 25, 25},
-        {"cbRecurse", 16, 24, 153, 17},    {"cbBalloons", 32, 96, 385, 17}, {"cbExplorer", 16, 192, 393, 17},
-        {"RadioButton1", 16, 24, 425, 17}, {"cb", 18, 72, 159, -1},         {"RadioButton3", 16, 104, 153, 17},
-        {"RadioButton5", 16, 48, 529, 17}, {"Lb", 16, 72, 257, 105},        {"Edit1", 16, 180, 257, 21},
-        {"Button2", 88, 208, 65, 25},
+    {"Image1", -8, 0, 625, 81},        {"PC1", 8, 96, 585, 297},        {"StatusBar1", 0, 404, 601, 19},
+    {"edDir", 16, 48, 369, 24},        {"Delete", 424, 48, 137, 25},    {"opnFld", 392, 48, 25, 25},
+    {"cbRecurse", 16, 24, 153, 17},    {"cbBalloons", 32, 96, 385, 17}, {"cbExplorer", 16, 192, 393, 17},
+    {"RadioButton1", 16, 24, 425, 17}, {"cb", 18, 72, 159, -1},         {"RadioButton3", 16, 104, 153, 17},
+    {"RadioButton5", 16, 48, 529, 17}, {"Lb", 16, 72, 257, 105},        {"Edit1", 16, 180, 257, 21},
+    {"Button2", 88, 208, 65, 25},
 };
 
 // The controls' rectangles at `dpi`, each scaled from its design within `slack` pixels.
@@ -132,7 +132,8 @@ void ExpectPlacedFor(TForm1* f, int dpi, int slack)
     // the window at 192 dpi, whose client area is then checked no further.
     RECT client{};
     GetClientRect(f->Handle(), &client);
-    if (ScaleTo(601, dpi) < GetSystemMetrics(SM_CXSCREEN) - 16 && ScaleTo(423, dpi) < GetSystemMetrics(SM_CYSCREEN) - 64) {
+    if (ScaleTo(601, dpi) < GetSystemMetrics(SM_CXSCREEN) - 16 &&
+        ScaleTo(423, dpi) < GetSystemMetrics(SM_CYSCREEN) - 64) {
         EXPECT_EQ(ScaleTo(601, dpi), client.right);
         EXPECT_EQ(ScaleTo(423, dpi), client.bottom);
     }
@@ -160,7 +161,8 @@ TEST_F(Layout, MovedToAMonitorOfAnotherDpiItLaysItselfOutAgain)
         SCOPED_TRACE(dpi);
         RECT frame{};
         GetWindowRect(f->Handle(), &frame);
-        RECT suggested{frame.left + 10, frame.top + 5, frame.left + 10 + MulDiv(frame.right - frame.left, dpi, f->Dpi()),
+        RECT suggested{frame.left + 10, frame.top + 5,
+                       frame.left + 10 + MulDiv(frame.right - frame.left, dpi, f->Dpi()),
                        frame.top + 5 + MulDiv(frame.bottom - frame.top, dpi, f->Dpi())};
         SendMessageA(f->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
         EXPECT_EQ(dpi, f->Dpi());
@@ -218,7 +220,8 @@ TEST_F(Layout, BannerFillsTheScaledWidth)
     for (int y : {At(2), At(20), At(40), At(60), At(78)})
         for (int x = 0; x < client.right; x += 7) {
             ASSERT_EQ(shown.Pixel(x + offset, y), PixelOf(image, x + offset, y)) << x << "," << y;
-            const COLORREF designed = banner.Pixel(std::min(624, (x + offset) * 96 / ExpectedDpi()), y * 96 / ExpectedDpi());
+            const COLORREF designed =
+                banner.Pixel(std::min(624, (x + offset) * 96 / ExpectedDpi()), y * 96 / ExpectedDpi());
             distant += Distance(designed, shown.Pixel(x + offset, y)) > 64;
             ++samples;
         }
@@ -241,9 +244,9 @@ TEST_F(Layout, PurchaseLabelIsWhiteTextOverTheBanner)
             banner_ += c == banner.Pixel(r.left + x + offset, r.top + y);
             buttonFace += c == GetSysColor(COLOR_BTNFACE);
         }
-    EXPECT_GT(white, At(20));     // the text
-    EXPECT_GT(banner_, At(200));  // the banner through the transparent background
-    EXPECT_EQ(0, buttonFace); // no opaque background
+    EXPECT_GT(white, At(20));    // the text
+    EXPECT_GT(banner_, At(200)); // the banner through the transparent background
+    EXPECT_EQ(0, buttonFace);    // no opaque background
     char cls[16] = {};
     GetClassNameA(f->Label2->Handle(), cls, sizeof cls);
     EXPECT_STRCASEEQ("Static", cls);
