@@ -2,8 +2,8 @@
 // the executable only (this test's own folder), and only a file of that name counts; the link label,
 // Help, "Homepage" and the "PURCHASE" label open their addresses.
 // The documents lie in the folder of this test executable, which every test case shares: the cases
-// hold the ctest resource lock "documents_beside_test_exe"; they point the shell's handlers at a
-// recorder, prefix-wide: "document_handlers" too.
+// hold the ctest resource lock "document_handlers", which also keeps them apart from every other test
+// that points the shell's handlers at a recorder (prefix-wide state).
 #include "base/Brand.h"
 #include "shell/uGen.h"
 #include "tests/support/RecordedOpens.h"
