@@ -275,7 +275,6 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
-
     case WM_SYSCOMMAND:
         // The main form minimises the whole application, so its taskbar entry stays the one.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && this == Application.MainForm()) {
