@@ -1,6 +1,6 @@
 ; Purgewell's installer, for the 32-bit program (ARCH=x86, the one that ships) or the 64-bit build
 ; (ARCH=x64). CMake runs makensis with every value below defined from the build:
-;   ARCH VERSION PUBLISHER PROGRAM HELPFILE EULA README ICON OUTFILE
+;   ARCH VERSION PUBLISHER PROGRAM HELPFILE EULA INSTALLED_README ICON OUTFILE
 ; Per machine under Program Files, a Start-menu shortcut, an entry in "Apps & features", and an
 ; uninstaller that takes away exactly what was installed, Settings.ini and the Explorer entry.
 
@@ -70,7 +70,7 @@ Section "Purgewell"
     File "/oname=Purgewell.exe" "${PROGRAM}"
     File "/oname=HelpFile.chm" "${HELPFILE}"
     File "/oname=Eula.rtf" "${EULA}"
-    File "/oname=README.txt" "${README}"
+    File "/oname=README.txt" "${INSTALLED_README}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
     CreateShortcut "$SMPROGRAMS\Purgewell.lnk" "$INSTDIR\Purgewell.exe" "" "$INSTDIR\Purgewell.exe" 0

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Saves a screenshot of each of the main window's four pages under docs/screenshots/, taken on the test
-# harness's private virtual display (1024x768, 96 dpi). Wine draws the caption buttons' glyphs as
-# letters, so the pictures start at the menu bar.
+# harness's private virtual display (1024x768, 96 dpi), and one of the Main page at 144 dpi (150 %) for
+# the help. Wine draws the caption buttons' glyphs as letters, so the pictures start at the menu bar.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,3 +20,8 @@ for page in 0 1 2 3; do
     convert "$bmp" -strip -define png:exclude-chunks=date,time "docs/screenshots/page-$((page + 1))-${names[$page]}.png"
     echo "screenshots: docs/screenshots/page-$((page + 1))-${names[$page]}.png"
 done
+# The screen setting is the prefix's LogPixels, read by each program as it starts.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wine build/win64/tests/ui/page_snapshot.exe 0 build/page-0-144.bmp
+convert build/page-0-144.bmp -strip -define png:exclude-chunks=date,time docs/screenshots/page-1-main-144dpi.png
+echo "screenshots: docs/screenshots/page-1-main-144dpi.png"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds both targets and runs every test under Wine.
+# Sets up what is missing, builds both targets and runs every test under Wine; extra arguments go to
+# ctest (a subset: -R <regex>).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,3 +14,10 @@ source scripts/wine-env.sh
 export PURGEWELL_PRIVATE_DISPLAY=1
 wine_env_start "$root/build/win64/wineprefix" "$root/build/win64/tests/wine_keepalive.exe"
 ctest --test-dir build/win64 -j"$(nproc)" --output-on-failure --timeout 300 "$@"
+# The whole suite (no ctest arguments) also runs the engine and settings tests built Debug, with the
+# program's assertions on (preset win64-debug: those test executables only).
+if [ $# -eq 0 ]; then
+    [ -f build/win64-debug/build.ninja ] || cmake --preset win64-debug >/dev/null
+    cmake --build --preset win64-debug -j"$(nproc)"
+    ctest --test-dir build/win64-debug -j"$(nproc)" --output-on-failure --timeout 300
+fi

@@ -78,9 +78,21 @@ std::wstring WideFromAnsi(const std::string& text)
     return wide;
 }
 
+// Selects the start folder once the dialog has set itself up. Wine fills the dialog's tree after this
+// point the first time a process shows it, and the request then selects nothing: the same request is
+// posted too, to run once the dialog's own loop does (it changes nothing where the first one took).
+int CALLBACK OnBrowseEvent(HWND dialog, UINT event, LPARAM, LPARAM start)
+{
+    if (event == BFFM_INITIALIZED && start) {
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, start);
+        PostMessageW(dialog, BFFM_SETSELECTIONW, TRUE, start); // the string outlives the modal dialog's loop
+    }
+    return 0;
+}
+
 } // namespace
 
-bool BrowseForFolder(std::wstring& Folder, const std::string& Title)
+bool BrowseForFolder(std::wstring& Folder, const std::string& Title, const std::wstring& StartFolder)
 {
     wchar_t displayName[MAX_PATH] = {}; // the dialog's own use: the chosen item's display name
     const std::wstring title = WideFromAnsi(Title);
@@ -90,6 +102,10 @@ bool BrowseForFolder(std::wstring& Folder, const std::string& Title)
     info.pszDisplayName = displayName;
     info.lpszTitle = title.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS;
+    if (!StartFolder.empty()) {
+        info.lpfn = OnBrowseEvent;
+        info.lParam = reinterpret_cast<LPARAM>(StartFolder.c_str());
+    }
     const ItemIdList item(SHBrowseForFolderW(&info));
     if (!item)
         return false; // cancelled
@@ -114,8 +130,12 @@ void TForm1::InstallMessageHook()
 
 void TForm1::opnFldClick(vcl::TObject*)
 {
+    // The dialog opens at the folder in the field, when it names one.
+    std::wstring start = base::Trim(edDir->WideText());
+    if (!base::DirectoryExists(start))
+        start.clear();
     std::wstring folder;
-    if (BrowseForFolder(folder, kBrowseTitle))
+    if (BrowseForFolder(folder, kBrowseTitle, start))
         edDir->SetWideText(folder);
     else
         edDir->SetWideText(kPlaceholder);

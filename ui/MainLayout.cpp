@@ -107,14 +107,14 @@ void TForm1::CreateComponents()
     opnFld = Make<TButton>(this, TabSheet1, "opnFld", 392, 48, 25, 25);
     opnFld->SetCaption("...");
 
-    // Created in tab order; "Enable balloon hits" comes after "Beep when finished".
+    // Created in tab order; "Enable balloon hints" comes after "Beep when finished".
     TabSheet2 = MakeSheet(this, PC1, "TabSheet2", "  Settings  ");
     cbRecurse = MakeCheckBox(this, TabSheet2, "cbRecurse", 16, 24, 153, "Recurse child directories");
     cbSkipMain = MakeCheckBox(this, TabSheet2, "cbSkipMain", 16, 48, 121, "Skip main directory");
     cbWorkBackg = MakeCheckBox(this, TabSheet2, "cbWorkBackg", 16, 72, 393, "Work in background");
     cbReduceMem = MakeCheckBox(this, TabSheet2, "cbReduceMem", 16, 120, 393, "Reduce memory usage");
     cbBeep = MakeCheckBox(this, TabSheet2, "cbBeep", 16, 144, 393, "Beep when finished");
-    cbBalloons = MakeCheckBox(this, TabSheet2, "cbBalloons", 32, 96, 385, "Enable balloon hits");
+    cbBalloons = MakeCheckBox(this, TabSheet2, "cbBalloons", 32, 96, 385, "Enable balloon hints");
     cbBalloons->SetEnabled(false);
     cbExit = MakeCheckBox(this, TabSheet2, "cbExit", 16, 168, 393, "Exit when finished");
     cbExplorer = MakeCheckBox(this, TabSheet2, "cbExplorer", 16, 192, 393, "Add to explorer menu");
@@ -157,6 +157,7 @@ void TForm1::CreateComponents()
     Exit1 = MakeItem(this, File1, "Exit1", "Exit");
     Help1 = MakeItem(this, MainMenu1->Items(), "Help1", "Help");
     HelpFile1 = MakeItem(this, Help1, "HelpFile1", "Help File");
+    HelpFile1->SetShortCut(VK_F1); // F1 anywhere in the window, as Windows programs have it
     Homepage1 = MakeItem(this, Help1, "Homepage1", "Homepage");
     About1 = MakeItem(this, Help1, "About1", "About");
     SetMenu(MainMenu1);
@@ -164,8 +165,6 @@ void TForm1::CreateComponents()
 
     TrayIcon = new TCoolTrayIcon(this);
     TrayIcon->SetName("TrayIcon");
-    TrayIcon->SetCycleInterval(0);
-    TrayIcon->SetIconIndex(0);
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
     ShowWindow1 = MakeItem(this, PopupMenu1->Items(), "ShowWindow1", "Show Window");

@@ -8,15 +8,11 @@
 
 void ShellOpen(const std::string& target)
 {
-    try {
-        // A result of 32 or less is the error.
-        const auto result =
-            reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOW));
-        if (result <= 32)
-            base::TraceFailure("ShellExecuteA", static_cast<unsigned long>(result));
-    } catch (...) {
-        base::TraceCaughtException("ShellOpen");
-    }
+    // A result of 32 or less is the error; the user is told nothing.
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOW));
+    if (result <= 32)
+        base::TraceFailure("ShellExecuteA", static_cast<unsigned long>(result));
 }
 
 void ShellOpen(const std::wstring& target)

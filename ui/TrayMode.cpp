@@ -62,6 +62,6 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction& Action)
 
 void TForm1::cbWorkBackgClick(vcl::TObject*)
 {
-    // "Enable balloon hits" is available only while "Work in background" is ticked; its tick stays.
+    // "Enable balloon hints" is available only while "Work in background" is ticked; its tick stays.
     cbBalloons->SetEnabled(cbWorkBackg->Checked());
 }

@@ -54,9 +54,11 @@ TFrmAbout::TFrmAbout(TComponent* Owner) : TForm(Owner, "TFrmAbout")
     Bevel1 = Make<TBevel>(this, "Bevel1", 16, 96, 297, 2);
     Bevel1->SetStyle(bsLowered);
 
-    // The window's only tab stop, so the first in its tab order.
+    // The window's only tab stop, so the first in its tab order; Enter and Escape press it too.
     Button1 = Make<TButton>(this, "Button1", 16, 112, 75, 25);
     Button1->SetCaption("OK");
+    Button1->SetDefault(true);
+    Button1->SetCancel(true);
 
     SetClientSize(329, 158);
 

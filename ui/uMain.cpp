@@ -1,7 +1,6 @@
 // The main window's start-up: FormCreate and its steps in their fixed order.
 #include "ui/uMain.h"
 
-#include "base/Trace.h"
 #include "settings/Settings.h"
 #include "vcl/Application.h"
 
@@ -20,10 +19,6 @@ void TForm1::FormCreate(vcl::TObject*)
 
 void TForm1::LoadSavedOptions()
 {
-    // A broken settings file must not stop the start: every error of the loader is dropped.
-    try {
-        LoadSettings(*this);
-    } catch (...) {
-        base::TraceCaughtException("LoadSettings");
-    }
+    // A broken settings file must not stop the start: the loader drops every error itself.
+    LoadSettings(*this);
 }

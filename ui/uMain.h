@@ -78,7 +78,7 @@ class TForm1 : public vcl::TForm
 
     // Start-up (uMain.cpp).
     void FormCreate(vcl::TObject* Sender);
-    // The erase command (erase/EraseCommand.cpp).
+    // The erase command (EraseCommand.cpp).
     void DeleteClick(vcl::TObject* Sender);
     // Folder selection (FolderSelection.cpp).
     void opnFldClick(vcl::TObject* Sender);
@@ -127,7 +127,8 @@ class TForm1 : public vcl::TForm
 
 extern TForm1* Form1;
 
-// The system's folder-browse dialog, owned by the application's window, with `Title` above the tree.
+// The system's folder-browse dialog, owned by the application's window, with `Title` above the tree,
+// opened at `StartFolder` when one is given (else at the desktop).
 // True with the chosen path in `Folder` when a file-system folder was chosen; false, `Folder` untouched,
 // when the dialog was cancelled or the chosen item has no file-system path.
-bool BrowseForFolder(std::wstring& Folder, const std::string& Title);
+bool BrowseForFolder(std::wstring& Folder, const std::string& Title, const std::wstring& StartFolder = {});

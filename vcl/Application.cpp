@@ -1,5 +1,6 @@
 #include "vcl/Application.h"
 
+#include "vcl/Dpi.h"
 #include "vcl/Form.h"
 #include "vcl/WindowEntry.h"
 
@@ -44,7 +45,6 @@ HWND TApplication::Handle()
         return handle_;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA wc{};
-    wc.hIcon = LoadIconA(instance, "MAINICON");
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.lpszClassName = kWindowClass;
     WindowEntry<TApplication>::Register(wc);
@@ -53,7 +53,17 @@ HWND TApplication::Handle()
     CreateWindowExA(
         0, kWindowClass, title_.c_str(), WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, this);
+    if (handle_)
+        ApplyIcons(WindowDpi(handle_));
     return handle_;
+}
+
+void TApplication::ApplyIcons(int dpi)
+{
+    bigIcon_ = LoadAppIcon(SystemMetricAt(SM_CXICON, dpi));
+    smallIcon_ = LoadAppIcon(SystemMetricAt(SM_CXSMICON, dpi));
+    SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 }
 
 void TApplication::SetTitle(const std::string& title)
@@ -201,6 +211,9 @@ LRESULT TApplication::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         }
         break;
+    case WM_DPICHANGED:
+        ApplyIcons(HIWORD(wParam));
+        return 0;
     case WM_SETFOCUS: { // the taskbar entry was activated: pass the focus on to the form in front
         HWND window = GetLastActivePopup(handle_);
         if (window && window != handle_ && IsWindowVisible(window) && IsWindowEnabled(window)) {

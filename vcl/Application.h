@@ -3,6 +3,7 @@
 // hook, minimise/restore, the end request, and the default error report.
 
 #include "vcl/Classes.h"
+#include "vcl/GdiHandles.h"
 
 #include <exception>
 #include <string>
@@ -76,8 +77,11 @@ class TApplication : public TComponent
     void AttachWindow(HWND hwnd);
     void DetachWindow();
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The taskbar entry's icons, at the sizes of the window's dpi.
+    void ApplyIcons(int dpi);
 
     HWND handle_ = nullptr;
+    IconHandle bigIcon_, smallIcon_;
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool comInitialized_ = false;

@@ -20,8 +20,8 @@ LRESULT TBevel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 1;
     if (msg != WM_PAINT)
         return TControl::WndProc(msg, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Handle(), &ps);
+    const PaintDc paint = BeginPaintDc(Handle());
+    const HDC dc = paint.get().paint.hdc;
     RECT area{};
     GetClientRect(Handle(), &area);
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
@@ -34,7 +34,6 @@ LRESULT TBevel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     FillRect(dc, &left, first);
     FillRect(dc, &bottom, second);
     FillRect(dc, &right, second);
-    EndPaint(Handle(), &ps);
     return 0;
 }
 

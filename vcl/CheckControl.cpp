@@ -26,20 +26,13 @@ int TCheckControl::CaptionWidth() const
 {
     if (!Handle())
         return 0;
-    std::string text = Text();
+    const std::string text = Text();
     if (text.empty())
         return 0;
-    HDC dc = GetDC(Handle());
-    HGDIOBJ oldFont = SelectObject(dc, FontHandleOf());
-    RECT extent{0, 0, 0, 0};
-    DrawTextA(dc, text.c_str(), -1, &extent, DT_SINGLELINE | DT_CALCRECT);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, oldFont);
-    ReleaseDC(Handle(), dc);
+    const TextExtent extent = MeasureText(Handle(), FontHandleOf(), text, DT_SINGLELINE);
     // The glyph is as wide as a menu check mark; the gap before the caption and the focus frame around
     // it take about one average character on Windows and under Wine alike.
-    return GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth + extent.right + 2;
+    return SystemMetricAt(SM_CXMENUCHECK, Dpi()) + extent.AverageCharWidth + extent.Width + 2;
 }
 
 void TCheckControl::Fit()

@@ -160,7 +160,35 @@ HBRUSH TControl::CtlColor(HDC dc)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    ApplyBounds(Scale(left), Scale(top), Scale(width), Scale(height));
+    designed_ = Bounds{left, top, width, height};
+    ApplyBounds(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+}
+
+int TControl::Dpi() const
+{
+    return parent_ ? parent_->Dpi() : SystemDpi();
+}
+
+void TControl::ApplyDpi()
+{
+    // The old font stays alive until the children, which may share it, have the new one.
+    FontHandle previous;
+    if (font_) {
+        previous = std::move(fontHandle_);
+        fontHandle_ = CreateScaledFont(*font_, Dpi());
+    }
+    if (handle_)
+        SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandleOf()), FALSE);
+    if (designed_)
+        ApplyBounds(Scaled(designed_->left), Scaled(designed_->top), Scaled(designed_->width),
+                    Scaled(designed_->height));
+    DpiChanged();
+    FontChanged();
+    if (auto* container = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : container->controls_)
+            child->ApplyDpi();
+    if (handle_)
+        Invalidate();
 }
 
 void TControl::ApplyBounds(int x, int y, int width, int height)
@@ -231,7 +259,7 @@ const TFont& TControl::Font() const
 void TControl::SetFont(const TFont& font)
 {
     font_ = font;
-    fontHandle_.reset(CreateScaledFont(font));
+    fontHandle_ = CreateScaledFont(font, Dpi());
     if (handle_)
         SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_.get()), TRUE);
     FontChanged();

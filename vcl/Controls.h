@@ -1,8 +1,10 @@
 #pragma once
 // Controls: every control is a real child window of its standard class (or, for forms and pages, of a
-// class of ours), bound to its object. Positions and sizes are designed at 96 dpi and scaled.
+// class of ours), bound to its object. Positions, sizes and fonts are designed at 96 dpi and laid out
+// for the dpi of the control's form (vcl/Dpi.h).
 
 #include "vcl/Classes.h"
+#include "vcl/Dpi.h"
 #include "vcl/Graphics.h"
 
 #include <optional>
@@ -29,7 +31,7 @@ class TControl : public TComponent
     // The control bound to a window of this layer, or nullptr for any other window.
     static TControl* FromHandle(HWND hwnd);
 
-    // Position and size in designed pixels (96 dpi) relative to the parent; scaled to the screen.
+    // Position and size in designed pixels (96 dpi) relative to the parent; laid out at Dpi().
     void SetBounds(int left, int top, int width, int height);
     // Present position and size in screen pixels, relative to the client area of the parent window.
     RECT BoundsRect() const;
@@ -55,6 +57,11 @@ class TControl : public TComponent
     const TFont& Font() const;
     void SetFont(const TFont& font);
     HFONT FontHandleOf() const;
+
+    // The dpi the control is laid out for: its form's, or the system's for a control without one.
+    virtual int Dpi() const;
+    // A designed length (96 dpi) at the control's dpi.
+    int Scaled(int designed) const { return ScaleTo(designed, Dpi()); }
 
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor) { cursor_ = cursor; }
@@ -97,6 +104,10 @@ class TControl : public TComponent
     virtual void ApplyVisible(bool value);
     // For windows made hidden (forms, pages): call before the window is made.
     void StartHidden() { visible_ = false; }
+    // Lays the control and its children out again at Dpi(): fonts, designed bounds, DpiChanged().
+    void ApplyDpi();
+    // What else a control sizes from designed values (tab height, panels, a picture) follows the dpi.
+    virtual void DpiChanged() {}
 
     void SetStyleBit(DWORD bit, bool on);
 
@@ -112,6 +123,10 @@ class TControl : public TComponent
     bool subclassed_ = false;
     bool enabled_ = true;
     bool visible_ = true;
+    struct Bounds {
+        int left, top, width, height;
+    };
+    std::optional<Bounds> designed_; // as last set, at 96 dpi
     std::optional<TFont> font_;
     FontHandle fontHandle_;
     TCursor cursor_ = crDefault;

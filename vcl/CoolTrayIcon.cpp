@@ -2,6 +2,7 @@
 
 #include "base/ScopeExit.h"
 #include "vcl/Application.h"
+#include "vcl/Dpi.h"
 #include "vcl/Form.h"
 #include "vcl/Menus.h"
 #include "vcl/WindowEntry.h"
@@ -50,8 +51,8 @@ TCoolTrayIcon::TCoolTrayIcon(TComponent* owner) : TComponent(owner)
     // A hidden top-level window, not a message-only one: only top-level windows get the shell's
     // "TaskbarCreated" broadcast.
     CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, this);
-    icon_ = static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                          GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    // The notification area shows small icons at the system's dpi, the taskbar's.
+    icon_ = LoadAppIcon(GetSystemMetrics(SM_CXSMICON));
 }
 
 TCoolTrayIcon::~TCoolTrayIcon()
@@ -62,8 +63,6 @@ TCoolTrayIcon::~TCoolTrayIcon()
         SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
         DestroyWindow(handle_);
     }
-    if (icon_)
-        DestroyIcon(icon_);
 }
 
 UINT TCoolTrayIcon::TaskbarCreatedMessage()
@@ -82,7 +81,7 @@ NOTIFYICONDATAA TCoolTrayIcon::IconData(UINT flags) const
     if (flags & NIF_MESSAGE)
         data.uCallbackMessage = kCallbackMessage;
     if (flags & NIF_ICON)
-        data.hIcon = icon_;
+        data.hIcon = icon_.get();
     if (flags & NIF_TIP)
         CopyCut(data.szTip, hint_);
     return data;
@@ -179,10 +178,7 @@ void TCoolTrayIcon::Dispose()
     iconVisible_ = false;
     balloonVisible_ = false;
     disposed_ = true;
-    if (icon_) {
-        DestroyIcon(icon_);
-        icon_ = nullptr;
-    }
+    icon_.reset();
     // Exit chosen from the icon's own menu disposes of it from inside the window's handling of the
     // click: the window must outlive that handling.
     if (dispatchDepth_ > 0)

@@ -1,11 +1,13 @@
 #pragma once
 // The notification-area icon component: the icon, its tooltip, balloon tips, the pop-up menu on a
-// right click, OnDblClick, and hiding the main form to the tray and bringing it back.
+// right click, OnDblClick, and hiding the main form to the tray and bringing it back. One still icon: the
+// application icon at the notification area's size (no animation, no other image).
 //
 // The icon reaches the shell through Shell_NotifyIconA; its mouse messages and the shell's
 // "TaskbarCreated" arrive at a hidden window of the component's own.
 
 #include "vcl/Classes.h"
+#include "vcl/GdiHandles.h"
 
 #include <shellapi.h>
 
@@ -56,10 +58,6 @@ class TCoolTrayIcon : public TComponent
 
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
-    int CycleInterval() const { return cycleInterval_; }
-    void SetCycleInterval(int milliseconds) { cycleInterval_ = milliseconds; }
-    int IconIndex() const { return iconIndex_; }
-    void SetIconIndex(int index) { iconIndex_ = index; }
 
     // A double click with the left button on the icon. The right button opens PopupMenu; single
     // clicks and clicks on a balloon do nothing.
@@ -86,7 +84,7 @@ class TCoolTrayIcon : public TComponent
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     HWND handle_ = nullptr;
-    HICON icon_ = nullptr;
+    IconHandle icon_;
     int dispatchDepth_ = 0;       // nesting of the window's own message handling
     bool destroyPending_ = false; // disposed of inside that handling: the window goes when it returns
     bool popupOpen_ = false;
@@ -95,8 +93,6 @@ class TCoolTrayIcon : public TComponent
     bool disposed_ = false;
     std::string hint_;
     TPopupMenu* popupMenu_ = nullptr;
-    int cycleInterval_ = 0;
-    int iconIndex_ = 0;
 };
 
 } // namespace vcl

@@ -3,6 +3,7 @@
 #include "base/ScopeExit.h"
 
 #include "vcl/Application.h"
+#include "vcl/Button.h"
 #include "vcl/Menus.h"
 #include "vcl/PageControl.h"
 
@@ -17,20 +18,30 @@ namespace
 
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-HICON AppIcon(int size)
-{
-    // The forms have no icon of their own: they show the application icon.
-    return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, size, size, LR_SHARED));
-}
-
 } // namespace
 
 TForm::TForm(TComponent* owner, const char* windowClass) : TWinControl(owner, nullptr)
 {
     StartHidden();
-    RegisterOwnClass(windowClass, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)),
-                     AppIcon(GetSystemMetrics(SM_CXICON)), AppIcon(GetSystemMetrics(SM_CXSMICON)));
+    RegisterOwnClass(windowClass, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr, nullptr);
     CreateOwnWindow(windowClass, kFormStyle, 0, Application.Handle(), "");
+    dpi_ = WindowDpi(Handle());
+    ApplyIcons();
+}
+
+void TForm::ApplyIcons()
+{
+    // The forms have no icon of their own: they show the application icon, at the sizes of this dpi.
+    bigIcon_ = LoadAppIcon(SystemMetricAt(SM_CXICON, dpi_));
+    smallIcon_ = LoadAppIcon(SystemMetricAt(SM_CXSMICON, dpi_));
+    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+}
+
+void TForm::DpiChanged()
+{
+    ApplyClientSize();
+    ApplyIcons();
 }
 
 TForm::~TForm()
@@ -49,11 +60,9 @@ void TForm::ApplyClientSize()
 {
     if (clientWidth_ <= 0 || clientHeight_ <= 0)
         return;
-    int wantWidth = Scale(clientWidth_), wantHeight = Scale(clientHeight_);
-    RECT frame{0, 0, wantWidth, wantHeight};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)), GetMenu(Handle()) != nullptr,
-                       static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
-    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const int wantWidth = Scaled(clientWidth_), wantHeight = Scaled(clientHeight_);
+    const SIZE frame = FrameSizeFor(wantWidth, wantHeight, Handle(), dpi_);
+    const int width = frame.cx, height = frame.cy;
     SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // A menu bar that wraps is taller than the estimate: correct by what the window really got.
     RECT client{};
@@ -206,6 +215,11 @@ bool TForm::IsDialogMessage(MSG& msg)
 {
     if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)
         return false;
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && menu_ && IsWindowEnabled(Handle()))
+        if (TMenuItem* item = menu_->FindShortCut(ShortCutOf(static_cast<WORD>(msg.wParam)))) {
+            item->Click();
+            return true;
+        }
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
         for (int i = 0; i < ComponentCount(); ++i) {
             auto* pages = dynamic_cast<TPageControl*>(Components(i));
@@ -221,8 +235,26 @@ bool TForm::IsDialogMessage(MSG& msg)
     return ::IsDialogMessageA(Handle(), &msg) != FALSE;
 }
 
+// The dialog manager sends Enter as IDOK (no default id is declared: DefWindowProc answers DM_GETDEFID
+// with 0) and Escape as IDCANCEL, both without a control.
+bool TForm::ClickButton(UINT command)
+{
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* button = dynamic_cast<TButton*>(Components(i));
+        if (!button || !IsWindowVisible(button->Handle()) || !IsWindowEnabled(button->Handle()))
+            continue;
+        if ((command == IDOK && button->Default()) || (command == IDCANCEL && button->Cancel())) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
 void TForm::MenuCommand(UINT id)
 {
+    if ((id == IDOK || id == IDCANCEL) && ClickButton(id))
+        return;
     if (menu_)
         if (TMenuItem* item = menu_->FindItem(id))
             item->Click();
@@ -234,6 +266,15 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         Close();
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another dpi: lay out again there, where the system suggests.
+        dpi_ = HIWORD(wParam);
+        ApplyDpi();
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_SYSCOMMAND:
         // The main form minimises the whole application, so its taskbar entry stays the one.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && this == Application.MainForm()) {

@@ -1,6 +1,7 @@
 #pragma once
 // Forms: top-level windows owned by the application's window, with a menu, a close handler, keyboard
-// navigation between their controls, and modal showing.
+// navigation between their controls, and modal showing. A form lays itself and its controls out for the
+// dpi of its monitor, and again when it moves to a monitor of another dpi.
 
 #include "vcl/Controls.h"
 
@@ -28,6 +29,8 @@ class TForm : public TWinControl
 
     // Client area size in designed pixels (96 dpi), below the menu bar.
     void SetClientSize(int width, int height);
+    // The dpi of the form's monitor, which its layout, fonts and icons follow.
+    int Dpi() const override { return dpi_; }
     void SetBorderIcons(TBorderIcons icons);
     // poScreenCenter: centred on the screen when first shown; poMainFormCenter: centred over the
     // main form each time it is shown, never left of or above the screen's origin.
@@ -52,8 +55,9 @@ class TForm : public TWinControl
     // Runs OnCreate once every component exists (the application calls it after construction).
     // An error escaping it goes to the application's error report.
     void DoCreate();
-    // Keyboard navigation for a key message taken from the queue for this form: Tab between the
-    // controls, arrows within a group, Ctrl+Tab between the pages of a page control.
+    // Keyboard handling for a key message taken from the queue for this form: the menu's shortcut keys,
+    // Tab between the controls, arrows within a group, Ctrl+Tab between the pages of a page control,
+    // Enter and Escape for the default and cancel buttons.
     bool IsDialogMessage(MSG& msg);
 
   protected:
@@ -61,9 +65,14 @@ class TForm : public TWinControl
     void MenuCommand(UINT id) override;
     void ApplyVisible(bool value) override;
 
+    void DpiChanged() override;
+
   private:
     void ApplyClientSize();
     void PlaceForShow();
+    void ApplyIcons();
+    // Enter and Escape reach the form as the dialog manager's IDOK and IDCANCEL.
+    bool ClickButton(UINT command);
 
     TMainMenu* menu_ = nullptr;
     TPosition position_ = poDesigned;
@@ -73,6 +82,8 @@ class TForm : public TWinControl
     bool modal_ = false;
     int modalResult_ = mrNone;
     HWND lastFocus_ = nullptr;
+    int dpi_ = kDesignDpi;
+    IconHandle bigIcon_, smallIcon_;
 };
 
 } // namespace vcl

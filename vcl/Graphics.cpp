@@ -1,5 +1,7 @@
 #include "vcl/Graphics.h"
 
+#include "vcl/Dpi.h"
+
 namespace vcl
 {
 
@@ -10,38 +12,38 @@ COLORREF ColorToRGB(TColor color)
     return static_cast<COLORREF>(color & 0xFFFFFF);
 }
 
-HFONT CreateScaledFont(const TFont& font)
+FontHandle CreateScaledFont(const TFont& font, int dpi)
 {
     LOGFONTA lf{};
-    lf.lfHeight = Scale(font.Height);
+    lf.lfHeight = ScaleTo(font.Height, dpi);
     lf.lfWeight = (font.Style & fsBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (font.Style & fsItalic) ? TRUE : FALSE;
     lf.lfUnderline = (font.Style & fsUnderline) ? TRUE : FALSE;
-    lf.lfStrikeOut = (font.Style & fsStrikeOut) ? TRUE : FALSE;
     lf.lfCharSet = font.Charset;
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH;
     lstrcpynA(lf.lfFaceName, font.Name.c_str(), LF_FACESIZE);
-    return CreateFontIndirectA(&lf);
+    return FontHandle(CreateFontIndirectA(&lf));
 }
 
-int ScreenDpi()
+TextExtent MeasureText(HWND window, HFONT font, const std::string& text, UINT format)
 {
-    static const int dpi = [] {
-        HDC dc = GetDC(nullptr);
-        int value = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-        if (dc)
-            ReleaseDC(nullptr, dc);
-        return value > 0 ? value : 96;
-    }();
-    return dpi;
-}
-
-int Scale(int designed)
-{
-    return MulDiv(designed, ScreenDpi(), 96);
+    TextExtent result;
+    WindowDc dc = GetWindowDc(window);
+    if (!dc)
+        return result;
+    const SelectedObject selected = Select(dc.get().dc, font);
+    RECT extent{0, 0, 0, 0};
+    if (!text.empty())
+        DrawTextA(dc.get().dc, text.c_str(), -1, &extent, format | DT_CALCRECT);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc.get().dc, &metrics);
+    result.Width = extent.right;
+    result.Height = extent.bottom;
+    result.LineHeight = metrics.tmHeight;
+    result.AverageCharWidth = metrics.tmAveCharWidth;
+    return result;
 }
 
 } // namespace vcl

@@ -1,7 +1,7 @@
 #pragma once
-// Colours, fonts and the scaling of designed (96 dpi) sizes to the screen.
+// Colours, fonts, and measuring text in a font.
 
-#include "base/UniqueAny.h"
+#include "vcl/GdiHandles.h"
 
 #include <windows.h>
 
@@ -13,16 +13,13 @@ namespace vcl
 // An RGB value (0x00BBGGRR), or a system colour: the top bit set and the COLOR_ index below it.
 using TColor = unsigned long;
 inline constexpr TColor kSystemColor = 0x80000000UL;
-inline constexpr TColor clBlack = 0x000000, clWhite = 0xFFFFFF, clNavy = 0x800000;
-inline constexpr TColor clBtnFace = kSystemColor | COLOR_BTNFACE;
+inline constexpr TColor clWhite = 0xFFFFFF, clNavy = 0x800000;
 inline constexpr TColor clWindowText = kSystemColor | COLOR_WINDOWTEXT;
-inline constexpr TColor clBtnShadow = kSystemColor | COLOR_BTNSHADOW;
-inline constexpr TColor clBtnHighlight = kSystemColor | COLOR_BTNHIGHLIGHT;
 
 COLORREF ColorToRGB(TColor color);
 
 using TFontStyles = unsigned;
-inline constexpr TFontStyles fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8;
+inline constexpr TFontStyles fsBold = 1, fsUnderline = 4;
 
 // A font as the layout designs it; Height is in pixels at 96 dpi, negative for the character height.
 struct TFont {
@@ -33,20 +30,17 @@ struct TFont {
     BYTE Charset = DEFAULT_CHARSET;
 };
 
-struct FontTraits {
-    using Type = HFONT;
-    static Type Invalid() { return nullptr; }
-    static bool Valid(Type font) { return font != nullptr; }
-    static void Close(Type font) { DeleteObject(font); }
+// A GDI font made from a TFont at `dpi`.
+FontHandle CreateScaledFont(const TFont& font, int dpi);
+
+// What a text takes in a font, as DrawTextA with `format` lays it out (DT_CALCRECT), with the font's
+// line height and average character width.
+struct TextExtent {
+    int Width = 0;
+    int Height = 0;
+    int LineHeight = 0;
+    int AverageCharWidth = 0;
 };
-using FontHandle = base::UniqueAny<FontTraits>;
-
-// A GDI font made from a TFont, scaled to the screen; the caller owns it.
-HFONT CreateScaledFont(const TFont& font);
-
-// Pixels per logical inch of the screen (96 at the designed setting).
-int ScreenDpi();
-// A designed size or position (at 96 dpi) in screen pixels.
-int Scale(int designed);
+TextExtent MeasureText(HWND window, HFONT font, const std::string& text, UINT format);
 
 } // namespace vcl

@@ -11,6 +11,12 @@ TImage::TImage(TComponent* owner, TWinControl* parent) : TControl(owner, parent)
 void TImage::SetPicture(TDib picture)
 {
     picture_ = std::move(picture);
+    DpiChanged();
+}
+
+void TImage::DpiChanged()
+{
+    shown_ = picture_.StretchedTo(Scaled(picture_.Width), Scaled(picture_.Height));
     Invalidate();
 }
 
@@ -30,7 +36,7 @@ bool TImage::LoadJpegResource(HMODULE module, LPCSTR name)
 
 void TImage::DrawInto(HDC dc, int x, int y)
 {
-    picture_.Draw(dc, x, y);
+    shown_.Draw(dc, x, y);
 }
 
 LRESULT TImage::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -39,16 +45,15 @@ LRESULT TImage::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Handle(), &ps);
+        const PaintDc paint = BeginPaintDc(Handle());
+        const HDC dc = paint.get().paint.hdc;
         RECT area{};
         GetClientRect(Handle(), &area);
         // Where the picture does not reach, the form's colour shows.
-        ExcludeClipRect(dc, 0, 0, picture_.Width, picture_.Height);
+        ExcludeClipRect(dc, 0, 0, shown_.Width, shown_.Height);
         FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
         SelectClipRgn(dc, nullptr);
-        picture_.Draw(dc, 0, 0);
-        EndPaint(Handle(), &ps);
+        shown_.Draw(dc, 0, 0);
         return 0;
     }
     default:

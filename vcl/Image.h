@@ -1,6 +1,7 @@
 #pragma once
-// A picture: a STATIC window that draws its bitmap unscaled from its top-left corner, clipped to
-// its own size.
+// A picture: a STATIC window that draws its bitmap from its top-left corner, clipped to its own size.
+// The bitmap's pixels are designed ones (96 dpi): at another dpi it is drawn resampled to the scaled
+// size, smoothly filtered.
 
 #include "vcl/Controls.h"
 #include "vcl/Jpeg.h"
@@ -15,6 +16,8 @@ class TImage : public TControl
     const char* ClassName() const override { return "TImage"; }
 
     const TDib& Picture() const { return picture_; }
+    // The picture as the control draws it: resampled for the control's dpi.
+    const TDib& ShownPicture() const { return shown_; }
     void SetPicture(TDib picture);
     // Loads a JPEG picture stored as an RCDATA resource; false (picture unchanged) when the
     // resource is missing or is not a readable JPEG.
@@ -24,9 +27,11 @@ class TImage : public TControl
 
   protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void DpiChanged() override;
 
   private:
     TDib picture_;
+    TDib shown_;
 };
 
 } // namespace vcl

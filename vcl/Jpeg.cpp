@@ -1,5 +1,7 @@
 #include "vcl/Jpeg.h"
 
+#include "vcl/GdiHandles.h"
+
 #include <csetjmp>
 #include <cstdio>
 
@@ -65,19 +67,59 @@ COLORREF TDib::Pixel(int x, int y) const
     return RGB(p[2], p[1], p[0]);
 }
 
+namespace
+{
+
+BITMAPINFO TopDownInfo(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+} // namespace
+
 void TDib::Draw(HDC dc, int x, int y) const
 {
     if (Empty())
         return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = Width;
-    info.bmiHeader.biHeight = -Height; // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownInfo(Width, Height);
     SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(Width), static_cast<DWORD>(Height), 0, 0, 0,
                       static_cast<UINT>(Height), Bits.data(), &info, DIB_RGB_COLORS);
+}
+
+TDib TDib::StretchedTo(int width, int height) const
+{
+    if (width == Width && height == Height)
+        return *this;
+    TDib result;
+    if (Empty() || width <= 0 || height <= 0)
+        return result;
+    const BITMAPINFO target = TopDownInfo(width, height);
+    void* bits = nullptr;
+    const MemoryDc dc(CreateCompatibleDC(nullptr));
+    const BitmapHandle bitmap(CreateDIBSection(dc.get(), &target, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dc || !bitmap || !bits)
+        return result;
+    {
+        const SelectedObject in = Select(dc.get(), bitmap.get());
+        SetStretchBltMode(dc.get(), HALFTONE);
+        SetBrushOrgEx(dc.get(), 0, 0, nullptr); // HALFTONE asks for the brush origin after the mode
+        const BITMAPINFO source = TopDownInfo(Width, Height);
+        StretchDIBits(dc.get(), 0, 0, width, height, 0, 0, Width, Height, Bits.data(), &source, DIB_RGB_COLORS,
+                      SRCCOPY);
+        GdiFlush();
+    }
+    result.Width = width;
+    result.Height = height;
+    const auto* first = static_cast<const unsigned char*>(bits);
+    result.Bits.assign(first, first + static_cast<size_t>(result.Stride()) * static_cast<size_t>(height));
+    return result;
 }
 
 bool DecodeJpeg(const void* data, size_t size, TDib& picture, std::string* error)

@@ -21,6 +21,9 @@ struct TDib {
     COLORREF Pixel(int x, int y) const;
     // Draws the picture unscaled with its top-left corner at (x, y).
     void Draw(HDC dc, int x, int y) const;
+    // The picture resampled to width x height with the system's smooth filter (HALFTONE); the same
+    // picture at its own size; empty when the system cannot make it.
+    TDib StretchedTo(int width, int height) const;
 };
 
 // Decodes a JPEG file held in memory. False, with the decoder's message in error, when the data is

@@ -39,21 +39,19 @@ void TLabel::SetTransparent(bool value)
     Invalidate();
 }
 
+void TLabel::ApplyBounds(int x, int y, int width, int height)
+{
+    TControl::ApplyBounds(x, y, width, height);
+    AdjustSize(); // the designed corner holds; the size is the text's
+}
+
 void TLabel::AdjustSize()
 {
     if (!autoSize_ || !Handle())
         return;
-    std::string text = Text();
-    HDC dc = GetDC(Handle());
-    HGDIOBJ oldFont = SelectObject(dc, FontHandleOf());
-    RECT extent{0, 0, 0, 0};
-    DrawTextA(dc, text.c_str(), -1, &extent, kTextFormat | DT_CALCRECT);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, oldFont);
-    ReleaseDC(Handle(), dc);
-    int height = text.empty() ? metrics.tmHeight : std::max<int>(extent.bottom, metrics.tmHeight);
-    SetWindowPos(Handle(), nullptr, 0, 0, extent.right, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const TextExtent extent = MeasureText(Handle(), FontHandleOf(), Text(), kTextFormat);
+    const int height = std::max(extent.Height, extent.LineHeight);
+    SetWindowPos(Handle(), nullptr, 0, 0, extent.Width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The STATIC painted the new text at its old size (wrapped there); growing repaints only the new
     // strip, so paint the whole label again.
     InvalidateRect(Handle(), nullptr, TRUE);
@@ -67,29 +65,24 @@ void TLabel::RepaintBeneath(const RECT& area)
 
 void TLabel::PaintTransparent()
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Handle(), &ps);
+    const PaintDc paint = BeginPaintDc(Handle());
+    const HDC dc = paint.get().paint.hdc;
     RECT area{};
     GetClientRect(Handle(), &area);
     // Compose background and text off screen, then copy: no flicker over the picture.
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<int>(area.right, 1), std::max<int>(area.bottom, 1));
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    const MemoryDc memory(CreateCompatibleDC(dc));
+    const BitmapHandle bitmap(CreateCompatibleBitmap(dc, std::max<int>(area.right, 1), std::max<int>(area.bottom, 1)));
+    const SelectedObject bitmapIn = Select(memory.get(), bitmap.get());
     if (Parent())
-        Parent()->PaintBackground(this, memory);
+        Parent()->PaintBackground(this, memory.get());
     else
-        FillRect(memory, &area, GetSysColorBrush(COLOR_BTNFACE));
-    HGDIOBJ oldFont = SelectObject(memory, FontHandleOf());
-    SetBkMode(memory, TRANSPARENT);
-    SetTextColor(memory, ColorToRGB(Font().Color));
-    std::string text = Text();
-    DrawTextA(memory, text.c_str(), -1, &area, kTextFormat);
-    BitBlt(dc, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, oldFont);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    EndPaint(Handle(), &ps);
+        FillRect(memory.get(), &area, GetSysColorBrush(COLOR_BTNFACE));
+    const SelectedObject fontIn = Select(memory.get(), FontHandleOf());
+    SetBkMode(memory.get(), TRANSPARENT);
+    SetTextColor(memory.get(), ColorToRGB(Font().Color));
+    const std::string text = Text();
+    DrawTextA(memory.get(), text.c_str(), -1, &area, kTextFormat);
+    BitBlt(dc, 0, 0, area.right, area.bottom, memory.get(), 0, 0, SRCCOPY);
 }
 
 LRESULT TLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

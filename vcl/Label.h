@@ -22,6 +22,7 @@ class TLabel : public TControl
   protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void CommandNotify(WORD code) override;
+    void ApplyBounds(int x, int y, int width, int height) override;
     void FontChanged() override { AdjustSize(); }
 
   private:

@@ -3,6 +3,7 @@
 #include "vcl/Application.h"
 
 #include <algorithm>
+#include <string>
 
 namespace vcl
 {
@@ -10,6 +11,38 @@ namespace vcl
 namespace
 {
 UINT nextCommand = 0x100; // clear of IDOK and IDCANCEL, which the dialog manager sends without a control
+}
+
+TShortCut ShortCutOf(WORD key)
+{
+    TShortCut shortCut = static_cast<TShortCut>(key & 0xFF);
+    if (GetKeyState(VK_SHIFT) < 0)
+        shortCut |= scShift;
+    if (GetKeyState(VK_CONTROL) < 0)
+        shortCut |= scCtrl;
+    if (GetKeyState(VK_MENU) < 0)
+        shortCut |= scAlt;
+    return shortCut;
+}
+
+std::string ShortCutToText(TShortCut shortCut)
+{
+    std::string text;
+    if (shortCut & scCtrl)
+        text += "Ctrl+";
+    if (shortCut & scShift)
+        text += "Shift+";
+    if (shortCut & scAlt)
+        text += "Alt+";
+    const int key = shortCut & 0xFF;
+    if (key >= VK_F1 && key <= VK_F24) {
+        text += 'F';
+        text += std::to_string(key - VK_F1 + 1);
+    } else if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+        text += static_cast<char>(key);
+    else
+        return {}; // keys the menus do not use
+    return text;
 }
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), command_(nextCommand++) {}
@@ -28,7 +61,31 @@ void TMenuItem::SetCaption(const std::string& caption)
 {
     caption_ = caption;
     if (menu_ && IsMenu(menu_) && caption_ != "-")
-        ModifyMenuA(menu_, command_, MF_BYCOMMAND | MF_STRING, command_, caption_.c_str());
+        ModifyMenuA(menu_, command_, MF_BYCOMMAND | MF_STRING, command_, MenuText().c_str());
+}
+
+void TMenuItem::SetShortCut(TShortCut shortCut)
+{
+    shortCut_ = shortCut;
+    SetCaption(caption_);
+}
+
+std::string TMenuItem::MenuText() const
+{
+    const std::string key = ShortCutToText(shortCut_);
+    return key.empty() ? caption_ : caption_ + "\t" + key;
+}
+
+TMenuItem* TMenuItem::FindShortCut(TShortCut shortCut)
+{
+    if (!enabled_)
+        return nullptr;
+    if (shortCut_ != scNone && shortCut_ == shortCut)
+        return this;
+    for (TMenuItem* item : items_)
+        if (TMenuItem* found = item->FindShortCut(shortCut))
+            return found;
+    return nullptr;
 }
 
 void TMenuItem::SetEnabled(bool value)
@@ -67,7 +124,7 @@ void TMenuItem::AppendTo(HMENU menu)
     if (caption_ == "-") {
         AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     } else if (items_.empty()) {
-        AppendMenuA(menu, MF_STRING | state, command_, caption_.c_str());
+        AppendMenuA(menu, MF_STRING | state, command_, MenuText().c_str());
     } else {
         HMENU sub = CreatePopupMenu();
         for (TMenuItem* item : items_)
@@ -87,32 +144,33 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), items_(new TMenuItem(this))
 
 TMainMenu::~TMainMenu()
 {
-    if (window_ && IsWindow(window_) && GetMenu(window_) == handle_)
+    // A window destroys the menu it holds: take it back first, then it goes with handle_.
+    if (window_ && IsWindow(window_) && GetMenu(window_) == handle_.get())
         SetMenu(window_, nullptr);
-    if (handle_ && IsMenu(handle_))
-        DestroyMenu(handle_);
+    else
+        handle_.release(); // gone with its window
 }
 
 void TMainMenu::AttachTo(HWND window)
 {
-    HMENU bar = CreateMenu();
+    MenuHandle bar(CreateMenu());
     for (int i = 0; i < Items()->Count(); ++i)
-        Items()->Items(i)->AppendTo(bar);
-    SetMenu(window, bar);
-    if (handle_ && IsMenu(handle_))
-        DestroyMenu(handle_);
-    handle_ = bar;
+        Items()->Items(i)->AppendTo(bar.get());
+    SetMenu(window, bar.get());
+    handle_ = std::move(bar); // the bar it replaces goes
     window_ = window;
 }
 
 void TPopupMenu::Popup(int x, int y, HWND owner)
 {
-    HMENU menu = CreatePopupMenu();
-    for (int i = 0; i < Items()->Count(); ++i)
-        Items()->Items(i)->AppendTo(menu);
-    UINT command = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner ? owner : Application.Handle(), nullptr));
-    DestroyMenu(menu);
+    UINT command = 0;
+    {
+        const MenuHandle menu(CreatePopupMenu());
+        for (int i = 0; i < Items()->Count(); ++i)
+            Items()->Items(i)->AppendTo(menu.get());
+        command = static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0,
+                                                   owner ? owner : Application.Handle(), nullptr));
+    }
     Items()->ForgetMenu();
     if (command)
         if (TMenuItem* item = FindItem(command))

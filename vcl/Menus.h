@@ -2,12 +2,21 @@
 // Menus: items as components (in the form's component order), a main menu bar and pop-up menus.
 
 #include "vcl/Classes.h"
+#include "vcl/GdiHandles.h"
 
 #include <string>
 #include <vector>
 
 namespace vcl
 {
+
+// A key with the modifiers held with it: the virtual-key code in the low byte.
+using TShortCut = unsigned short;
+inline constexpr TShortCut scNone = 0, scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
+// The shortcut of `key` pressed now, with the modifier keys held at the moment.
+TShortCut ShortCutOf(WORD key);
+// As a menu shows it beside the caption: "F1", "Ctrl+O".
+std::string ShortCutToText(TShortCut shortCut);
 
 class TMenuItem : public TComponent
 {
@@ -20,6 +29,11 @@ class TMenuItem : public TComponent
     void SetCaption(const std::string& caption); // "-" makes a separator line
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool value);
+    // A key that runs the item from anywhere in its form (shown beside the caption in the menu).
+    TShortCut ShortCut() const { return shortCut_; }
+    void SetShortCut(TShortCut shortCut);
+    // The enabled item that `shortCut` runs, this one or below it; nullptr when none.
+    TMenuItem* FindShortCut(TShortCut shortCut);
 
     void Add(TMenuItem* item);
     int Count() const { return static_cast<int>(items_.size()); }
@@ -38,8 +52,11 @@ class TMenuItem : public TComponent
     void ForgetMenu();
 
   private:
+    std::string MenuText() const;
+
     std::string caption_;
     bool enabled_ = true;
+    TShortCut shortCut_ = scNone;
     UINT command_;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
@@ -53,6 +70,7 @@ class TMenu : public TComponent
     // The root whose sub-items are the menu's entries.
     TMenuItem* Items() const { return items_; }
     TMenuItem* FindItem(UINT command) const { return items_->FindItem(command); }
+    TMenuItem* FindShortCut(TShortCut shortCut) const { return items_->FindShortCut(shortCut); }
 
   private:
     TMenuItem* items_;
@@ -67,10 +85,10 @@ class TMainMenu : public TMenu
     const char* ClassName() const override { return "TMainMenu"; }
     // Builds the menu bar from the items and sets it on the window.
     void AttachTo(HWND window);
-    HMENU Handle() const { return handle_; }
+    HMENU Handle() const { return handle_.get(); }
 
   private:
-    HMENU handle_ = nullptr;
+    MenuHandle handle_;
     HWND window_ = nullptr;
 };
 

@@ -68,8 +68,15 @@ void TPageControl::SelectNextPage(bool forward)
 
 void TPageControl::SetTabHeight(int height)
 {
-    SendMessageA(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(0, Scale(height)));
+    tabHeight_ = height;
+    SendMessageA(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(0, Scaled(height)));
     LayoutPages();
+}
+
+void TPageControl::DpiChanged()
+{
+    if (tabHeight_ > 0)
+        SetTabHeight(tabHeight_);
 }
 
 LRESULT TPageControl::Notify(NMHDR* header)

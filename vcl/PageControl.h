@@ -37,6 +37,7 @@ class TPageControl : public TWinControl
   protected:
     LRESULT Notify(NMHDR* header) override;
     void ApplyBounds(int x, int y, int width, int height) override;
+    void DpiChanged() override;
 
   private:
     friend class TTabSheet;
@@ -47,6 +48,7 @@ class TPageControl : public TWinControl
 
     std::vector<TTabSheet*> pages_;
     TTabSheet* active_ = nullptr;
+    int tabHeight_ = 0; // designed; 0: the control's own
 };
 
 class TTabSheet : public TWinControl

@@ -23,7 +23,7 @@ void TStatusBar::ApplyPanels()
     std::vector<int> edges;
     int right = 0;
     for (size_t i = 0; i < widths_.size(); ++i) {
-        right += Scale(widths_[i]);
+        right += Scaled(widths_[i]);
         edges.push_back(i + 1 == widths_.size() ? -1 : right); // the last panel fills the rest
     }
     SendMessageA(Handle(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));

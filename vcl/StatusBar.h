@@ -21,9 +21,12 @@ class TStatusBar : public TWinControl
     std::string PanelText(int index) const;
     void SetPanelText(int index, const std::string& text);
 
+  protected:
+    void DpiChanged() override { ApplyPanels(); }
+
   private:
     void ApplyPanels();
-    std::vector<int> widths_;
+    std::vector<int> widths_; // designed
 };
 
 } // namespace vcl

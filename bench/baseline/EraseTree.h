@@ -1,8 +1,7 @@
-// The erase walk this program had before it worked on handles: addresses every entry again through an
-// 8-bit path. Kept only as the benchmark's baseline.
-// The folder walk: the deletion engine behind an erase run. It lists a folder's entries one at a time,
-// removes files as the run state's options say, descends depth-first into every subfolder and removes
-// each subfolder once its own walk is over, counting the entries it meets in the run state.
+// The erase walk this program had before it worked on handles, kept only as the benchmark's baseline: it
+// lists a folder's entries one at a time and addresses every entry again through an 8-bit path, removes
+// files as baseline/RunState.h says, descends depth-first into every subfolder and removes each subfolder
+// once its own walk is over, counting the entries it meets.
 
 #include <cstdint>
 #include <string>
@@ -16,9 +15,8 @@ std::string AddTrailingBackslash(const std::string& path);
 // `folder` itself, never enters a reparse point and touches nothing outside `folder`. Reports nothing.
 void EraseTree(const std::string& folder);
 
-// Test hook: lets a test change the attribute word of a listing result before the walk looks at it,
-// for entries the test platform cannot produce (Wine lists a file symbolic link as a plain file).
-// Null in the program.
+// Lets the caller change the attribute word of a listing result before the walk looks at it, for entries
+// Wine cannot produce (it lists a file symbolic link as a plain file). Null unless set.
 using ListedAttributesFilter = std::uint32_t (*)(const wchar_t* name, std::uint32_t attributes);
 void SetListedAttributesFilter(ListedAttributesFilter filter);
 

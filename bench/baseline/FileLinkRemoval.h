@@ -11,7 +11,7 @@ namespace baseline
 // True when the removal was accepted.
 bool RemoveFileLink(const std::string& path);
 
-// Number of RemoveFileLink calls since the program started (the walk's choice of removal is checked with it).
+// Number of RemoveFileLink calls since the process started.
 unsigned long long FileLinkRemovalCount();
 
 } // namespace baseline

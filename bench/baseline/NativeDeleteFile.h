@@ -11,7 +11,8 @@ namespace baseline
 // `path` is the full 8-bit (ANSI) path of the file. True exactly when the file was deleted.
 bool NativeDeleteFile(const std::string& path);
 
-// The same outcome as a 32-bit boolean (kBool32True when removed, 0 when not), as the walk calls it.
+// The same outcome as a 32-bit boolean (kBool32True of erase/Bool32.h when removed, 0 when not), as the
+// baseline walk calls it.
 Bool32 NativeDeleteFileBool32(const std::string& path);
 
 } // namespace baseline

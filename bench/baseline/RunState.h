@@ -1,6 +1,6 @@
 #pragma once
-// The erase run state: filled by the erase command before each walk, read and counted by the walk,
-// read again by the command for its summary. It lives for the whole program and is never reset.
+// The baseline walk's run state (baseline/EraseTree.h): filled by the benchmark before each walk, read
+// and counted by the walk.
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ extern Bool32 SkipMain;
 extern Bool32 ReduceMem;
 // File entries met (removed or not); also paces the message pump.
 extern std::uint32_t FileCount;
-// Folders met: the root folder (set to 1 by the command) plus every subfolder entry.
+// Folders met: the root folder (set to 1 by the caller) plus every subfolder entry.
 extern std::uint32_t DirCount;
 
 } // namespace baseline

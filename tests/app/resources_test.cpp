@@ -73,6 +73,24 @@ TEST(Resources, ManifestAsksForAdminStylesAndSupportedSystems)
     EXPECT_NE(std::string::npos, m.find(arch));
 }
 
+TEST(Resources, ManifestDeclaresPerMonitorDpiAwareness)
+{
+    std::string m = ResourceText(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    EXPECT_NE(std::string::npos, m.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                                        "PerMonitorV2, PerMonitor</dpiAwareness>"));
+    EXPECT_NE(std::string::npos, m.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
+                                        "true/pm</dpiAware>"));
+    // The loader took it: this process (which carries the same manifest) is per-monitor aware.
+    using GetAwarenessFn = BOOL(WINAPI*)(HANDLE, int*);
+    auto get = reinterpret_cast<GetAwarenessFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetProcessDpiAwarenessInternal")));
+    if (get) {
+        int awareness = -1;
+        ASSERT_TRUE(get(nullptr, &awareness));
+        EXPECT_EQ(2, awareness); // PROCESS_PER_MONITOR_DPI_AWARE
+    }
+}
+
 TEST(Resources, CommonControlsVersion6IsLoaded)
 {
     // Wine reports 5.81 from DllGetVersion even for version 6, so look at where comctl32 came from.

@@ -70,7 +70,7 @@ TEST_F(EraseCommandEnd, WorkInBackgroundTickedDuringTheRunEndsAsABackgroundRun)
         Snapshot during{};
         DuringWalk probe([&] {
             during = Take();
-            PostUserClick(f->cbWorkBackg); // enables "Enable balloon hits" ...
+            PostUserClick(f->cbWorkBackg); // enables "Enable balloon hints" ...
             if (balloons)
                 PostUserClick(f->cbBalloons); // ... so this click, queued after it, ticks it
         });

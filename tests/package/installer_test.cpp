@@ -319,6 +319,12 @@ TEST_F(Installer, InstallsPerMachineWithShortcutAndListEntry)
     for (const char* name : {"Purgewell.exe", "HelpFile.chm", "Eula.rtf", "README.txt", "uninstall.exe"})
         EXPECT_TRUE(Exists(installDir + name)) << name;
     EXPECT_TRUE(Exists(shortcut));
+    // The README beside the installed program tells of the installed files, not of the zip's.
+    const std::string readme = ReadFile(installDir + "README.txt");
+    EXPECT_NE(std::string::npos, readme.find("Files in this folder"));
+    EXPECT_NE(std::string::npos, readme.find("uninstall.exe"));
+    EXPECT_EQ(std::string::npos, readme.find("zip"));
+    EXPECT_EQ(std::string::npos, readme.find("Purgewell-x64.exe"));
 
     const REGSAM view = KEY_WOW64_64KEY;
     EXPECT_EQ("Purgewell", Value(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName", view));

@@ -2,7 +2,8 @@
 // What the program asks the shell to open, seen from outside: while the object lives, documents of the
 // types ".rtf" and ".chm" and "https" addresses open with tests/ui/open_recorder.exe (beside the test
 // executable), which writes down the target it was started with. The previous handlers come back when
-// the object goes. Tests that use it share the shell's handlers: they hold one ctest resource lock.
+// the object goes. Tests that use it share the shell's handlers: they hold the ctest resource lock
+// "document_handlers" (as does the installer's test, which points them at a recorder of its own).
 
 #include "base/AnsiText.h"
 #include "shell/uGen.h"

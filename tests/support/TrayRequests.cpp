@@ -9,11 +9,18 @@ namespace
 using NotifyIcon = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAA);
 
 NotifyIcon original = nullptr;
-std::mutex guard;
+// The requests and their lock outlive every static object: the application object's destruction at exit
+// removes a shown icon, and that request arrives after this file's own statics would have gone.
+std::mutex& Guard()
+{
+    static auto* guard = new std::mutex; // never destroyed, on purpose
+    return *guard;
+}
+
 std::vector<TrayRequest>& Log()
 {
-    static std::vector<TrayRequest> log;
-    return log;
+    static auto* log = new std::vector<TrayRequest>; // never destroyed, on purpose
+    return *log;
 }
 
 BOOL WINAPI Recorded(DWORD message, PNOTIFYICONDATAA data)
@@ -22,7 +29,7 @@ BOOL WINAPI Recorded(DWORD message, PNOTIFYICONDATAA data)
     TrayRequest request{message, {}, result != FALSE};
     if (data)
         std::memcpy(&request.data, data, std::min<size_t>(sizeof(request.data), data->cbSize));
-    const std::lock_guard<std::mutex> lock(guard);
+    const std::lock_guard<std::mutex> lock(Guard());
     Log().push_back(request);
     return result;
 }
@@ -68,7 +75,7 @@ std::vector<TrayRequest> TrayRequestsOf(HWND trayWindow)
     std::vector<TrayRequest> requests;
     if (!patched)
         return requests;
-    const std::lock_guard<std::mutex> lock(guard);
+    const std::lock_guard<std::mutex> lock(Guard());
     for (const TrayRequest& request : Log())
         if (request.data.hWnd == trayWindow)
             requests.push_back(request);

@@ -8,6 +8,8 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,8 @@ class BrowseDialogDriver
         HWND owner = nullptr;
         std::vector<std::string> texts; // the texts of the dialog's visible child windows
         bool hasVisibleEdit = false;
+        // The folder tree's selection as the dialog opened: the items' texts from the tree's root down.
+        std::vector<std::wstring> openedAt;
     };
 
     // Cancels every dialog.
@@ -86,6 +90,7 @@ class BrowseDialogDriver
                 // own message loop runs.
                 current->handled_ = window;
                 current->attempts_ = 0;
+                current->recorded_ = false;
                 current->timer_ = SetTimer(nullptr, 0, 10, Act);
             }
         }
@@ -110,46 +115,84 @@ class BrowseDialogDriver
         return FALSE;
     }
 
-    // The text of the item selected in the dialog's folder tree.
-    static std::wstring SelectedItemText(HWND dialog)
+    static bool TreeFilled(HWND dialog)
     {
         HWND tree = nullptr;
         EnumChildWindows(dialog, FindTree, reinterpret_cast<LPARAM>(&tree));
-        if (!tree)
-            return {};
-        auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-        wchar_t text[MAX_PATH] = {};
-        TVITEMW tv{};
-        tv.mask = TVIF_TEXT;
-        tv.hItem = item;
-        tv.pszText = text;
-        tv.cchTextMax = MAX_PATH;
-        if (!item || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv)))
-            return {};
-        return text;
+        return tree && SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0) != 0;
     }
 
-    // Whether the tree shows the folder asked for: its own name, or the drive letter for a root.
-    bool PathSelected(HWND dialog) const
+  public:
+    // The texts of the selected item of the dialog's folder tree and of the items above it, from the root.
+    static std::vector<std::wstring> SelectedItemPath(HWND dialog)
     {
-        std::wstring leaf = path_;
-        while (!leaf.empty() && leaf.back() == L'\\')
-            leaf.pop_back();
-        leaf = leaf.substr(leaf.find_last_of(L'\\') + 1);
-        const std::wstring shown = SelectedItemText(dialog);
-        if (!leaf.empty() && leaf.back() == L':')
-            return shown.find(leaf) != std::wstring::npos;
-        return lstrcmpiW(shown.c_str(), leaf.c_str()) == 0;
+        HWND tree = nullptr;
+        EnumChildWindows(dialog, FindTree, reinterpret_cast<LPARAM>(&tree));
+        std::vector<std::wstring> path;
+        if (!tree)
+            return path;
+        auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        for (; item; item = reinterpret_cast<HTREEITEM>(
+                         SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)))) {
+            wchar_t text[MAX_PATH] = {};
+            TVITEMW tv{};
+            tv.mask = TVIF_TEXT;
+            tv.hItem = item;
+            tv.pszText = text;
+            tv.cchTextMax = MAX_PATH;
+            SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+            path.insert(path.begin(), text);
+        }
+        return path;
     }
+
+    // Whether a tree selection (SelectedItemPath) is the folder `folder`: the tree's items below the
+    // drive carry the path's names, and the drive's item shows its letter.
+    static bool IsFolder(const std::vector<std::wstring>& selection, std::wstring folder)
+    {
+        while (!folder.empty() && folder.back() == L'\\')
+            folder.pop_back();
+        std::vector<std::wstring> names;
+        for (size_t start = 0;;) {
+            const size_t end = folder.find(L'\\', start);
+            names.push_back(folder.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+            if (end == std::wstring::npos)
+                break;
+            start = end + 1;
+        }
+        if (names.empty() || selection.size() < names.size())
+            return false;
+        const size_t skip = selection.size() - names.size();
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::wstring& shown = selection[skip + i];
+            const bool same = names[i].size() == 2 && names[i][1] == L':'
+                                  ? shown.find(names[i]) != std::wstring::npos // "Local Disk (C:)" and the like
+                                  : lstrcmpiW(shown.c_str(), names[i].c_str()) == 0;
+            if (!same)
+                return false;
+        }
+        return true;
+    }
+
+  private:
+    bool PathSelected(HWND dialog) const { return IsFolder(SelectedItemPath(dialog), path_); }
 
     // One step of driving the dialog; false while it should be tried again on the next tick.
     bool Drive(HWND window)
     {
-        if (attempts_++ == 0) {
+        if (attempts_++ == 0)
+            started_ = GetTickCount();
+        if (!recorded_) {
+            // What the dialog opened at is known once its tree holds the desktop's item.
+            if (!TreeFilled(window) && GetTickCount() - started_ < kGiveUpMs)
+                return false;
+            std::vector<std::wstring> selection = SelectedItemPath(window);
             Dialog dialog;
             dialog.owner = GetWindow(window, GW_OWNER);
             EnumChildWindows(window, ReadChild, reinterpret_cast<LPARAM>(&dialog));
+            dialog.openedAt = std::move(selection);
             dialogs.push_back(dialog);
+            recorded_ = true;
         }
         switch (action_) {
         case Action::Cancel:
@@ -158,10 +201,16 @@ class BrowseDialogDriver
         case Action::ChoosePath:
             // Wine's dialog fills its tree lazily: in a new Wine prefix, or for a folder below one it has
             // not opened yet, a selection request can select nothing new. Ask again on the next ticks
-            // until the tree shows the folder (for at most about two seconds), then press OK.
+            // until the tree shows the folder, and only then press OK. A tree that never gets there
+            // fails the test (and the dialog is cancelled) rather than being confirmed on another folder.
             SendMessageW(window, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path_.c_str()));
-            if (!PathSelected(window) && attempts_ < kMaxAttempts)
-                return false;
+            if (!PathSelected(window)) {
+                if (GetTickCount() - started_ < kGiveUpMs)
+                    return false;
+                ADD_FAILURE() << "the browse dialog's selection never reached the folder";
+                PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            }
             break;
         case Action::ChooseItem:
             SendMessageW(window, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(item_));
@@ -179,5 +228,7 @@ class BrowseDialogDriver
     HWND handled_ = nullptr;
     UINT_PTR timer_ = 0;
     int attempts_ = 0;
-    static constexpr int kMaxAttempts = 200;
+    bool recorded_ = false;
+    DWORD started_ = 0;
+    static constexpr DWORD kGiveUpMs = 60000; // a failure deadline only: the driver acts on state
 };

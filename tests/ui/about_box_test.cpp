@@ -1,5 +1,6 @@
 // The About window, created for real beside the main window as start-up creates it: hidden until
-// Help, "About"; its layout at 96 dpi; shown modally, centred over the main window, closed by "OK",
+// Help, "About"; its layout at the run's screen setting (designed at 96 dpi; tests/ui/run_at_dpi.sh runs
+// it at others); shown modally, centred over the main window, closed by "OK",
 // the system menu or the close button, and shown again any number of times.
 #include "base/Brand.h"
 #include "ui/uFrmAbout.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,6 +19,21 @@ using namespace vcl;
 
 namespace
 {
+
+int ExpectedDpi()
+{
+    const char* dpi = std::getenv("PURGEWELL_DPI");
+    return dpi && std::atoi(dpi) > 0 ? std::atoi(dpi) : 96;
+}
+// A designed length at the run's dpi; laid-out lengths may be off by rounding away from 96 dpi.
+int At(int designed)
+{
+    return ScaleTo(designed, ExpectedDpi());
+}
+int Slack()
+{
+    return ExpectedDpi() == 96 ? 0 : 2;
+}
 
 // Runs a probe from inside the modal loop: a thread timer that the application's pump dispatches.
 std::function<void()> pendingProbe;
@@ -119,8 +136,8 @@ TEST_F(AboutBox, FixedSingleBorderWithOnlyTheSystemMenu)
     ShowBoth();
     RECT client{};
     GetClientRect(about->Handle(), &client);
-    EXPECT_EQ(329, client.right);
-    EXPECT_EQ(158, client.bottom);
+    EXPECT_EQ(At(329), client.right);
+    EXPECT_EQ(At(158), client.bottom);
     LONG_PTR style = GetWindowLongPtrA(about->Handle(), GWL_STYLE);
     EXPECT_TRUE(style & WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -130,7 +147,7 @@ TEST_F(AboutBox, FixedSingleBorderWithOnlyTheSystemMenu)
     EXPECT_EQ(nullptr, GetMenu(about->Handle()));
     LOGFONTA font = FontOf(about->Button1); // the window's font, which the button takes
     EXPECT_STREQ("Tahoma", font.lfFaceName);
-    EXPECT_EQ(-11, font.lfHeight);
+    EXPECT_EQ(At(-11), font.lfHeight);
     EXPECT_EQ(FW_NORMAL, font.lfWeight);
 }
 
@@ -150,16 +167,16 @@ TEST_F(AboutBox, ComponentsInCreationOrderWhereDesigned)
     };
     for (const Placement& p : {Placement{about->Bevel1, 16, 96, 297, 2}, Placement{about->Button1, 16, 112, 75, 25}}) {
         RECT r = p.control->BoundsRect();
-        EXPECT_EQ(p.left, r.left) << p.control->Name();
-        EXPECT_EQ(p.top, r.top) << p.control->Name();
-        EXPECT_EQ(p.width, r.right - r.left) << p.control->Name();
-        EXPECT_EQ(p.height, r.bottom - r.top) << p.control->Name();
+        EXPECT_NEAR(At(p.left), r.left, Slack()) << p.control->Name();
+        EXPECT_NEAR(At(p.top), r.top, Slack()) << p.control->Name();
+        EXPECT_NEAR(At(p.width), r.right - r.left, Slack()) << p.control->Name();
+        EXPECT_NEAR(At(p.height), r.bottom - r.top, Slack()) << p.control->Name();
     }
     // The labels keep their designed corner and take the width of their text in their own font.
     for (auto [label, top] : {std::pair{about->Label1, 16}, {about->Label3, 40}, {about->Label4, 64}}) {
-        EXPECT_EQ(16, label->Left()) << label->Name();
-        EXPECT_EQ(top, label->Top()) << label->Name();
-        EXPECT_EQ(13, label->Height()) << label->Name();
+        EXPECT_NEAR(At(16), label->Left(), Slack()) << label->Name();
+        EXPECT_NEAR(At(top), label->Top(), Slack()) << label->Name();
+        EXPECT_NEAR(At(13), label->Height(), Slack() + (ExpectedDpi() == 96 ? 0 : 1)) << label->Name();
         HDC dc = GetDC(label->Handle());
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)));
         SIZE extent{};
@@ -188,7 +205,7 @@ TEST_F(AboutBox, TextsAndLooks)
                              Look{about->Label4, FW_BOLD, true}}) {
         LOGFONTA font = FontOf(look.control);
         EXPECT_STREQ("Tahoma", font.lfFaceName) << look.control->Name();
-        EXPECT_EQ(-11, font.lfHeight) << look.control->Name();
+        EXPECT_EQ(At(-11), font.lfHeight) << look.control->Name();
         EXPECT_EQ(look.weight, font.lfWeight) << look.control->Name();
         EXPECT_EQ(look.underline, font.lfUnderline != 0) << look.control->Name();
     }
@@ -259,6 +276,29 @@ TEST_F(AboutBox, HelpAboutShowsItModallyUntilOk)
     EXPECT_FALSE(about->Visible());
     EXPECT_TRUE(IsWindowEnabled(f->Handle()));
     EXPECT_TRUE(IsWindow(about->Handle())); // hidden, not destroyed
+    EXPECT_FALSE(Application.Terminated());
+}
+
+TEST_F(AboutBox, EnterAndEscapeCloseIt)
+{
+    f->Show();
+    for (WPARAM key : {VK_RETURN, VK_ESCAPE, VK_RETURN}) {
+        SCOPED_TRACE(key == VK_RETURN ? "Enter" : "Escape");
+        bool shown = false;
+        WhileShown([&] {
+            shown = IsWindowVisible(about->Handle()) && !IsWindowEnabled(f->Handle());
+            // The key as the keyboard delivers it: to the focused control, through the application's pump.
+            HWND focus = GetFocus();
+            PostMessageA(focus ? focus : about->Handle(), WM_KEYDOWN, key, 1);
+            PostMessageA(focus ? focus : about->Handle(), WM_KEYUP, key, 0xC0000001);
+        });
+        f->About1->Click(); // returns when the dialog ends; the watchdog fails the test after 10 s
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(IsWindowVisible(about->Handle()));
+        EXPECT_TRUE(IsWindowEnabled(f->Handle()));
+    }
+    EXPECT_TRUE(about->Button1->Default());
+    EXPECT_TRUE(about->Button1->Cancel());
     EXPECT_FALSE(Application.Terminated());
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace vcl;
 
@@ -60,6 +61,36 @@ TEST_F(BrowseFolder, AChosenFolderComesBackAsTheSystemFormsIt)
         f->opnFld->Click();
         ASSERT_EQ(1u, driver.dialogs.size());
         EXPECT_EQ(field, f->edDir->Text());
+    }
+}
+
+TEST_F(BrowseFolder, OpensAtTheFolderInTheFieldWhenItHoldsOne)
+{
+    TempTree tree;
+    tree.MakeDir(L"start");
+    tree.MakeDir(L"start\\here");
+    const std::string folder = tree.Path("start\\here");
+    const struct {
+        std::string field;
+        bool atFolder;
+    } cases[] = {
+        {folder, true},
+        {"  " + folder + "\\ ", true}, // blanks around it, as the erase command trims them
+        {"<DIR>", false},
+        {tree.Path("start\\missing"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        BrowseDialogDriver driver; // looks, then cancels
+        f->edDir->SetText(c.field);
+        f->opnFld->Click();
+        ASSERT_EQ(1u, driver.dialogs.size());
+        const std::vector<std::wstring>& openedAt = driver.dialogs[0].openedAt;
+        EXPECT_EQ(c.atFolder, BrowseDialogDriver::IsFolder(openedAt, std::wstring(folder.begin(), folder.end())))
+            << testing::PrintToString(openedAt);
+        if (!c.atFolder) {
+            EXPECT_LE(openedAt.size(), 1u) << "not at the tree's root (the desktop)";
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // the executable only (this test's own folder), and only a file of that name counts; the link label,
 // Help, "Homepage" and the "PURCHASE" label open their addresses.
 // The documents lie in the folder of this test executable, which every test case shares: the cases
-// hold the ctest resource lock "documents_beside_test_exe".
+// hold the ctest resource lock "document_handlers", which also keeps them apart from every other test
+// that points the shell's handlers at a recorder (prefix-wide state).
 #include "base/AnsiText.h"
 #include "base/Brand.h"
 #include "shell/uGen.h"
@@ -165,6 +166,36 @@ TEST_F(Documents, AFileThatGoesAwayIsNoLongerOpened)
     EXPECT_EQ(std::vector<std::string>{AppFolder() + "HelpFile.chm"}, opens.During([&] { f->HelpFile1->Click(); }));
     RemoveDocuments();
     EXPECT_TRUE(opens.During([&] { f->HelpFile1->Click(); }).empty());
+}
+
+// A key as the keyboard delivers it to the focused control: through the application's pump.
+void PressKey(HWND focus, WPARAM key)
+{
+    PostMessageA(focus, WM_KEYDOWN, key, 1);
+    PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
+    Application.ProcessMessages();
+}
+
+TEST_F(Documents, F1OpensTheHelpFileFromAnyControl)
+{
+    MakeFile(ExeFolder() + "HelpFile.chm");
+    MakeFile(ExeFolder() + "Eula.rtf");
+    const std::vector<std::string> help{AppFolder() + "HelpFile.chm"};
+    for (TWinControl* control : {static_cast<TWinControl*>(f->edDir), static_cast<TWinControl*>(f->Delete),
+                                 static_cast<TWinControl*>(f->cbRecurse), static_cast<TWinControl*>(f->PC1)}) {
+        SCOPED_TRACE(control->Name());
+        EXPECT_EQ(help, opens.During([&] { PressKey(control->Handle(), VK_F1); }));
+    }
+    // As "Help File" does: nothing when the help file is missing; the menu shows the key.
+    RemoveEntry(ExeFolder() + "HelpFile.chm");
+    EXPECT_TRUE(opens.During([&] { PressKey(f->edDir->Handle(), VK_F1); }).empty());
+    EXPECT_EQ(VK_F1, f->HelpFile1->ShortCut());
+    char text[64] = {};
+    GetMenuStringA(f->MainMenu1->Handle(), f->HelpFile1->Command(), text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ("Help File\tF1", text);
+    // Other keys open nothing.
+    MakeFile(ExeFolder() + "HelpFile.chm");
+    EXPECT_TRUE(opens.During([&] { PressKey(f->edDir->Handle(), VK_F2); }).empty());
 }
 
 // A user's click on a label: the button press that the label reports to its window.

@@ -64,8 +64,6 @@ TEST_F(MainForm, StartUpStepsTookEffect)
     EXPECT_EQ("Purgewell", f->TrayIcon->Hint());
     EXPECT_TRUE(f->TrayIcon->IconVisible());
     EXPECT_EQ(f->PopupMenu1, f->TrayIcon->PopupMenu());
-    EXPECT_EQ(0, f->TrayIcon->CycleInterval());
-    EXPECT_EQ(0, f->TrayIcon->IconIndex());
 }
 
 TEST_F(MainForm, ComponentsInCreationOrderWithTheirKinds)
@@ -135,7 +133,7 @@ TEST_F(MainForm, CaptionsAsDesigned)
         {"cbRecurse", "Recurse child directories"},
         {"cbSkipMain", "Skip main directory"},
         {"cbWorkBackg", "Work in background"},
-        {"cbBalloons", "Enable balloon hits"},
+        {"cbBalloons", "Enable balloon hints"},
         {"cbReduceMem", "Reduce memory usage"},
         {"cbBeep", "Beep when finished"},
         {"cbExit", "Exit when finished"},
@@ -202,7 +200,7 @@ TEST_F(MainForm, EnabledStatesAsDesigned)
     }
 }
 
-TEST_F(MainForm, WorkInBackgroundGovernsBalloonHits)
+TEST_F(MainForm, WorkInBackgroundGovernsBalloonHints)
 {
     UserClick(f->cbWorkBackg);
     EXPECT_TRUE(f->cbBalloons->Enabled());
@@ -324,6 +322,34 @@ TEST_F(MainForm, TabOnTheMainPageRunsPathFieldDeleteEllipsis)
     }
     // Entered by keyboard again, the path field selects its whole text once more.
     EXPECT_EQ((std::pair<DWORD, DWORD>{0, 5}), selection());
+}
+
+// Laid out again for another dpi, the Main page keeps its tab order; Enter and Escape in the path field
+// press nothing (the main window has no default or cancel button: "Delete" is never a key away).
+TEST_F(MainForm, RelaidOutTheTabOrderHoldsAndEnterOrEscapePressNothing)
+{
+    f->Show();
+    RECT frame{};
+    GetWindowRect(f->Handle(), &frame);
+    SendMessageA(f->Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&frame));
+    f->edDir->SetFocus();
+    const std::vector<HWND> stops = {f->Delete->Handle(), f->opnFld->Handle(), f->PC1->Handle(), f->edDir->Handle()};
+    for (HWND expected : stops) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+        ProcessMessages();
+        EXPECT_EQ(expected, GetFocus());
+    }
+    bool deleted = false;
+    f->Delete->OnClick = [&](TObject*) { deleted = true; };
+    f->opnFld->OnClick = [&](TObject*) { deleted = true; };
+    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+        PostMessageA(f->edDir->Handle(), WM_KEYDOWN, key, 1);
+        PostMessageA(f->edDir->Handle(), WM_KEYUP, key, 0xC0000001);
+        ProcessMessages();
+    }
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(f->Visible());
+    EXPECT_EQ("<DIR>", f->edDir->Text());
 }
 
 TEST_F(MainForm, SettingsTabOrderReachesBalloonsAfterBeep)

@@ -92,11 +92,11 @@ TEST_F(CheckControls, GrowOnlyWhenTheCaptionDoesNotFit)
             control->SetCaption(c.caption);
             EXPECT_FALSE(CaptionCut(control)) << control->ClassName();
             if (c.grows) {
-                EXPECT_GT(control->Width(), Scale(c.designedWidth)) << control->ClassName();
+                EXPECT_GT(control->Width(), form->Scaled(c.designedWidth)) << control->ClassName();
             } else {
-                EXPECT_EQ(Scale(c.designedWidth), control->Width()) << control->ClassName();
+                EXPECT_EQ(form->Scaled(c.designedWidth), control->Width()) << control->ClassName();
             }
-            EXPECT_EQ(Scale(17), control->Height()) << control->ClassName();
+            EXPECT_EQ(form->Scaled(17), control->Height()) << control->ClassName();
         }
         delete box;
         delete radio;
@@ -108,25 +108,27 @@ TEST_F(CheckControls, FollowTheirCaptionAndFontButNeverShrinkBelowTheDesign)
     auto* box = new TCheckBox(form, form);
     box->SetBounds(8, 8, 70, 17);
     box->SetCaption("On");
-    EXPECT_EQ(Scale(70), box->Width());
+    EXPECT_EQ(form->Scaled(70), box->Width());
     box->SetCaption("A caption far too long for seventy pixels");
-    EXPECT_GT(box->Width(), Scale(70));
+    EXPECT_GT(box->Width(), form->Scaled(70));
     EXPECT_FALSE(CaptionCut(box));
     box->SetCaption("On");
-    EXPECT_EQ(Scale(70), box->Width());
+    EXPECT_EQ(form->Scaled(70), box->Width());
     TFont big;
     big.Height = -40;
     box->SetCaption("Bigger");
     EXPECT_FALSE(CaptionCut(box));
     box->SetFont(big);
-    EXPECT_GT(box->Width(), Scale(70));
+    EXPECT_GT(box->Width(), form->Scaled(70));
     EXPECT_FALSE(CaptionCut(box));
     // Designed again, wider than the caption needs: the new width holds.
     box->SetBounds(8, 8, 500, 17);
-    EXPECT_EQ(Scale(500), box->Width());
-    EXPECT_EQ(Scale(8), box->Left());
+    EXPECT_EQ(form->Scaled(500), box->Width());
+    EXPECT_EQ(form->Scaled(8), box->Left());
 }
 
+// At every screen setting (tests/ui/run_at_dpi.sh runs it at others), and after a move to a monitor of
+// another dpi.
 TEST_F(CheckControls, NoCaptionOfTheMainWindowIsCut)
 {
     TForm1* main = nullptr;
@@ -140,6 +142,16 @@ TEST_F(CheckControls, NoCaptionOfTheMainWindowIsCut)
         EXPECT_FALSE(CaptionCut(control)) << control->Name() << " \"" << control->Caption() << "\"";
     }
     EXPECT_EQ(13, checked); // eight check boxes, five radio buttons
+    for (int dpi : {144, 192}) {
+        RECT frame{};
+        GetWindowRect(main->Handle(), &frame);
+        SendMessageA(main->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+        for (int i = 0; i < main->ComponentCount(); ++i) {
+            if (auto* control = dynamic_cast<TCheckControl*>(main->Components(i))) {
+                EXPECT_FALSE(CaptionCut(control)) << dpi << " dpi: " << control->Name();
+            }
+        }
+    }
 }
 
 } // namespace
