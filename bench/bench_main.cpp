@@ -1,15 +1,18 @@
 // Times one way of erasing a generated tree, or measures the engine's memory on one. scripts/bench.sh
 // makes the trees, runs every way in alternation and prints the comparison.
 //
-//   purgewell_bench engine|rmdir|plain|bare <folder>   prints "seconds=<s> files=<n>"
-//   purgewell_bench memory <folder>                     the engine, plus its memory figures
+//   purgewell_bench engine|engine-workers|engine-unguarded|baseline|rmdir|plain|bare <folder>
+//                                                       prints "seconds=<s> files=<n>"
+//   purgewell_bench memory <folder>                     the engine with its workers, plus its memory
 #include <windows.h>
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "AllocationCounter.h"
 #include "BareWalk.h"
@@ -49,9 +52,9 @@ double CpuSeconds()
 
 unsigned filesMet = 0, dirsMet = 0;
 
-// The erase command's part around the walk: the chosen folder opened once, the walk with the pump, the
-// folder itself removed at the end. The folder is made again afterwards, untimed.
-bool RunEngine(const std::string& folder, bool guardByName)
+// The erase run's part around the walk: the chosen folder opened once, the walk on `workers` workers,
+// the folder itself removed at the end. The folder is made again afterwards, untimed.
+bool RunEngine(const std::string& folder, bool guardByName, unsigned workers = 1)
 {
     std::wstring wide(folder.size(), L'\0');
     wide.resize(MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), wide.data(),
@@ -62,7 +65,7 @@ bool RunEngine(const std::string& folder, bool guardByName)
     EraseOptions options;
     options.Recurse = kBool32True;
     EraseCallbacks callbacks;
-    callbacks.Pump = [] { vcl::ProcessMessages(); };
+    callbacks.Workers = workers;
     const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
     filesMet = counts.FileCount;
     dirsMet = counts.DirCount;
@@ -107,7 +110,9 @@ bool RunRmdir(const std::string& folder)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: purgewell_bench engine|engine-unguarded|baseline|rmdir|plain|bare|memory <folder>\n");
+    std::fprintf(
+        stderr,
+        "usage: purgewell_bench engine|engine-workers|engine-unguarded|baseline|rmdir|plain|bare|memory <folder>\n");
     return 2;
 }
 
@@ -132,8 +137,13 @@ int main(int argc, char** argv)
     allocation_counter::ResetPeak();
     const double cpuStart = CpuSeconds();
     const double start = Now();
-    if (mode == "engine" || mode == "memory") {
+    // As the program runs it: several workers.
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    if (mode == "engine") {
         if (!RunEngine(folder, RunsUnderWine()))
+            return 1;
+    } else if (mode == "engine-workers" || mode == "memory") {
+        if (!RunEngine(folder, RunsUnderWine(), workers))
             return 1;
     } else if (mode == "engine-unguarded") {
         // The path the engine takes where handles report links (Windows): delete-on-close for files.

@@ -1,5 +1,6 @@
 #include "erase/EraseRun.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace
@@ -56,8 +57,7 @@ Refusal EraseRun::Check(const std::wstring& path, ProtectedFolder& protection)
     return Judge(path, root, protection);
 }
 
-void EraseRun::Start(const std::wstring& path, const EraseOptions& options, bool removeRoot, HWND notify,
-                     UINT message)
+void EraseRun::Start(const std::wstring& path, const EraseOptions& options, bool removeRoot, HWND notify, UINT message)
 {
     if (worker_.joinable())
         worker_.join();
@@ -76,6 +76,8 @@ void EraseRun::Start(const std::wstring& path, const EraseOptions& options, bool
         try {
             EraseCallbacks callbacks;
             callbacks.Stop = &stop_;
+            // Several workers share the walk; the wine server or the disk sets the pace beyond a few.
+            callbacks.Workers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
             callbacks.FilesSoFar = &shared->files;
             callbacks.DirsSoFar = &shared->dirs;
             callbacks.Stayed = &shared->outcome.Stayed;

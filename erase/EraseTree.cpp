@@ -2,34 +2,19 @@
 
 #include <windows.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
 {
 
-// One listing request fills this much; a folder keeps only the part it has not handled yet while it
-// waits for a subfolder's walk, so memory follows the depth of the tree and not its size.
+// One listing request fills this much; a worker holds one such chunk while it handles its entries.
 constexpr ULONG kListingSize = 64 * 1024;
-
-// One folder on the way down: its handle, the listing results not yet handled, and whether anything
-// stays inside it.
-struct Frame {
-    HANDLE handle = nullptr;
-    NtHandle owned; // empty for the chosen folder, whose handle belongs to the caller
-    std::uint32_t attributes = 0;
-    bool canDelete = false;
-    bool held = false;
-    bool listingDone = false;
-    bool inScratch = false;          // the unhandled results are in the shared listing buffer
-    std::vector<unsigned char> kept; // or here, copied when a subfolder's walk begins
-    size_t at = 0, end = 0;
-    size_t nameLength = 0;    // length of the walk's reported name up to this folder (name guard)
-    std::uint64_t index = 0;  // the folder's file index (name guard)
-    std::uint32_t stayed = 0; // entries of this folder known to stay: kept, left, or holding what stayed
-    std::wstring name;        // as its parent listed it; for the report of what stayed
-};
 
 StayReason ReasonOf(nt::Status status)
 {
@@ -46,336 +31,400 @@ StayReason ReasonOf(nt::Status status)
     }
 }
 
-class Walk
+// A folder of the run. It stays open until it is complete: its listing is over and every subfolder it
+// led to is complete. Whoever completes it removes it and tells its parent; nobody waits for anybody.
+struct Folder {
+    std::shared_ptr<Folder> parent;
+    NtHandle owned; // empty for the chosen folder, whose handle belongs to the caller
+    HANDLE handle = nullptr;
+    std::wstring name;     // as its parent listed it ("" for the chosen folder)
+    std::wstring reported; // the name its handle reports (name guard)
+    std::uint64_t index = 0;
+    std::uint32_t attributes = 0;
+    bool canDelete = false;
+    bool chosen = false;
+    // Work on this folder not finished yet: its listing (one unit, handed from chunk to chunk), the
+    // chunks being handled, and its subfolders.
+    std::atomic<int> pending{1};
+    // Entries known to stay: kept, left, or holding what stayed.
+    std::atomic<std::uint32_t> stayed{0};
+    std::atomic<bool> held{false};
+    // One listing request at a time on the handle.
+    std::mutex listing;
+    bool listingDone = false;
+};
+
+using FolderPtr = std::shared_ptr<Folder>;
+
+// Lets go of a folder without one destructor calling the next all the way up a deep chain.
+void Release(FolderPtr folder)
+{
+    while (folder && folder.use_count() == 1) {
+        FolderPtr parent = std::move(folder->parent);
+        folder.reset();
+        folder = std::move(parent);
+    }
+}
+
+// A piece of work: list the next chunk of `folder`, or open and judge its subfolder `name`.
+struct Task {
+    FolderPtr folder;
+    std::wstring name; // empty: list the next chunk
+};
+
+class Run
 {
   public:
-    Walk(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks)
-        : options_(options), callbacks_(callbacks), access_(root.GuardByName(), callbacks.ReportedAttributes),
-          listing_(kListingSize), twins_(root.Twins()), volumeSerial_(root.VolumeSerial())
+    Run(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks)
+        : root_(root), options_(options), callbacks_(callbacks), guard_(root.GuardByName()),
+          volumeSerial_(root.VolumeSerial())
     {
-        if (root.GuardByName())
+        if (guard_)
             mounts_ = MountTable::Read();
-        Frame top;
-        top.handle = root.Handle();
-        top.index = root.Index();
-        frames_.push_back(std::move(top));
-        reportedName_ = root.ReportedName();
-        frames_.back().nameLength = reportedName_.size();
+        auto top = std::make_shared<Folder>();
+        top->handle = root.Handle();
+        top->reported = root.ReportedName();
+        top->index = root.Index();
+        top->chosen = true;
+        tasks_.push_back({std::move(top), {}});
     }
 
-    EraseCounts Run()
+    EraseCounts Go()
     {
-        while (!frames_.empty()) {
-            if (StopAsked()) {
-                // What was not reached yet stays where it is, the folders on the way included.
-                counts_.Stopped = true;
-                counts_.RootHeld = true;
-                frames_.clear();
-                break;
-            }
-            const nt::FileDirectoryInformation* entry = Next(frames_.back());
-            if (!entry) {
-                Leave();
-                continue;
-            }
-            if (options_.ReduceMem != kBool32False)
-                Sleep(10);
-            if (counts_.FileCount % 10 == 0 && callbacks_.Pump)
-                callbacks_.Pump();
-            if (StopAsked())
-                continue;
-            // The pump may have run for a while; the entry itself is still where it was in the buffer.
-            name_.assign(entry->FileName, entry->FileNameLength / sizeof(WCHAR));
-            Handle(entry->FileAttributes);
+        const unsigned workers = callbacks_.Workers < 1 ? 1 : callbacks_.Workers;
+        if (workers == 1 || options_.ReduceMem != kBool32False) {
+            Work(); // on the caller's thread: its pump runs between entries
+        } else {
+            std::vector<std::thread> threads;
+            for (unsigned i = 0; i < workers; ++i)
+                threads.emplace_back([this] { Work(); });
+            for (std::thread& thread : threads)
+                thread.join();
         }
-        return counts_;
+        if (failure_)
+            std::rethrow_exception(failure_);
+        EraseCounts counts;
+        counts.FileCount = files_;
+        counts.DirCount = dirs_;
+        counts.LeftCount = left_;
+        counts.KeptCount = kept_;
+        counts.RootHeld = rootDone_ ? rootHeld_.load() : true;
+        counts.Stopped = StopAsked() && !rootDone_;
+        return counts;
     }
 
   private:
-    const nt::FileDirectoryInformation* Next(Frame& frame)
+    // One worker: takes the newest task until the chosen folder is complete, the run stops or fails.
+    void Work()
     {
-        for (;;) {
-            if (frame.at < frame.end) {
-                const unsigned char* base = frame.inScratch ? listing_.data() : frame.kept.data();
-                const auto* entry = reinterpret_cast<const nt::FileDirectoryInformation*>(base + frame.at);
-                frame.at = entry->NextEntryOffset ? frame.at + entry->NextEntryOffset : frame.end;
-                return entry;
-            }
-            if (frame.listingDone)
-                return nullptr;
-            frame.kept = {};
-            nt::IoStatusBlock io{};
-            const nt::Status status =
-                NtQueryDirectoryFile(frame.handle, nullptr, nullptr, nullptr, &io, listing_.data(), kListingSize,
-                                     nt::kFileDirectoryInformation, FALSE, nullptr, FALSE);
-            if (status != 0 || io.Information == 0) {
-                frame.listingDone = true;
-                if (status != nt::kStatusNoMoreFiles && status != 0) {
-                    // A folder that cannot be listed (further) holds what was not listed.
-                    ++counts_.LeftCount;
-                    ++frame.stayed;
-                    frame.held = true;
-                    Report(Relative(std::wstring_view()), ReasonOf(status), status);
+        EntryAccess access(guard_, callbacks_.ReportedAttributes);
+        std::vector<unsigned char> chunk(kListingSize);
+        try {
+            for (;;) {
+                Task task;
+                {
+                    std::unique_lock lock(lock_);
+                    wake_.wait(lock, [this] { return !tasks_.empty() || Over(); });
+                    if (Over() || tasks_.empty()) {
+                        Abandon();
+                        return;
+                    }
+                    task = std::move(tasks_.back());
+                    tasks_.pop_back();
+                    ++busy_;
                 }
-                return nullptr;
+                if (task.name.empty())
+                    ListChunk(access, task.folder, chunk);
+                else
+                    EnterSubfolder(access, task.folder, task.name);
+                Release(std::move(task.folder));
+                std::lock_guard lock(lock_);
+                --busy_;
+                if (tasks_.empty() && busy_ == 0)
+                    finished_ = true; // nothing left that could make more work
+                wake_.notify_all();
             }
-            frame.inScratch = true;
-            frame.at = 0;
-            frame.end = io.Information;
+        } catch (...) {
+            std::lock_guard lock(lock_);
+            if (!failure_)
+                failure_ = std::current_exception();
+            --busy_;
+            wake_.notify_all();
         }
     }
 
-    bool Depth0() const { return frames_.size() == 1; }
+    bool Over() const { return finished_ || failure_ || StopAsked(); }
 
-    void Count(bool folder)
+    // With the lock held: the run is over, the tasks left are dropped (their folders stay).
+    void Abandon()
     {
-        if (folder) {
-            ++counts_.DirCount;
-            if (callbacks_.DirsSoFar)
-                callbacks_.DirsSoFar->store(counts_.DirCount, std::memory_order_relaxed);
-        } else {
-            ++counts_.FileCount;
-            if (callbacks_.FilesSoFar)
-                callbacks_.FilesSoFar->store(counts_.FileCount, std::memory_order_relaxed);
-        }
+        for (Task& task : tasks_)
+            Release(std::move(task.folder));
+        tasks_.clear();
+        wake_.notify_all();
+    }
+
+    void Push(Task task)
+    {
+        std::lock_guard lock(lock_);
+        tasks_.push_back(std::move(task));
+        wake_.notify_one();
     }
 
     bool StopAsked() const { return callbacks_.Stop && callbacks_.Stop->load(std::memory_order_relaxed); }
 
-    // The name of `name` in the folder being walked, relative to the chosen folder (for display only).
-    std::wstring Relative(std::wstring_view name) const
+    void ListChunk(EntryAccess& access, const FolderPtr& folder, std::vector<unsigned char>& chunk)
     {
-        std::wstring relative;
-        for (size_t i = 1; i < frames_.size(); ++i)
-            relative += (i > 1 ? L"\\" : L"") + frames_[i].name;
-        if (!name.empty())
-            relative += (relative.empty() ? L"" : L"\\") + std::wstring(name);
-        return relative;
+        size_t size = 0;
+        {
+            std::lock_guard lock(folder->listing);
+            if (!folder->listingDone) {
+                nt::IoStatusBlock io{};
+                const nt::Status status =
+                    NtQueryDirectoryFile(folder->handle, nullptr, nullptr, nullptr, &io, chunk.data(), kListingSize,
+                                         nt::kFileDirectoryInformation, FALSE, nullptr, FALSE);
+                if (status == 0 && io.Information != 0) {
+                    size = io.Information;
+                } else {
+                    folder->listingDone = true;
+                    if (status != nt::kStatusNoMoreFiles && status != 0) {
+                        // A folder that cannot be listed (further) holds what was not listed.
+                        ++left_;
+                        Stays(*folder);
+                        Report(Relative(*folder, {}), ReasonOf(status), status);
+                    }
+                }
+            }
+        }
+        if (size == 0) {
+            Finish(access, folder); // the listing's unit
+            return;
+        }
+        // The next chunk can be listed by another worker while this one handles its entries.
+        ++folder->pending;
+        Push({folder, {}});
+        for (size_t at = 0;;) {
+            const auto* entry = reinterpret_cast<const nt::FileDirectoryInformation*>(chunk.data() + at);
+            if (StopAsked())
+                break;
+            if (options_.ReduceMem != kBool32False)
+                Sleep(10);
+            if (callbacks_.Pump && files_ % 10 == 0)
+                callbacks_.Pump();
+            if (!StopAsked())
+                HandleEntry(access, folder, std::wstring(entry->FileName, entry->FileNameLength / sizeof(WCHAR)),
+                            entry->FileAttributes);
+            if (entry->NextEntryOffset == 0)
+                break;
+            at += entry->NextEntryOffset;
+        }
+        Finish(access, folder); // this chunk's unit
     }
 
-    void Report(std::wstring relative, StayReason reason, nt::Status status)
+    void HandleEntry(EntryAccess& access, const FolderPtr& folder, const std::wstring& name, std::uint32_t listed)
     {
-        if (callbacks_.Stayed)
-            callbacks_.Stayed->Add({std::move(relative), reason, status});
-    }
-
-    // An entry that was to go and stays.
-    void Left(bool folder, StayReason reason, nt::Status status = 0)
-    {
-        Count(folder);
-        ++counts_.LeftCount;
-        Report(Relative(name_), reason, status);
-        Stays();
-    }
-
-    void Left(bool folder, nt::Status status) { Left(folder, ReasonOf(status), status); }
-
-    // A file the options keep.
-    void Kept()
-    {
-        Count(false);
-        ++counts_.KeptCount;
-        Report(Relative(name_), Depth0() ? StayReason::KeptSkipMain : StayReason::KeptRecurseOff, 0);
-        Stays();
-    }
-
-    void Stays()
-    {
-        frames_.back().held = true;
-        ++frames_.back().stayed;
-    }
-
-    void Handle(std::uint32_t listed)
-    {
-        if (name_ == L"." || name_ == L"..")
+        if (name == L"." || name == L"..")
             return;
         const bool listedFolder = (listed & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (!IsOneComponent(name_)) {
+        if (!IsOneComponent(name)) {
             // Names no handle-relative open can take as one entry.
-            Left(listedFolder, StayReason::BadName, nt::kStatusObjectNameInvalid);
+            Left(*folder, name, listedFolder, StayReason::BadName, nt::kStatusObjectNameInvalid);
             return;
         }
-        const bool removeFiles = Depth0() ? options_.SkipMain == kBool32False : options_.Recurse != kBool32False;
-        if (!listedFolder && !removeFiles) {
-            Kept();
+        if (listedFolder) {
+            // Opened and judged as a task of its own, by whichever worker is free.
+            ++folder->pending;
+            Push({folder, name});
             return;
         }
-        if (!listedFolder && !access_.GuardByName()) {
+        if (!RemoveFiles(*folder)) {
+            Kept(*folder, name);
+            return;
+        }
+        if (!guard_) {
             // Where handles report links, a file opened for delete-on-close is gone at its close.
-            const nt::Status status = access_.DeleteFileOnClose(frames_.back().handle, name_);
+            const nt::Status status = access.DeleteFileOnClose(folder->handle, name);
             if (nt::Succeeded(status) || Vanished(status)) {
                 Count(false);
                 return;
             }
             if (status != nt::kStatusCannotDelete && status != nt::kStatusAccessDenied &&
                 status != nt::kStatusFileIsADirectory) {
-                Left(false, status);
+                Left(*folder, name, false, ReasonOf(status), status);
                 return;
             }
         }
-        OpenAndHandle(listedFolder, removeFiles);
+        OpenAndJudge(access, folder, name, false);
     }
 
-    void OpenAndHandle(bool listedFolder, bool removeFiles)
+    void EnterSubfolder(EntryAccess& access, const FolderPtr& folder, const std::wstring& name)
+    {
+        if (!StopAsked())
+            OpenAndJudge(access, folder, name, true);
+        Finish(access, folder); // the subfolder's unit, unless it became a folder of its own
+    }
+
+    bool RemoveFiles(const Folder& folder) const
+    {
+        return folder.chosen ? options_.SkipMain == kBool32False : options_.Recurse != kBool32False;
+    }
+
+    void OpenAndJudge(EntryAccess& access, const FolderPtr& folder, const std::wstring& name, bool listedFolder)
     {
         NtHandle entry;
         bool canDelete = false;
         EntryAccess::Inspection inspection;
+        std::wstring reported;
         bool list = listedFolder;
         for (int attempt = 0;; ++attempt) {
-            nt::Status status = access_.Open(frames_.back().handle, name_, list, entry, canDelete);
+            nt::Status status = access.Open(folder->handle, name, list, entry, canDelete);
             if (Vanished(status)) {
                 Count(listedFolder);
                 return;
             }
             if (nt::Succeeded(status))
-                status = access_.Inspect(entry.get(), name_, std::wstring_view(reportedName_), inspection, childName_);
+                status = access.Inspect(entry.get(), name, folder->reported, inspection, reported);
             if (!nt::Succeeded(status)) {
-                Left(listedFolder, status);
+                Left(*folder, name, listedFolder, ReasonOf(status), status);
                 return;
             }
-            const bool folder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            const bool isFolder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             // Listed as a file, a folder now: open it again with the right to list it.
-            if (folder && !list && !inspection.Alien && !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+            if (isFolder && !list && !inspection.Alien && !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
                 attempt == 0) {
                 list = true;
                 continue;
             }
             break;
         }
-        const bool folder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        const bool plainFolder = folder && !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        const bool isFolder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const bool plainFolder = isFolder && !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT);
         std::uint64_t index = 0;
-        if (inspection.Alien || (!folder && access_.GuardByName() && !twins_.Empty() &&
-                                 (!nt::Succeeded(QueryFileIndex(entry.get(), index)) || twins_.Holds(index)))) {
-            Left(folder || listedFolder, StayReason::Link);
-            return;
-        }
-        if (plainFolder && !SameVolume(entry.get(), index)) {
-            Left(true, mountSeen_ ? StayReason::OtherVolume : StayReason::Link);
+        if (inspection.Alien || (!isFolder && guard_ && !root_.Twins().Empty() &&
+                                 (!nt::Succeeded(QueryFileIndex(entry.get(), index)) || root_.Twins().Holds(index)))) {
+            Left(*folder, name, isFolder || listedFolder, StayReason::Link, 0);
             return;
         }
         if (plainFolder) {
-            Enter(std::move(entry), inspection.Attributes, canDelete, index);
+            StayReason refused = StayReason::Failed;
+            if (!OnThisVolume(*folder, name, entry.get(), reported, index, refused)) {
+                Left(*folder, name, true, refused, 0);
+                return;
+            }
+            Count(true);
+            auto child = std::make_shared<Folder>();
+            child->parent = folder;
+            child->handle = entry.get();
+            child->owned = std::move(entry);
+            child->name = name;
+            child->reported = std::move(reported);
+            child->index = index;
+            child->attributes = inspection.Attributes;
+            child->canDelete = canDelete;
+            // The child holds the parent's unit for it until it is complete.
+            ++folder->pending;
+            Push({std::move(child), {}});
             return;
         }
-        if (!folder && !removeFiles) {
-            Kept();
+        if (!isFolder && !RemoveFiles(*folder)) {
+            Kept(*folder, name);
             return;
         }
         // A file, or a link of either kind: the entry itself goes, whatever it points to stays.
         if (StopAsked())
             return;
         const nt::Status status =
-            canDelete ? access_.Dispose(entry.get(), inspection.Attributes) : nt::kStatusAccessDenied;
+            canDelete ? access.Dispose(entry.get(), inspection.Attributes) : nt::kStatusAccessDenied;
         if (nt::Succeeded(status))
-            Count(folder);
+            Count(isFolder);
         else
-            Left(folder, status);
+            Left(*folder, name, isFolder, ReasonOf(status), status);
     }
 
     // A folder to enter is on the volume of the folder listing it, not a mount of another one. With the
-    // name guard its own parent must be the folder that listed it (a link's target has another), it must
-    // not be a Linux mount point, and `index` gets its file index.
-    bool SameVolume(HANDLE folder, std::uint64_t& index)
+    // name guard its own parent must be the folder that listed it (a link's target has another), and
+    // `index` gets its file index.
+    bool OnThisVolume(const Folder& folder, const std::wstring& name, HANDLE entry, const std::wstring& reported,
+                      std::uint64_t& index, StayReason& refused) const
     {
-        mountSeen_ = true;
-        if (!access_.GuardByName())
-            return volumeSerial_ == 0 || QueryVolumeSerial(folder) == volumeSerial_;
-        if (mounts_.Holds(childName_))
+        refused = StayReason::OtherVolume;
+        if (!guard_)
+            return volumeSerial_ == 0 || QueryVolumeSerial(entry) == volumeSerial_;
+        if (mounts_.Holds(reported))
             return false;
-        mountSeen_ = false; // from here on, a link's target
+        refused = StayReason::Link;
         std::uint64_t holder = 0;
-        return nt::Succeeded(QueryFileIndex(folder, index)) &&
-               nt::Succeeded(QueryParentIndex(frames_.back().handle, name_, index, holder)) &&
-               holder == frames_.back().index;
+        return nt::Succeeded(QueryFileIndex(entry, index)) &&
+               nt::Succeeded(QueryParentIndex(folder.handle, name, index, holder)) && holder == folder.index;
     }
 
-    void Enter(NtHandle folder, std::uint32_t attributes, bool canDelete, std::uint64_t index)
+    // One unit of `folder`'s work is over; a folder whose work is all over is complete: it is removed
+    // (the chosen folder is left to the caller) and its parent's unit for it is over in turn.
+    void Finish(EntryAccess& access, FolderPtr folder)
     {
-        Frame& parent = frames_.back();
-        if (parent.inScratch) {
-            // The shared buffer is about to serve the subfolder: keep what the parent still has to handle.
-            parent.kept.assign(listing_.begin() + static_cast<std::ptrdiff_t>(parent.at),
-                               listing_.begin() + static_cast<std::ptrdiff_t>(parent.end));
-            parent.end -= parent.at;
-            parent.at = 0;
-            parent.inScratch = false;
-        }
-        ++counts_.DirCount;
-        Frame child;
-        child.handle = folder.get();
-        child.owned = std::move(folder);
-        child.attributes = attributes;
-        child.canDelete = canDelete;
-        child.index = index;
-        child.name = name_;
-        if (access_.GuardByName()) {
-            reportedName_ = childName_;
-            child.nameLength = reportedName_.size();
-        }
-        frames_.push_back(std::move(child));
-    }
-
-    // A folder's listing is over: a subfolder is removed through its handle, the chosen folder is left
-    // to the caller.
-    void Leave()
-    {
-        Frame done = std::move(frames_.back());
-        frames_.pop_back();
-        CountWhatStayedUnseen(done);
-        if (frames_.empty()) {
-            counts_.RootHeld = done.held;
-            return;
-        }
-        if (StopAsked()) {
-            Stays();
-            return;
-        }
-        const nt::Status status =
-            done.canDelete ? access_.Dispose(done.handle, done.attributes) : nt::kStatusAccessDenied;
-        if (!nt::Succeeded(status)) {
-            if (!done.held) {
-                ++counts_.LeftCount; // in use or denied, not merely holding what stayed
-                Report(Relative(done.name), ReasonOf(status), status);
+        while (folder && --folder->pending == 0) {
+            CountWhatStayedUnseen(*folder);
+            if (folder->chosen) {
+                rootHeld_ = folder->held.load();
+                rootDone_ = true;
+                return;
             }
-            Stays();
+            Folder& parent = *folder->parent;
+            if (StopAsked()) {
+                Stays(parent);
+            } else {
+                const nt::Status status =
+                    folder->canDelete ? access.Dispose(folder->handle, folder->attributes) : nt::kStatusAccessDenied;
+                if (!nt::Succeeded(status)) {
+                    if (!folder->held) {
+                        ++left_; // in use or denied, not merely holding what stayed
+                        Report(Relative(parent, folder->name), ReasonOf(status), status);
+                    }
+                    Stays(parent);
+                }
+            }
+            folder->owned.reset(); // a folder marked for deletion goes with its handle
+            FolderPtr up = folder->parent;
+            folder = std::move(up);
         }
-        if (access_.GuardByName())
-            reportedName_.resize(frames_.back().nameLength);
     }
 
     // A removal can fail when its handle closes (Wine: a folder the user may not write to), and another
     // program can add entries: the folder is listed again, and what it still holds beyond what is known
     // to stay was to go and stays.
-    void CountWhatStayedUnseen(Frame& done)
+    void CountWhatStayedUnseen(Folder& folder)
     {
+        std::vector<unsigned char> listing(kListingSize);
         // A second look, entry by entry, only when the folder holds more than is known to stay.
-        if (CountPresent(done.handle, false) <= done.stayed)
+        if (CountPresent(folder.handle, listing, nullptr) <= folder.stayed)
             return;
-        const std::uint32_t present = CountPresent(done.handle, true);
-        if (present > done.stayed) {
-            counts_.LeftCount += present - done.stayed;
-            done.held = true;
+        EntryAccess access(false, {});
+        const std::uint32_t present = CountPresent(folder.handle, listing, &access);
+        if (present > folder.stayed) {
+            left_ += present - folder.stayed;
+            folder.held = true;
             // The names are not told apart from those already reported: the folder stands for them.
-            Report(Relative(done.name), StayReason::Failed, nt::kStatusDirectoryNotEmpty);
+            Report(folder.parent ? Relative(*folder.parent, folder.name) : std::wstring(), StayReason::Failed,
+                   nt::kStatusDirectoryNotEmpty);
         }
     }
 
-    std::uint32_t CountPresent(HANDLE folder, bool openEach)
+    // Entries listed in `folder`; with `access`, an entry marked for deletion by someone else, or gone
+    // since the listing, is not counted.
+    static std::uint32_t CountPresent(HANDLE folder, std::vector<unsigned char>& listing, const EntryAccess* access)
     {
         std::uint32_t present = 0;
         for (BOOLEAN restart = TRUE;; restart = FALSE) {
             nt::IoStatusBlock io{};
             const nt::Status status =
-                NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, listing_.data(), kListingSize,
+                NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, listing.data(), kListingSize,
                                      nt::kFileDirectoryInformation, FALSE, nullptr, restart);
             if (status != 0 || io.Information == 0)
                 return present;
             for (size_t at = 0;;) {
-                const auto* entry = reinterpret_cast<const nt::FileDirectoryInformation*>(listing_.data() + at);
+                const auto* entry = reinterpret_cast<const nt::FileDirectoryInformation*>(listing.data() + at);
                 const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(WCHAR));
-                if (name != L"." && name != L".." && !(openEach && GoneOnItsOwn(folder, name)))
+                if (name != L"." && name != L".." && !(access && GoneOnItsOwn(*access, folder, name)))
                     ++present;
                 if (entry->NextEntryOffset == 0)
                     break;
@@ -384,30 +433,86 @@ class Walk
         }
     }
 
-    // Marked for deletion by someone else, or gone since the listing.
-    bool GoneOnItsOwn(HANDLE folder, std::wstring_view name) const
+    static bool GoneOnItsOwn(const EntryAccess& access, HANDLE folder, std::wstring_view name)
     {
         if (!IsOneComponent(name))
             return false;
         NtHandle entry;
         bool canDelete = false;
-        return Vanished(access_.Open(folder, name, false, entry, canDelete));
+        return Vanished(access.Open(folder, name, false, entry, canDelete));
     }
 
+    void Count(bool folder)
+    {
+        if (folder) {
+            const std::uint32_t dirs = ++dirs_;
+            if (callbacks_.DirsSoFar)
+                callbacks_.DirsSoFar->store(dirs, std::memory_order_relaxed);
+        } else {
+            const std::uint32_t files = ++files_;
+            if (callbacks_.FilesSoFar)
+                callbacks_.FilesSoFar->store(files, std::memory_order_relaxed);
+        }
+    }
+
+    static void Stays(Folder& folder)
+    {
+        folder.held = true;
+        ++folder.stayed;
+    }
+
+    // An entry of `folder` that was to go and stays.
+    void Left(Folder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status)
+    {
+        Count(isFolder);
+        ++left_;
+        Report(Relative(folder, name), reason, status);
+        Stays(folder);
+    }
+
+    // A file the options keep.
+    void Kept(Folder& folder, const std::wstring& name)
+    {
+        Count(false);
+        ++kept_;
+        Report(Relative(folder, name), folder.chosen ? StayReason::KeptSkipMain : StayReason::KeptRecurseOff, 0);
+        Stays(folder);
+    }
+
+    // The name of `name` in `folder`, relative to the chosen folder (for display only).
+    static std::wstring Relative(const Folder& folder, std::wstring_view name)
+    {
+        std::wstring relative(name);
+        for (const Folder* at = &folder; at && !at->chosen; at = at->parent.get())
+            relative = at->name + (relative.empty() ? L"" : L"\\") + relative;
+        return relative;
+    }
+
+    void Report(std::wstring relative, StayReason reason, nt::Status status)
+    {
+        if (!callbacks_.Stayed)
+            return;
+        std::lock_guard lock(stayedLock_);
+        callbacks_.Stayed->Add({std::move(relative), reason, status});
+    }
+
+    const RootFolder& root_;
     const EraseOptions& options_;
     const EraseCallbacks& callbacks_;
-    EntryAccess access_;
-    std::vector<unsigned char> listing_;
-    std::vector<Frame> frames_;
-    EraseCounts counts_;
-    std::wstring name_;
-    // With the name guard: the reported name of the folder being walked, and of the entry just opened.
-    std::wstring reportedName_;
-    std::wstring childName_;
-    const TwinIndexes& twins_;
-    ULONG volumeSerial_;
+    const bool guard_;
+    const ULONG volumeSerial_;
     MountTable mounts_;
-    bool mountSeen_ = false;
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::vector<Task> tasks_; // newest last: taken first, so few folders are open at once
+    unsigned busy_ = 0;
+    bool finished_ = false;
+    std::exception_ptr failure_;
+
+    std::atomic<std::uint32_t> files_{0}, dirs_{1}, left_{0}, kept_{0};
+    std::atomic<bool> rootHeld_{false}, rootDone_{false};
+    std::mutex stayedLock_;
 };
 
 } // namespace
@@ -416,8 +521,8 @@ EraseCounts EraseTree(const RootFolder& root, const EraseOptions& options, const
 {
     if (!root.Valid() || root.IsVolumeRoot() || root.IsLink())
         return {};
-    Walk walk(root, options, callbacks);
-    return walk.Run();
+    Run run(root, options, callbacks);
+    return run.Go();
 }
 
 EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks,

@@ -1,6 +1,6 @@
 #pragma once
-// The erase engine: walks a chosen folder depth first, removes files as the options say, removes each
-// subfolder once its own walk is over and counts what it meets. Every entry is reached relative to its
+// The erase engine: walks a chosen folder on one or more workers, removes files as the options say,
+// removes each subfolder once its own walk is over and counts what it meets. Every entry is reached relative to its
 // parent folder's handle by its exact listed UTF-16 name and judged by what its own handle reports;
 // no path is built for any entry, so nothing outside the chosen folder can be reached. A link is never
 // entered: the link itself goes. Knows nothing of windows; the message pump comes in as a callback.
@@ -41,7 +41,9 @@ struct EraseCounts {
 };
 
 struct EraseCallbacks {
-    // The message pump: called at the top of a listing result's turn while FileCount is a multiple of 10.
+    // Workers sharing the walk: 1 runs it on the caller's thread. "Reduce memory usage" always runs one.
+    unsigned Workers = 1;
+    // With one worker: called at the top of a listing result's turn while FileCount is a multiple of 10.
     std::function<void()> Pump;
     // See ReportedAttributesFilter; empty in the program.
     ReportedAttributesFilter ReportedAttributes;

@@ -9,7 +9,8 @@
 # DeleteFileW/RemoveDirectoryW walk (for reference); 4 rm -rf on the Linux side (the file system's floor);
 # 5 a bare loop of the fastest delete call on known paths (the design's ceiling); 6 the walk the program
 # had before it worked on handles (the baseline); 7 the engine without the name guard it needs under
-# Wine only, as it runs on Windows (the trees hold no links).
+# Wine only, as it runs on Windows (the trees hold no links); 8 the engine with its workers, as the program
+# runs it (1 and 7 run one worker).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -37,8 +38,8 @@ tree=$WINEPREFIX/drive_c/pwbench/tree
 wintree='C:\pwbench\tree'
 mkdir -p "$(dirname "$tree")"
 
-names=("" "engine (EraseTree)" "cmd rmdir /s /q" "DeleteFileW walk" "rm -rf (Linux)" "bare call loop" "baseline (path walk)" "engine, Windows path")
-modes=("" engine rmdir plain "" bare baseline engine-unguarded)
+names=("" "engine, one worker" "cmd rmdir /s /q" "DeleteFileW walk" "rm -rf (Linux)" "bare call loop" "baseline (path walk)" "engine, Windows path" "engine, workers")
+modes=("" engine rmdir plain "" bare baseline engine-unguarded engine-workers)
 declare -A times cpus
 
 # Runs way $1 on a fresh tree; prints the seconds it took and the CPU seconds of the erasing process
@@ -65,7 +66,7 @@ run_way() {
 }
 
 # The first runs in a new prefix pay for Wine's start-up work; warm every way up on a small tree.
-for way in 1 2 3 5 6 7; do
+for way in 1 2 3 5 6 7 8; do
     bash bench/make_tree.sh "$tree" 500 10 "$depth"
     wine "$exe" "${modes[way]}" "$wintree" </dev/null >/dev/null
 done
@@ -73,8 +74,8 @@ done
 echo "bench: $files files over $folders folders at depth $depth, $rounds rounds"
 for ((r = 0; r < rounds; r++)); do
     line="round $((r + 1)):"
-    for ((k = 0; k < 7; k++)); do
-        way=$(((r + k) % 7 + 1))
+    for ((k = 0; k < 8; k++)); do
+        way=$(((r + k) % 8 + 1))
         read -r s c < <(run_way "$way")
         times[$way]="${times[$way]:-} $s"
         cpus[$way]="${cpus[$way]:-} $c"
@@ -88,7 +89,7 @@ done
 median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 best() { tr ' ' '\n' | sed '/^$/d' | sort -g | head -1; }
 declare -A med top cpu
-for way in 1 2 3 4 5 6 7; do
+for way in 1 2 3 4 5 6 7 8; do
     med[$way]=$(median <<<"${times[$way]}")
     top[$way]=$(best <<<"${times[$way]}")
     cpu[$way]=$(best <<<"${cpus[$way]}")
@@ -96,7 +97,7 @@ done
 
 echo
 printf '%-26s %8s %10s %9s %10s %8s\n' "way" "best s" "files/s" "vs (1)" "median s" "cpu s"
-for way in 1 2 3 4 5 6 7; do
+for way in 1 2 3 4 5 6 7 8; do
     awk -v n="${names[way]}" -v w="$way" -v s="${top[$way]}" -v e="${top[1]}" -v f="$files" -v m="${med[$way]}" \
         -v c="${cpu[$way]}" \
         'BEGIN { printf "(%d) %-22s %8.3f %10.0f %8.2fx %10.3f %8s\n", w, n, s, (s > 0 ? f / s : 0), (e > 0 ? s / e : 0), m, c }'
@@ -107,10 +108,11 @@ echo
 echo "target (1) <= 0.60 x (6): $(verdict "${top[1]} <= 0.60 * ${top[6]}")"
 echo "target (1) <= 1.15 x (5): $(verdict "${top[1]} <= 1.15 * ${top[5]}")"
 echo "Windows path: (7) <= 0.60 x (6): $(verdict "${top[7]} <= 0.60 * ${top[6]}"), (7) <= 1.15 x (5): $(verdict "${top[7]} <= 1.15 * ${top[5]}")"
+echo "workers: (8) <= 0.85 x (1): $(verdict "${top[8]} <= 0.85 * ${top[1]}")"
 
 if [ -n "$memory" ]; then
     echo
-    echo "engine memory (each size in a fresh process; files/folder as above):"
+    echo "engine memory, with its workers (each size in a fresh process; files/folder as above):"
     printf '%-10s %18s %18s %18s\n' "files" "peak working set" "peak private" "engine heap peak"
     declare -A ws pf
     for n in $memory; do

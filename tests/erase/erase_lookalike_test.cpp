@@ -64,7 +64,9 @@ class LookAlike : public testing::Test
             return {};
         EraseOptions options;
         options.Recurse = kBool32True;
-        return EraseChosenFolder(root, options, {}, [] { return true; });
+        EraseCallbacks callbacks;
+        callbacks.Workers = 4; // the walk as the program runs it
+        return EraseChosenFolder(root, options, callbacks, [] { return true; });
     }
 
     MarkedTree files;

@@ -114,8 +114,8 @@ TEST(EraseRun, WhatStayedIsReportedByNameAndReason)
     EXPECT_EQ(4u, outcome.Counts.KeptCount);
 
     // With Recurse on, the held file is the one that stays, in use.
-    held = CreateFileW((L"\\\\?\\" + Widen(files.Path("tree\\sub\\held.txt"))).c_str(), GENERIC_READ,
-                       FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    held = CreateFileW((L"\\\\?\\" + Widen(files.Path("tree\\sub\\held.txt"))).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     outcome = RunToEnd(Widen(files.Walked()), Recursive());
     CloseHandle(held);
@@ -161,6 +161,75 @@ TEST(EraseRun, AStopEndsTheRunLeavesWhatRemainsAndASecondRunClearsIt)
     EXPECT_EQ(RunEnd::Done, second.End);
     EXPECT_EQ(remaining, second.Counts.FileCount);
     EXPECT_FALSE(files.Exists(L"tree"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(EraseRun, EveryTreeShapeGoesWithOneWorkerOrMany)
+{
+    const struct Shape {
+        const char* what;
+        int width, depth, filesPerFolder;
+    } shapes[] = {
+        {"flat", 1, 0, 300},                              // one folder of files
+        {"deep", 1, 64, 1},                               // 64 levels, a file on each
+        {"one top folder", 1, 3, 20}, {"wide", 40, 1, 5}, // many small folders side by side
+        {"empty root", 0, 0, 0},
+    };
+    for (const Shape& shape : shapes) {
+        for (const unsigned workers : {1u, 4u}) {
+            SCOPED_TRACE(testing::Message() << shape.what << ", " << workers << " workers");
+            MarkedTree files;
+            unsigned expectedFiles = 0, expectedDirs = 1;
+            for (int f = 0; f < (shape.depth == 0 ? shape.filesPerFolder : 0); ++f, ++expectedFiles)
+                files.MakeFile(L"tree\\f" + std::to_wstring(f), f % 3 ? 0 : FILE_ATTRIBUTE_READONLY);
+            for (int w = 0; w < shape.width && shape.depth > 0; ++w) {
+                std::wstring folder = L"tree\\w" + std::to_wstring(w);
+                for (int d = 0; d < shape.depth; ++d) {
+                    files.MakeDir(folder);
+                    ++expectedDirs;
+                    for (int f = 0; f < shape.filesPerFolder; ++f, ++expectedFiles)
+                        files.MakeFile(folder + L"\\f" + std::to_wstring(f));
+                    folder += L"\\d";
+                }
+            }
+            RootFolder root;
+            ASSERT_EQ(0, root.Open(Widen(files.Walked()), RunsUnderWine()));
+            EraseCallbacks callbacks;
+            callbacks.Workers = workers;
+            const EraseCounts counts = EraseChosenFolder(root, Recursive(), callbacks, [] { return true; });
+
+            EXPECT_EQ(expectedFiles, counts.FileCount);
+            EXPECT_EQ(expectedDirs, counts.DirCount);
+            EXPECT_EQ(0u, counts.LeftCount);
+            EXPECT_FALSE(files.Exists(L"tree"));
+            std::string why;
+            EXPECT_TRUE(files.MarkersIntact(why)) << why;
+        }
+    }
+}
+
+TEST(EraseRun, WorkersLeaveAHeldFileAndItsFoldersAndRemoveTheRest)
+{
+    MarkedTree files;
+    for (int d = 0; d < 8; ++d) {
+        files.MakeDir(L"tree\\d" + std::to_wstring(d));
+        files.MakeDir(L"tree\\d" + std::to_wstring(d) + L"\\inner");
+        for (int f = 0; f < 30; ++f)
+            files.MakeFile(L"tree\\d" + std::to_wstring(d) + L"\\inner\\f" + std::to_wstring(f));
+    }
+    HANDLE held = CreateFileW((L"\\\\?\\" + Widen(files.Path("tree\\d5\\inner\\f7"))).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const EraseOutcome outcome = RunToEnd(Widen(files.Walked()), Recursive());
+    CloseHandle(held);
+
+    EXPECT_EQ(240u, outcome.Counts.FileCount);
+    EXPECT_EQ(1u, outcome.Counts.LeftCount);
+    ASSERT_EQ(1u, outcome.Stayed.Entries().size());
+    EXPECT_EQ(L"d5\\inner\\f7", outcome.Stayed.Entries()[0].Name);
+    EXPECT_EQ(std::vector<std::wstring>{L"d5"}, files.List(L"tree"));
+    EXPECT_EQ(std::vector<std::wstring>{L"f7"}, files.List(L"tree\\d5\\inner"));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
