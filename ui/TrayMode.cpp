@@ -33,6 +33,12 @@ void TForm1::TrayIconDblClick(vcl::TObject*)
 
 void TForm1::Exit1Click(vcl::TObject*)
 {
+    if (Erasing()) {
+        // The run stops first; its end runs this command again (EndRun).
+        exitAfterRun_ = true;
+        StopRun();
+        return;
+    }
     try {
         SaveSettings(*this);
     } catch (...) {

@@ -3,6 +3,9 @@
 // bound to them. The handlers live in one file per concern (see the .cpp files beside this one).
 
 #include "Version.h"
+#include "erase/EraseRun.h"
+#include "erase/Stayed.h"
+#include "ui/TaskbarProgress.h"
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
 #include "vcl/ComboBox.h"
@@ -13,10 +16,13 @@
 #include "vcl/Label.h"
 #include "vcl/ListBox.h"
 #include "vcl/Menus.h"
+#include "vcl/MessageWindow.h"
 #include "vcl/PageControl.h"
 #include "vcl/RadioButton.h"
 #include "vcl/StatusBar.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 // The program's version: the caption's second part, equal to the version resource's.
@@ -38,6 +44,7 @@ class TForm1 : public vcl::TForm
     vcl::TEdit* edDir;
     vcl::TButton* Delete;
     vcl::TButton* opnFld;
+    vcl::TButton* Details; // beside the label: what the last run left, and why
     vcl::TTabSheet* TabSheet2;
     vcl::TCheckBox* cbRecurse;
     vcl::TCheckBox* cbSkipMain;
@@ -47,6 +54,7 @@ class TForm1 : public vcl::TForm
     vcl::TCheckBox* cbBalloons;
     vcl::TCheckBox* cbExit;
     vcl::TCheckBox* cbExplorer;
+    vcl::TCheckBox* cbConfirm;
     vcl::TTabSheet* TabSheet3;
     vcl::TRadioButton* RadioButton1;
     vcl::TRadioButton* RadioButton2;
@@ -75,11 +83,17 @@ class TForm1 : public vcl::TForm
     vcl::TPopupMenu* PopupMenu1;
     vcl::TMenuItem* ShowWindow1;
     vcl::TMenuItem* Exit2;
+    // Where a run posts its end and where the progress timer ticks.
+    vcl::TMessageWindow* RunWatch;
 
     // Start-up (uMain.cpp).
     void FormCreate(vcl::TObject* Sender);
-    // The erase command (erase/EraseCommand.cpp).
+    // The erase command (EraseCommand.cpp): starts a run, or stops the one going.
     void DeleteClick(vcl::TObject* Sender);
+    void DetailsClick(vcl::TObject* Sender);
+    void cbSkipMainClick(vcl::TObject* Sender);
+    // A run is going on: from its start until its end has been handled.
+    bool Erasing() const { return run_ != nullptr; }
     // Folder selection (FolderSelection.cpp).
     void opnFldClick(vcl::TObject* Sender);
     void SelectDirectory1Click(vcl::TObject* Sender);
@@ -121,8 +135,21 @@ class TForm1 : public vcl::TForm
     void LoadSavedOptions();   // step 6
     void ApplyCommandLine();   // step 7 (FolderSelection.cpp)
 
-    // An erase run is going on (EraseCommand.cpp).
-    bool erasing_ = false;
+    // The erase run (EraseCommand.cpp).
+    void StartRun(const std::wstring& path, const EraseOptions& options);
+    void StopRun();
+    void ShowRunProgress();
+    void EndRun();
+    void RunWatchSetUp();
+
+    std::unique_ptr<EraseRun> run_; // the run going on, if any
+    std::uint64_t runStart_ = 0;    // GetTickCount64 at its start
+    bool startingRun_ = false;      // between the click and the start: the checks and the question
+    bool exitAfterRun_ = false;     // Exit was chosen during the run
+    bool busyHint_ = false;         // the tray tooltip shows the run
+    std::string shownHint_;         // the tooltip last set during the run
+    TaskbarProgress taskbar_;       // activity on the taskbar button
+    StayedList stayed_;             // what the last run left or kept
 };
 
 extern TForm1* Form1;
