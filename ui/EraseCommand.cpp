@@ -219,7 +219,6 @@ void TForm1::ShowRunProgress()
     if (!Erasing())
         return;
     const EraseProgress progress = run_->Progress();
-    Lbl->SetCaption(ProgressText(progress, GetTickCount64() - runStart_));
     // The tooltip carries the counts while the run is a background one (the box may be ticked late).
     if (cbWorkBackg->Checked() || busyHint_) {
         const std::string hint = BusyHint(progress);
@@ -229,6 +228,7 @@ void TForm1::ShowRunProgress()
         }
         busyHint_ = true;
     }
+    Lbl->SetCaption(ProgressText(progress, GetTickCount64() - runStart_));
 }
 
 void TForm1::cbSkipMainClick(vcl::TObject*)
