@@ -53,6 +53,10 @@ class EraseRun
     EraseRun(const EraseRun&) = delete;
     EraseRun& operator=(const EraseRun&) = delete;
 
+    // The checks before a run, on their own (for a question to the user before Start): nothing is
+    // removed. `protection` says which folder a Refusal::Protected is.
+    static Refusal Check(const std::wstring& path, ProtectedFolder& protection);
+
     // Checks `path` and, unless refused, starts the run. When the run is over (at once for a refusal),
     // `message` is posted to `notify` (wParam 0, lParam 0). `removeRoot`: the chosen folder itself goes
     // at the end unless it holds what stayed; SetRemoveRoot changes it while the run goes on.

@@ -28,7 +28,23 @@ struct Frame {
     size_t nameLength = 0;    // length of the walk's reported name up to this folder (name guard)
     std::uint64_t index = 0;  // the folder's file index (name guard)
     std::uint32_t stayed = 0; // entries of this folder known to stay: kept, left, or holding what stayed
+    std::wstring name;        // as its parent listed it; for the report of what stayed
 };
+
+StayReason ReasonOf(nt::Status status)
+{
+    switch (status) {
+    case nt::kStatusSharingViolation:
+        return StayReason::InUse;
+    case nt::kStatusAccessDenied:
+    case nt::kStatusCannotDelete:
+        return StayReason::AccessDenied;
+    case nt::kStatusObjectNameInvalid:
+        return StayReason::BadName;
+    default:
+        return StayReason::Failed;
+    }
+}
 
 class Walk
 {
@@ -50,6 +66,13 @@ class Walk
     EraseCounts Run()
     {
         while (!frames_.empty()) {
+            if (StopAsked()) {
+                // What was not reached yet stays where it is, the folders on the way included.
+                counts_.Stopped = true;
+                counts_.RootHeld = true;
+                frames_.clear();
+                break;
+            }
             const nt::FileDirectoryInformation* entry = Next(frames_.back());
             if (!entry) {
                 Leave();
@@ -59,6 +82,8 @@ class Walk
                 Sleep(10);
             if (counts_.FileCount % 10 == 0 && callbacks_.Pump)
                 callbacks_.Pump();
+            if (StopAsked())
+                continue;
             // The pump may have run for a while; the entry itself is still where it was in the buffer.
             name_.assign(entry->FileName, entry->FileNameLength / sizeof(WCHAR));
             Handle(entry->FileAttributes);
@@ -90,6 +115,7 @@ class Walk
                     ++counts_.LeftCount;
                     ++frame.stayed;
                     frame.held = true;
+                    Report(Relative(std::wstring_view()), ReasonOf(status), status);
                 }
                 return nullptr;
             }
@@ -103,25 +129,53 @@ class Walk
 
     void Count(bool folder)
     {
-        if (folder)
+        if (folder) {
             ++counts_.DirCount;
-        else
+            if (callbacks_.DirsSoFar)
+                callbacks_.DirsSoFar->store(counts_.DirCount, std::memory_order_relaxed);
+        } else {
             ++counts_.FileCount;
+            if (callbacks_.FilesSoFar)
+                callbacks_.FilesSoFar->store(counts_.FileCount, std::memory_order_relaxed);
+        }
+    }
+
+    bool StopAsked() const { return callbacks_.Stop && callbacks_.Stop->load(std::memory_order_relaxed); }
+
+    // The name of `name` in the folder being walked, relative to the chosen folder (for display only).
+    std::wstring Relative(std::wstring_view name) const
+    {
+        std::wstring relative;
+        for (size_t i = 1; i < frames_.size(); ++i)
+            relative += (i > 1 ? L"\\" : L"") + frames_[i].name;
+        if (!name.empty())
+            relative += (relative.empty() ? L"" : L"\\") + std::wstring(name);
+        return relative;
+    }
+
+    void Report(std::wstring relative, StayReason reason, nt::Status status)
+    {
+        if (callbacks_.Stayed)
+            callbacks_.Stayed->Add({std::move(relative), reason, status});
     }
 
     // An entry that was to go and stays.
-    void Left(bool folder)
+    void Left(bool folder, StayReason reason, nt::Status status = 0)
     {
         Count(folder);
         ++counts_.LeftCount;
+        Report(Relative(name_), reason, status);
         Stays();
     }
+
+    void Left(bool folder, nt::Status status) { Left(folder, ReasonOf(status), status); }
 
     // A file the options keep.
     void Kept()
     {
         Count(false);
         ++counts_.KeptCount;
+        Report(Relative(name_), Depth0() ? StayReason::KeptSkipMain : StayReason::KeptRecurseOff, 0);
         Stays();
     }
 
@@ -137,7 +191,8 @@ class Walk
             return;
         const bool listedFolder = (listed & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (!IsOneComponent(name_)) {
-            Left(listedFolder); // names no handle-relative open can take as one entry
+            // Names no handle-relative open can take as one entry.
+            Left(listedFolder, StayReason::BadName, nt::kStatusObjectNameInvalid);
             return;
         }
         const bool removeFiles = Depth0() ? options_.SkipMain == kBool32False : options_.Recurse != kBool32False;
@@ -154,7 +209,7 @@ class Walk
             }
             if (status != nt::kStatusCannotDelete && status != nt::kStatusAccessDenied &&
                 status != nt::kStatusFileIsADirectory) {
-                Left(false);
+                Left(false, status);
                 return;
             }
         }
@@ -176,7 +231,7 @@ class Walk
             if (nt::Succeeded(status))
                 status = access_.Inspect(entry.get(), name_, std::wstring_view(reportedName_), inspection, childName_);
             if (!nt::Succeeded(status)) {
-                Left(listedFolder);
+                Left(listedFolder, status);
                 return;
             }
             const bool folder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -191,10 +246,13 @@ class Walk
         const bool folder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         const bool plainFolder = folder && !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT);
         std::uint64_t index = 0;
-        if (inspection.Alien || (plainFolder && !SameVolume(entry.get(), index)) ||
-            (!folder && access_.GuardByName() && !twins_.Empty() &&
-             (!nt::Succeeded(QueryFileIndex(entry.get(), index)) || twins_.Holds(index)))) {
-            Left(folder || listedFolder);
+        if (inspection.Alien || (!folder && access_.GuardByName() && !twins_.Empty() &&
+                                 (!nt::Succeeded(QueryFileIndex(entry.get(), index)) || twins_.Holds(index)))) {
+            Left(folder || listedFolder, StayReason::Link);
+            return;
+        }
+        if (plainFolder && !SameVolume(entry.get(), index)) {
+            Left(true, mountSeen_ ? StayReason::OtherVolume : StayReason::Link);
             return;
         }
         if (plainFolder) {
@@ -206,12 +264,14 @@ class Walk
             return;
         }
         // A file, or a link of either kind: the entry itself goes, whatever it points to stays.
+        if (StopAsked())
+            return;
         const nt::Status status =
             canDelete ? access_.Dispose(entry.get(), inspection.Attributes) : nt::kStatusAccessDenied;
         if (nt::Succeeded(status))
             Count(folder);
         else
-            Left(folder);
+            Left(folder, status);
     }
 
     // A folder to enter is on the volume of the folder listing it, not a mount of another one. With the
@@ -219,12 +279,16 @@ class Walk
     // not be a Linux mount point, and `index` gets its file index.
     bool SameVolume(HANDLE folder, std::uint64_t& index)
     {
+        mountSeen_ = true;
         if (!access_.GuardByName())
             return volumeSerial_ == 0 || QueryVolumeSerial(folder) == volumeSerial_;
+        if (mounts_.Holds(childName_))
+            return false;
+        mountSeen_ = false; // from here on, a link's target
         std::uint64_t holder = 0;
         return nt::Succeeded(QueryFileIndex(folder, index)) &&
                nt::Succeeded(QueryParentIndex(frames_.back().handle, name_, index, holder)) &&
-               holder == frames_.back().index && !mounts_.Holds(childName_);
+               holder == frames_.back().index;
     }
 
     void Enter(NtHandle folder, std::uint32_t attributes, bool canDelete, std::uint64_t index)
@@ -245,6 +309,7 @@ class Walk
         child.attributes = attributes;
         child.canDelete = canDelete;
         child.index = index;
+        child.name = name_;
         if (access_.GuardByName()) {
             reportedName_ = childName_;
             child.nameLength = reportedName_.size();
@@ -263,11 +328,17 @@ class Walk
             counts_.RootHeld = done.held;
             return;
         }
+        if (StopAsked()) {
+            Stays();
+            return;
+        }
         const nt::Status status =
             done.canDelete ? access_.Dispose(done.handle, done.attributes) : nt::kStatusAccessDenied;
         if (!nt::Succeeded(status)) {
-            if (!done.held)
+            if (!done.held) {
                 ++counts_.LeftCount; // in use or denied, not merely holding what stayed
+                Report(Relative(done.name), ReasonOf(status), status);
+            }
             Stays();
         }
         if (access_.GuardByName())
@@ -286,6 +357,8 @@ class Walk
         if (present > done.stayed) {
             counts_.LeftCount += present - done.stayed;
             done.held = true;
+            // The names are not told apart from those already reported: the folder stands for them.
+            Report(Relative(done.name), StayReason::Failed, nt::kStatusDirectoryNotEmpty);
         }
     }
 
@@ -334,6 +407,7 @@ class Walk
     const TwinIndexes& twins_;
     ULONG volumeSerial_;
     MountTable mounts_;
+    bool mountSeen_ = false;
 };
 
 } // namespace
@@ -352,11 +426,18 @@ EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, con
     EraseCounts counts = EraseTree(root, options, callbacks);
     if (!root.Valid() || root.IsVolumeRoot())
         return counts;
+    if (counts.Stopped) {
+        root.Close();
+        return counts;
+    }
     const bool remove = removeRoot();
     const bool marked = remove && nt::Succeeded(root.Remove());
     root.Close(); // a folder marked for deletion goes with its last handle
     // Under Wine the removal itself happens at that close and can still fail there.
-    if (remove && (!marked || root.StillThere()) && !counts.RootHeld)
+    if (remove && (!marked || root.StillThere()) && !counts.RootHeld) {
         ++counts.LeftCount;
+        if (callbacks.Stayed)
+            callbacks.Stayed->Add({L"", root.IsLink() ? StayReason::Link : StayReason::Failed, 0});
+    }
     return counts;
 }

@@ -170,4 +170,3 @@ ProtectedFolder ProtectionOf(const RootFolder& root)
         return ProtectedFolder::Profile;
     return ProtectedFolder::None;
 }
-

@@ -1,0 +1,166 @@
+// One erase run on its own thread: the checks before it, its progress, a stop, and the report of what
+// stayed, entry by entry with its reason.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "erase/EraseRun.h"
+#include "tests/support/TempTree.h"
+
+namespace
+{
+
+constexpr UINT kRunOver = WM_APP + 1;
+
+// A message-only window that receives the run's end message.
+class EndWindow
+{
+  public:
+    EndWindow() : hwnd_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {}
+    ~EndWindow() { DestroyWindow(hwnd_); }
+    HWND Handle() const { return hwnd_; }
+    // Waits for the run's end message; `whileWaiting` runs between messages.
+    void WaitForEnd()
+    {
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            if (msg.hwnd == hwnd_ && msg.message == kRunOver)
+                return;
+            DispatchMessageW(&msg);
+        }
+    }
+
+  private:
+    HWND hwnd_;
+};
+
+EraseOutcome RunToEnd(const std::wstring& path, const EraseOptions& options, bool removeRoot = true)
+{
+    EndWindow window;
+    EraseRun run;
+    run.Start(path, options, removeRoot, window.Handle(), kRunOver);
+    window.WaitForEnd();
+    return run.Take();
+}
+
+EraseOptions Recursive()
+{
+    EraseOptions options;
+    options.Recurse = kBool32True;
+    return options;
+}
+
+} // namespace
+
+TEST(EraseRun, RefusalsComeBackWithoutAnythingRemoved)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\mine.txt");
+    const struct {
+        std::wstring path;
+        Refusal refusal;
+    } cases[] = {
+        {L"", Refusal::Missing},
+        {L"tree", Refusal::NotAbsolute},
+        {Widen(files.Path("missing")), Refusal::Missing},
+        {L"Q:\\", Refusal::Protected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path));
+        ProtectedFolder protection;
+        EXPECT_EQ(c.refusal, EraseRun::Check(c.path, protection));
+        const EraseOutcome outcome = RunToEnd(c.path, Recursive());
+        EXPECT_EQ(c.refusal, outcome.Refused);
+        EXPECT_EQ(0u, outcome.Counts.FileCount);
+    }
+    EXPECT_TRUE(files.Exists(L"tree\\mine.txt"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(EraseRun, WhatStayedIsReportedByNameAndReason)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\top.txt");
+    files.MakeDir(L"tree\\sub");
+    files.MakeFile(L"tree\\sub\\kept.txt");
+    files.MakeFile(L"tree\\sub\\held.txt");
+    files.MakeDir(L"tree\\sub\\deeper");
+    files.MakeFile(L"tree\\sub\\deeper\\kept2.txt");
+    // Held open without delete sharing: in use by another program.
+    HANDLE held = CreateFileW((L"\\\\?\\" + Widen(files.Path("tree\\sub\\held.txt"))).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+
+    EraseOptions options; // Recurse off: files below the chosen folder stay
+    options.SkipMain = kBool32True;
+    EraseOutcome outcome = RunToEnd(Widen(files.Walked()), options, false);
+    CloseHandle(held);
+
+    EXPECT_EQ(RunEnd::Done, outcome.End);
+    std::map<std::wstring, StayReason> stayed;
+    for (const StayedEntry& entry : outcome.Stayed.Entries())
+        stayed[entry.Name] = entry.Reason;
+    const std::map<std::wstring, StayReason> expected = {
+        {L"top.txt", StayReason::KeptSkipMain},
+        {L"sub\\kept.txt", StayReason::KeptRecurseOff},
+        {L"sub\\held.txt", StayReason::KeptRecurseOff},
+        {L"sub\\deeper\\kept2.txt", StayReason::KeptRecurseOff},
+    };
+    EXPECT_EQ(expected, stayed);
+    EXPECT_EQ(4u, outcome.Counts.KeptCount);
+
+    // With Recurse on, the held file is the one that stays, in use.
+    held = CreateFileW((L"\\\\?\\" + Widen(files.Path("tree\\sub\\held.txt"))).c_str(), GENERIC_READ,
+                       FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    outcome = RunToEnd(Widen(files.Walked()), Recursive());
+    CloseHandle(held);
+    ASSERT_EQ(1u, outcome.Stayed.Entries().size());
+    EXPECT_EQ(L"sub\\held.txt", outcome.Stayed.Entries()[0].Name);
+    EXPECT_EQ(StayReason::InUse, outcome.Stayed.Entries()[0].Reason);
+    EXPECT_EQ(1u, outcome.Counts.LeftCount);
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(EraseRun, AStopEndsTheRunLeavesWhatRemainsAndASecondRunClearsIt)
+{
+    MarkedTree files;
+    for (int d = 0; d < 20; ++d) {
+        files.MakeDir(L"tree\\d" + std::to_wstring(d));
+        for (int f = 0; f < 50; ++f)
+            files.MakeFile(L"tree\\d" + std::to_wstring(d) + L"\\f" + std::to_wstring(f));
+    }
+    EndWindow window;
+    EraseRun run;
+    EraseOptions options = Recursive();
+    options.ReduceMem = kBool32True; // 10 ms an entry: the run is still going when the stop comes
+    run.Start(Widen(files.Walked()), options, true, window.Handle(), kRunOver);
+    // Stop once the progress shows the run under way.
+    while (run.Progress().FileCount < 20)
+        Sleep(1);
+    run.Stop();
+    window.WaitForEnd();
+    const EraseOutcome stopped = run.Take();
+
+    EXPECT_EQ(RunEnd::Stopped, stopped.End);
+    EXPECT_GE(stopped.Counts.FileCount, 20u);
+    EXPECT_LT(stopped.Counts.FileCount, 1000u);
+    EXPECT_TRUE(files.Exists(L"tree"));
+    size_t remaining = 0;
+    for (int d = 0; d < 20; ++d)
+        remaining += files.CountEntries(L"tree\\d" + std::to_wstring(d));
+    // Nothing was removed after the stop: what the run counted is what is gone.
+    EXPECT_EQ(1000u - stopped.Counts.FileCount, remaining);
+
+    const EraseOutcome second = RunToEnd(Widen(files.Walked()), Recursive());
+    EXPECT_EQ(RunEnd::Done, second.End);
+    EXPECT_EQ(remaining, second.Counts.FileCount);
+    EXPECT_FALSE(files.Exists(L"tree"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
