@@ -12,6 +12,7 @@
 #include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
 #include "ui/RunQuestion.h"
+#include "ui/TaskbarProgress.h"
 #include "ui/WhatStayed.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
@@ -156,18 +157,50 @@ bool EndOfProgramRequested(const TForm1& form)
 
 } // namespace
 
+// What the window keeps of a run: the run itself while it goes, and what the last one left.
+struct TForm1::RunState {
+    std::unique_ptr<EraseRun> run; // the run going on, if any
+    std::uint64_t start = 0;       // GetTickCount64 at its start
+    bool starting = false;         // between the click and the start: the checks and the question
+    bool exitAfter = false;        // Exit was chosen during the run
+    bool busyHint = false;         // the tray tooltip shows the run
+    std::string shownHint;         // the tooltip last set during the run
+    TaskbarProgress taskbar;       // activity on the taskbar button
+    StayedList stayed;             // what the last run left or kept
+};
+
+// A run still going stops here, before the window's components go.
+TForm1::~TForm1() = default;
+
+void TForm1::RunStateDelete::operator()(RunState* state) const
+{
+    delete state;
+}
+
+TForm1::RunState& TForm1::Run()
+{
+    if (!run_)
+        run_.reset(new RunState);
+    return *run_;
+}
+
+bool TForm1::Erasing() const
+{
+    return run_ && run_->run;
+}
+
 void TForm1::DeleteClick(vcl::TObject*)
 {
     if (Erasing()) {
         // "Delete" reads "Stop" during a run.
-        if (GetTickCount64() - runStart_ >= kStopGraceMs)
+        if (GetTickCount64() - Run().start >= kStopGraceMs)
             StopRun();
         return;
     }
-    if (startingRun_) // a click sent while the question is open
+    if (Run().starting) // a click sent while the question is open
         return;
-    startingRun_ = true;
-    const auto started = base::scope_exit([this] { startingRun_ = false; });
+    Run().starting = true;
+    const auto started = base::scope_exit([this] { Run().starting = false; });
     Lbl->SetCaption("");
     Details->Hide();
 
@@ -194,63 +227,74 @@ void TForm1::DeleteClick(vcl::TObject*)
 
 void TForm1::StartRun(const std::wstring& path, const EraseOptions& options)
 {
-    run_ = std::make_unique<EraseRun>();
-    runStart_ = GetTickCount64();
-    exitAfterRun_ = false;
-    busyHint_ = false;
+    RunState& state = Run();
+    state.run = std::make_unique<EraseRun>();
+    state.start = GetTickCount64();
+    state.exitAfter = false;
+    state.busyHint = false;
     Delete->SetCaption(kStopCaption);
     if (cbWorkBackg->Checked())
         StartBackgroundRun(*this);
     ShowRunProgress();
     RunWatch->StartTimer(kProgressMs);
-    taskbar_.Busy(vcl::Application.Handle());
+    state.taskbar.Busy(vcl::Application.Handle());
     // The box is read again when the walk is over: the user may change it during the run.
-    run_->Start(path, options, !cbSkipMain->Checked(), RunWatch->Handle(), kRunEnded);
+    state.run->Start(path, options, !cbSkipMain->Checked(), RunWatch->Handle(), kRunEnded);
 }
 
 void TForm1::StopRun()
 {
     if (Erasing())
-        run_->Stop();
+        run_->run->Stop();
+}
+
+void TForm1::RequestExitAfterRun()
+{
+    if (!Erasing())
+        return;
+    Run().exitAfter = true;
+    StopRun();
 }
 
 void TForm1::ShowRunProgress()
 {
     if (!Erasing())
         return;
-    const EraseProgress progress = run_->Progress();
+    RunState& state = Run();
+    const EraseProgress progress = state.run->Progress();
     // The tooltip carries the counts while the run is a background one (the box may be ticked late).
-    if (cbWorkBackg->Checked() || busyHint_) {
+    if (cbWorkBackg->Checked() || state.busyHint) {
         const std::string hint = BusyHint(progress);
-        if (hint != shownHint_ && !TrayIcon->Disposed()) {
+        if (hint != state.shownHint && !TrayIcon->Disposed()) {
             TrayIcon->SetHint(hint);
-            shownHint_ = hint;
+            state.shownHint = hint;
         }
-        busyHint_ = true;
+        state.busyHint = true;
     }
-    Lbl->SetCaption(ProgressText(progress, GetTickCount64() - runStart_));
+    Lbl->SetCaption(ProgressText(progress, GetTickCount64() - state.start));
 }
 
 void TForm1::cbSkipMainClick(vcl::TObject*)
 {
     // Whether the chosen folder goes is decided at the end of the walk, by the box as it is then.
     if (Erasing())
-        run_->SetRemoveRoot(!cbSkipMain->Checked());
+        run_->run->SetRemoveRoot(!cbSkipMain->Checked());
 }
 
 void TForm1::EndRun()
 {
-    if (!Erasing() || run_->Running())
+    if (!Erasing() || run_->run->Running())
         return; // a stray message, or not this run's end yet
+    RunState& state = Run();
     RunWatch->StopTimer();
-    taskbar_.Idle();
-    EraseOutcome outcome = run_->Take();
-    run_.reset();
-    shownHint_.clear();
+    state.taskbar.Idle();
+    EraseOutcome outcome = state.run->Take();
+    state.run.reset();
+    state.shownHint.clear();
     Delete->SetCaption(kDeleteCaption);
-    if (busyHint_ && !TrayIcon->Disposed())
+    if (state.busyHint && !TrayIcon->Disposed())
         TrayIcon->SetHint(vcl::Application.Title());
-    busyHint_ = false;
+    state.busyHint = false;
 
     if (outcome.Refused != Refusal::None) {
         // The folder changed between the checks and the start: nothing of it went.
@@ -263,11 +307,11 @@ void TForm1::EndRun()
 
     Lbl->SetCaption(Summary(outcome));
     const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 || outcome.Counts.KeptCount > 0;
-    stayed_ = std::move(outcome.Stayed);
+    state.stayed = std::move(outcome.Stayed);
     Details->SetVisible(anythingStayed);
 
-    if (exitAfterRun_) { // chosen during the run, which it stopped: now it ends the program
-        exitAfterRun_ = false;
+    if (state.exitAfter) { // chosen during the run, which it stopped: now it ends the program
+        state.exitAfter = false;
         Exit1->Click();
         return;
     }
@@ -285,7 +329,7 @@ void TForm1::EndRun()
 
 void TForm1::DetailsClick(vcl::TObject*)
 {
-    ShowWhatStayed(stayed_);
+    ShowWhatStayed(Run().stayed);
 }
 
 void TForm1::RunWatchSetUp()

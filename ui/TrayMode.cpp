@@ -35,8 +35,7 @@ void TForm1::Exit1Click(vcl::TObject*)
 {
     if (Erasing()) {
         // The run stops first; its end runs this command again (EndRun).
-        exitAfterRun_ = true;
-        StopRun();
+        RequestExitAfterRun();
         return;
     }
     try {

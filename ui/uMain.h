@@ -3,9 +3,6 @@
 // bound to them. The handlers live in one file per concern (see the .cpp files beside this one).
 
 #include "Version.h"
-#include "erase/EraseRun.h"
-#include "erase/Stayed.h"
-#include "ui/TaskbarProgress.h"
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
 #include "vcl/ComboBox.h"
@@ -21,9 +18,10 @@
 #include "vcl/RadioButton.h"
 #include "vcl/StatusBar.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
+
+struct EraseOptions;
 
 // The program's version: the caption's second part, equal to the version resource's.
 inline constexpr char AppVersion[] = PURGEWELL_VERSION_STR;
@@ -32,6 +30,7 @@ class TForm1 : public vcl::TForm
 {
   public:
     explicit TForm1(vcl::TComponent* Owner);
+    ~TForm1() override;
     const char* ClassName() const override { return "TForm1"; }
 
     // Banner, pages, status bar: in the order the window creates them.
@@ -93,7 +92,7 @@ class TForm1 : public vcl::TForm
     void DetailsClick(vcl::TObject* Sender);
     void cbSkipMainClick(vcl::TObject* Sender);
     // A run is going on: from its start until its end has been handled.
-    bool Erasing() const { return run_ != nullptr; }
+    bool Erasing() const;
     // Folder selection (FolderSelection.cpp).
     void opnFldClick(vcl::TObject* Sender);
     void SelectDirectory1Click(vcl::TObject* Sender);
@@ -136,20 +135,19 @@ class TForm1 : public vcl::TForm
     void ApplyCommandLine();   // step 7 (FolderSelection.cpp)
 
     // The erase run (EraseCommand.cpp).
+    struct RunState;
+    RunState& Run();
     void StartRun(const std::wstring& path, const EraseOptions& options);
     void StopRun();
+    void RequestExitAfterRun();
     void ShowRunProgress();
     void EndRun();
     void RunWatchSetUp();
 
-    std::unique_ptr<EraseRun> run_; // the run going on, if any
-    std::uint64_t runStart_ = 0;    // GetTickCount64 at its start
-    bool startingRun_ = false;      // between the click and the start: the checks and the question
-    bool exitAfterRun_ = false;     // Exit was chosen during the run
-    bool busyHint_ = false;         // the tray tooltip shows the run
-    std::string shownHint_;         // the tooltip last set during the run
-    TaskbarProgress taskbar_;       // activity on the taskbar button
-    StayedList stayed_;             // what the last run left or kept
+    struct RunStateDelete {
+        void operator()(RunState* state) const;
+    };
+    std::unique_ptr<RunState, RunStateDelete> run_; // made at the first run
 };
 
 extern TForm1* Form1;
