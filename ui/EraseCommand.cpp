@@ -161,6 +161,7 @@ bool EndOfProgramRequested(const TForm1& form)
 struct TForm1::RunState {
     std::unique_ptr<EraseRun> run; // the run going on, if any
     std::uint64_t start = 0;       // GetTickCount64 at its start
+    std::wstring path;             // the chosen folder as the user gave it
     bool starting = false;         // between the click and the start: the checks and the question
     bool exitAfter = false;        // Exit was chosen during the run
     bool busyHint = false;         // the tray tooltip shows the run
@@ -230,6 +231,7 @@ void TForm1::StartRun(const std::wstring& path, const EraseOptions& options)
     RunState& state = Run();
     state.run = std::make_unique<EraseRun>();
     state.start = GetTickCount64();
+    state.path = path;
     state.exitAfter = false;
     state.busyHint = false;
     Delete->SetCaption(kStopCaption);
@@ -299,9 +301,9 @@ void TForm1::EndRun()
     if (outcome.Refused != Refusal::None) {
         // The folder changed between the checks and the start: nothing of it went.
         Lbl->SetCaption("");
-        if (cbWorkBackg->Checked() && !EndOfProgramRequested(*this))
-            EndBackgroundRun(*this, outcome);
-        ShowRefusal(*this, outcome.Refused, outcome.Protection, edDir->WideText());
+        if (!Visible() && !EndOfProgramRequested(*this))
+            TrayIcon->ShowMainForm(); // back for the message, without a "Finished!" balloon
+        ShowRefusal(*this, outcome.Refused, outcome.Protection, state.path);
         return;
     }
 
