@@ -1,18 +1,21 @@
-// The erase command behind the "Delete" button: from the path field to the summary, the removal of the
-// chosen folder and the actions that the options ask for at the end of a run.
+// The erase command behind the "Delete" button: from the path field to a run on the engine's own
+// threads, its progress while it goes, and at its end the summary and the actions that the options ask
+// for. The window's thread never waits for the run: the run posts its end to RunWatch.
 #include <windows.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "base/ScopeExit.h"
 #include "base/SysUtils.h"
-#include "erase/EraseTree.h"
-#include "erase/RootFolder.h"
+#include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
+#include "ui/RunQuestion.h"
+#include "ui/TaskbarProgress.h"
+#include "ui/WhatStayed.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
-#include "vcl/Pump.h"
 
 namespace
 {
@@ -23,7 +26,14 @@ constexpr char kDeleting[] = "Deleting folders... Please wait...";
 constexpr char kBalloonStart[] = "Erasing folders in background...";
 constexpr char kHintBusy[] = "Erasing...";
 constexpr char kBalloonEnd[] = "Finished!";
+constexpr char kStopped[] = "Stopped: ";
+constexpr char kDeleteCaption[] = "Delete";
+constexpr char kStopCaption[] = "Stop";
 constexpr int kBalloonSeconds = 10;
+// A second click this soon after the start is the rest of a double click, not a request to stop.
+constexpr std::uint64_t kStopGraceMs = 500;
+constexpr UINT kProgressMs = 250;
+constexpr UINT kRunEnded = WM_APP + 1;
 
 // Text in the ANSI code page, as the label and the balloon show it.
 std::string Narrow(const std::wstring& text)
@@ -37,20 +47,48 @@ std::string Narrow(const std::wstring& text)
     return narrow;
 }
 
-// What stayed although it was to go, added to a sentence; nothing when everything went.
-std::string WhatStayed(std::uint32_t left)
+std::string Part(std::uint32_t count, const wchar_t* words)
 {
-    if (left == 0)
+    if (count == 0)
         return {};
-    return Narrow(L" \u2014 " + std::to_wstring(left) + L" could not be removed");
+    return Narrow(L" \u2014 " + std::to_wstring(count) + words);
 }
 
-std::string Summary(const EraseCounts& counts)
+// What stayed although it was to go, and what the options kept, added to a sentence.
+std::string WhatStayedParts(const EraseCounts& counts)
+{
+    return Part(counts.LeftCount, L" could not be removed") + Part(counts.KeptCount, L" kept by the options");
+}
+
+std::string Summary(const EraseOutcome& outcome)
 {
     char text[80];
     std::snprintf(text, sizeof text, "Processed (%u) Files in (%u) Directories",
-                  static_cast<unsigned>(counts.FileCount), static_cast<unsigned>(counts.DirCount));
-    return text + WhatStayed(counts.LeftCount);
+                  static_cast<unsigned>(outcome.Counts.FileCount), static_cast<unsigned>(outcome.Counts.DirCount));
+    const std::string stopped = outcome.End == RunEnd::Stopped ? kStopped : "";
+    return stopped + text + WhatStayedParts(outcome.Counts);
+}
+
+std::string CountsText(const EraseProgress& progress)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "Removed (%u) Files in (%u) Directories",
+                  static_cast<unsigned>(progress.FileCount), static_cast<unsigned>(progress.DirCount));
+    return text;
+}
+
+std::string ProgressText(const EraseProgress& progress, std::uint64_t elapsedMs)
+{
+    const std::uint64_t seconds = elapsedMs / 1000;
+    char time[32];
+    std::snprintf(time, sizeof time, "%u:%02u", static_cast<unsigned>(seconds / 60),
+                  static_cast<unsigned>(seconds % 60));
+    return std::string(kDeleting) + " " + CountsText(progress) + Narrow(L" \u2014 ") + time;
+}
+
+std::string BusyHint(const EraseProgress& progress)
+{
+    return vcl::Application.Title() + '\r' + kHintBusy + " " + CountsText(progress);
 }
 
 void Refuse(const std::wstring& text)
@@ -72,19 +110,46 @@ void StartBackgroundRun(TForm1& form)
     form.TrayIcon->SetIconVisible(true);
     if (form.cbBalloons->Checked())
         ShowBalloon(form, kBalloonStart);
-    form.TrayIcon->SetHint(vcl::Application.Title() + '\r' + kHintBusy);
 }
 
-void EndBackgroundRun(TForm1& form, const EraseCounts& counts)
+// The window comes back, wherever the user left it during the run, and only then the balloon shows,
+// to time out by itself.
+void EndBackgroundRun(TForm1& form, const EraseOutcome& outcome)
 {
+    form.TrayIcon->ShowMainForm();
+    if (!form.Visible())
+        form.Show();
     if (form.cbBalloons->Checked())
-        ShowBalloon(form, (kBalloonEnd + WhatStayed(counts.LeftCount)).c_str());
-    form.TrayIcon->SetHint(vcl::Application.Title());
-    form.ShowWindow1->Click(); // a toggle: brings a hidden window back, hides a visible one
+        ShowBalloon(form, (kBalloonEnd + WhatStayedParts(outcome.Counts)).c_str());
 }
 
-// The Exit command may have run inside the walk (File menu, tray menu). Its quit request is taken by
-// the walk's pump, and the icon is gone; the end of the run must not use the icon or exit again.
+// The refusal's message box; the user keeps the path to correct it, except for a missing folder.
+void ShowRefusal(TForm1& form, Refusal refusal, ProtectedFolder protection, const std::wstring& path)
+{
+    switch (refusal) {
+    case Refusal::NotAbsolute:
+        Refuse(NotAbsoluteText(path));
+        break;
+    case Refusal::AccessDenied:
+        Refuse(AccessDeniedText(path));
+        break;
+    case Refusal::Ambiguous:
+        Refuse(AmbiguousNameText(path));
+        break;
+    case Refusal::Protected:
+        Refuse(RefusalText(protection, path));
+        break;
+    case Refusal::Missing:
+    case Refusal::None:
+        MessageBoxA(nullptr, kDirectoryMissing, nullptr, MB_OK | MB_ICONERROR);
+        form.edDir->Clear();
+        break;
+    }
+    form.edDir->SetFocus();
+}
+
+// The Exit command may have run while the run ended (an error report's box, a menu): the icon is gone
+// then, and the end of the run must not use it or exit again.
 bool EndOfProgramRequested(const TForm1& form)
 {
     return vcl::Application.Terminated() || form.TrayIcon->Disposed();
@@ -92,55 +157,63 @@ bool EndOfProgramRequested(const TForm1& form)
 
 } // namespace
 
+// What the window keeps of a run: the run itself while it goes, and what the last one left.
+struct TForm1::RunState {
+    std::unique_ptr<EraseRun> run; // the run going on, if any
+    std::uint64_t start = 0;       // GetTickCount64 at its start
+    std::wstring path;             // the chosen folder as the user gave it
+    bool starting = false;         // between the click and the start: the checks and the question
+    bool exitAfter = false;        // Exit was chosen during the run
+    bool busyHint = false;         // the tray tooltip shows the run
+    std::string shownHint;         // the tooltip last set during the run
+    TaskbarProgress taskbar;       // activity on the taskbar button
+    StayedList stayed;             // what the last run left or kept
+};
+
+// A run still going stops here, before the window's components go.
+TForm1::~TForm1() = default;
+
+void TForm1::RunStateDelete::operator()(RunState* state) const
+{
+    delete state;
+}
+
+TForm1::RunState& TForm1::Run()
+{
+    if (!run_)
+        run_.reset(new RunState);
+    return *run_;
+}
+
+bool TForm1::Erasing() const
+{
+    return run_ && run_->run;
+}
+
 void TForm1::DeleteClick(vcl::TObject*)
 {
-    // The button is disabled during a run, but a click can still be sent to it: one run at a time.
-    if (erasing_)
+    if (Erasing()) {
+        // "Delete" reads "Stop" during a run.
+        if (GetTickCount64() - Run().start >= kStopGraceMs)
+            StopRun();
         return;
-    erasing_ = true;
-    const auto running = base::scope_exit([this] { erasing_ = false; });
-    // "Delete" stays disabled while the command runs and comes back however the command is left, an
-    // error included (the error then goes on to the application's report).
-    Delete->SetEnabled(false);
-    const auto enableAgain = base::scope_exit([this] { Delete->SetEnabled(true); });
+    }
+    if (Run().starting) // a click sent while the question is open
+        return;
+    Run().starting = true;
+    const auto started = base::scope_exit([this] { Run().starting = false; });
     Lbl->SetCaption("");
-    vcl::Application.ProcessMessages(); // paints the cleared label and the disabled button
+    Details->Hide();
 
     const std::wstring path = base::Trim(edDir->WideText());
     // An empty field and the placeholder are a missing folder, not a path to judge.
-    if (!path.empty() && path != kPlaceholder && !IsAbsolutePath(path)) {
-        Refuse(NotAbsoluteText(path));
-        edDir->SetFocus();
+    if (path.empty() || path == kPlaceholder) {
+        ShowRefusal(*this, Refusal::Missing, ProtectedFolder::None, path);
         return;
     }
-    RootFolder root;
-    const nt::Status opened = root.Open(path, RunsUnderWine());
-    if (root.IsVolumeRoot()) {
-        Refuse(RefusalText(ProtectedFolder::VolumeRoot, path));
-        edDir->SetFocus();
-        return;
-    }
-    if (opened == nt::kStatusAccessDenied) {
-        // It is there: the user keeps the path and learns why nothing happens.
-        Refuse(AccessDeniedText(path));
-        edDir->SetFocus();
-        return;
-    }
-    if (opened == kStatusAmbiguousName) {
-        Refuse(AmbiguousNameText(path));
-        edDir->SetFocus();
-        return;
-    }
-    if (!nt::Succeeded(opened)) {
-        MessageBoxA(nullptr, kDirectoryMissing, nullptr, MB_OK | MB_ICONERROR);
-        edDir->Clear();
-        edDir->SetFocus();
-        return;
-    }
-    if (const ProtectedFolder reason = ProtectionOf(root); reason != ProtectedFolder::None) {
-        root.Close();
-        Refuse(RefusalText(reason, path));
-        edDir->SetFocus();
+    ProtectedFolder protection = ProtectedFolder::None;
+    if (const Refusal refusal = EraseRun::Check(path, protection); refusal != Refusal::None) {
+        ShowRefusal(*this, refusal, protection, path);
         return;
     }
 
@@ -148,22 +221,124 @@ void TForm1::DeleteClick(vcl::TObject*)
     options.SkipMain = ToBool32(cbSkipMain->Checked());
     options.Recurse = ToBool32(cbRecurse->Checked());
     options.ReduceMem = ToBool32(cbReduceMem->Checked());
+    if (cbConfirm->Checked() && !AskBeforeRun(*this, path, options))
+        return;
+    StartRun(path, options);
+}
 
+void TForm1::StartRun(const std::wstring& path, const EraseOptions& options)
+{
+    RunState& state = Run();
+    state.run = std::make_unique<EraseRun>();
+    state.start = GetTickCount64();
+    state.path = path;
+    state.exitAfter = false;
+    state.busyHint = false;
+    Delete->SetCaption(kStopCaption);
     if (cbWorkBackg->Checked())
         StartBackgroundRun(*this);
-    Lbl->SetCaption(kDeleting);
-    EraseCallbacks callbacks;
-    callbacks.Pump = [] { vcl::ProcessMessages(); };
-    // The box is read when the walk is over: the user may have changed it during the walk.
-    const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [this] { return !cbSkipMain->Checked(); });
-    Lbl->SetCaption(Summary(counts));
+    ShowRunProgress();
+    RunWatch->StartTimer(kProgressMs);
+    state.taskbar.Busy(vcl::Application.Handle());
+    // The box is read again when the walk is over: the user may change it during the run.
+    state.run->Start(path, options, !cbSkipMain->Checked(), RunWatch->Handle(), kRunEnded);
+}
 
+void TForm1::StopRun()
+{
+    if (Erasing())
+        run_->run->Stop();
+}
+
+void TForm1::RequestExitAfterRun()
+{
+    if (!Erasing())
+        return;
+    Run().exitAfter = true;
+    StopRun();
+}
+
+void TForm1::ShowRunProgress()
+{
+    if (!Erasing())
+        return;
+    RunState& state = Run();
+    const EraseProgress progress = state.run->Progress();
+    // The tooltip carries the counts while the run is a background one (the box may be ticked late).
+    if (cbWorkBackg->Checked() || state.busyHint) {
+        const std::string hint = BusyHint(progress);
+        if (hint != state.shownHint && !TrayIcon->Disposed()) {
+            TrayIcon->SetHint(hint);
+            state.shownHint = hint;
+        }
+        state.busyHint = true;
+    }
+    Lbl->SetCaption(ProgressText(progress, GetTickCount64() - state.start));
+}
+
+void TForm1::cbSkipMainClick(vcl::TObject*)
+{
+    // Whether the chosen folder goes is decided at the end of the walk, by the box as it is then.
+    if (Erasing())
+        run_->run->SetRemoveRoot(!cbSkipMain->Checked());
+}
+
+void TForm1::EndRun()
+{
+    if (!Erasing() || run_->run->Running())
+        return; // a stray message, or not this run's end yet
+    RunState& state = Run();
+    RunWatch->StopTimer();
+    state.taskbar.Idle();
+    EraseOutcome outcome = state.run->Take();
+    state.run.reset();
+    state.shownHint.clear();
+    Delete->SetCaption(kDeleteCaption);
+    if (state.busyHint && !TrayIcon->Disposed())
+        TrayIcon->SetHint(vcl::Application.Title());
+    state.busyHint = false;
+
+    if (outcome.Refused != Refusal::None) {
+        // The folder changed between the checks and the start: nothing of it went.
+        Lbl->SetCaption("");
+        if (!Visible() && !EndOfProgramRequested(*this))
+            TrayIcon->ShowMainForm(); // back for the message, without a "Finished!" balloon
+        ShowRefusal(*this, outcome.Refused, outcome.Protection, state.path);
+        return;
+    }
+
+    Lbl->SetCaption(Summary(outcome));
+    const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 || outcome.Counts.KeptCount > 0;
+    state.stayed = std::move(outcome.Stayed);
+    Details->SetVisible(anythingStayed);
+
+    if (state.exitAfter) { // chosen during the run, which it stopped: now it ends the program
+        state.exitAfter = false;
+        Exit1->Click();
+        return;
+    }
+    if (outcome.End == RunEnd::Failed)
+        throw std::runtime_error(outcome.Error.empty() ? "The erase run failed." : outcome.Error);
     if (cbBeep->Checked())
         MessageBeep(0);
     if (EndOfProgramRequested(*this))
         return;
     if (cbWorkBackg->Checked())
-        EndBackgroundRun(*this, counts);
+        EndBackgroundRun(*this, outcome);
     if (cbExit->Checked())
         Exit1->Click();
+}
+
+void TForm1::DetailsClick(vcl::TObject*)
+{
+    ShowWhatStayed(Run().stayed);
+}
+
+void TForm1::RunWatchSetUp()
+{
+    RunWatch->OnTimer = [this](vcl::TObject*) { ShowRunProgress(); };
+    RunWatch->OnMessage = [this](UINT msg, WPARAM, LPARAM) {
+        if (msg == kRunEnded)
+            EndRun();
+    };
 }

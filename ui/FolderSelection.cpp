@@ -154,6 +154,13 @@ void TForm1::edDirMouseDown(vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, 
 
 void TForm1::AppMessage(MSG& Msg, bool& Handled)
 {
+    // Escape in the main window stops a run.
+    if (Msg.message == WM_KEYDOWN && Msg.wParam == VK_ESCAPE && Erasing() &&
+        (Msg.hwnd == Handle() || IsChild(Handle(), Msg.hwnd))) {
+        StopRun();
+        Handled = true;
+        return;
+    }
     if (Msg.message != WM_DROPFILES)
         return;
     {

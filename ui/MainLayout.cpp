@@ -106,6 +106,10 @@ void TForm1::CreateComponents()
     Delete->SetFont(deleteFont);
     opnFld = Make<TButton>(this, TabSheet1, "opnFld", 392, 48, 25, 25);
     opnFld->SetCaption("...");
+    // Right of the label, under the right end of "Delete"; shown when a run left or kept anything.
+    Details = Make<TButton>(this, TabSheet1, "Details", 480, 82, 81, 25);
+    Details->SetCaption("Details...");
+    Details->Hide();
 
     // Created in tab order; "Enable balloon hints" comes after "Beep when finished".
     TabSheet2 = MakeSheet(this, PC1, "TabSheet2", "  Settings  ");
@@ -118,6 +122,8 @@ void TForm1::CreateComponents()
     cbBalloons->SetEnabled(false);
     cbExit = MakeCheckBox(this, TabSheet2, "cbExit", 16, 168, 393, "Exit when finished");
     cbExplorer = MakeCheckBox(this, TabSheet2, "cbExplorer", 16, 192, 393, "Add to explorer menu");
+    cbConfirm = MakeCheckBox(this, TabSheet2, "cbConfirm", 16, 216, 393, "Ask before deleting");
+    cbConfirm->SetChecked(true); // before any handler is bound: designed state
 
     TabSheet3 = MakeSheet(this, PC1, "TabSheet3", " Deletion ");
     RadioButton1 = MakeRadio(this, TabSheet3, "RadioButton1", 16, 24, 425, "Standard file deletion", true, true);
@@ -170,6 +176,8 @@ void TForm1::CreateComponents()
     ShowWindow1 = MakeItem(this, PopupMenu1->Items(), "ShowWindow1", "Show Window");
     Exit2 = MakeItem(this, PopupMenu1->Items(), "Exit2", "Exit");
     TrayIcon->SetPopupMenu(PopupMenu1);
+    RunWatch = new TMessageWindow(this);
+    RunWatch->SetName("RunWatch");
 
     PC1->SetActivePageIndex(0);
 }
@@ -186,6 +194,8 @@ void TForm1::BindEvents()
         edDirMouseDown(sender, button, shift, x, y);
     };
     Delete->OnClick = on(&TForm1::DeleteClick);
+    Details->OnClick = on(&TForm1::DetailsClick);
+    cbSkipMain->OnClick = on(&TForm1::cbSkipMainClick);
     opnFld->OnClick = on(&TForm1::opnFldClick);
     cbWorkBackg->OnClick = on(&TForm1::cbWorkBackgClick);
     cbExplorer->OnClick = on(&TForm1::cbExplorerClick);
@@ -205,4 +215,5 @@ void TForm1::BindEvents()
     TrayIcon->OnDblClick = on(&TForm1::TrayIconDblClick);
     ShowWindow1->OnClick = on(&TForm1::ShowWindow1Click);
     Exit2->OnClick = on(&TForm1::Exit2Click);
+    RunWatchSetUp();
 }

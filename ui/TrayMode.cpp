@@ -33,6 +33,11 @@ void TForm1::TrayIconDblClick(vcl::TObject*)
 
 void TForm1::Exit1Click(vcl::TObject*)
 {
+    if (Erasing()) {
+        // The run stops first; its end runs this command again (EndRun).
+        RequestExitAfterRun();
+        return;
+    }
     try {
         SaveSettings(*this);
     } catch (...) {

@@ -13,11 +13,15 @@
 #include "vcl/Label.h"
 #include "vcl/ListBox.h"
 #include "vcl/Menus.h"
+#include "vcl/MessageWindow.h"
 #include "vcl/PageControl.h"
 #include "vcl/RadioButton.h"
 #include "vcl/StatusBar.h"
 
+#include <memory>
 #include <string>
+
+struct EraseOptions;
 
 // The program's version: the caption's second part, equal to the version resource's.
 inline constexpr char AppVersion[] = PURGEWELL_VERSION_STR;
@@ -26,6 +30,7 @@ class TForm1 : public vcl::TForm
 {
   public:
     explicit TForm1(vcl::TComponent* Owner);
+    ~TForm1() override;
     const char* ClassName() const override { return "TForm1"; }
 
     // Banner, pages, status bar: in the order the window creates them.
@@ -38,6 +43,7 @@ class TForm1 : public vcl::TForm
     vcl::TEdit* edDir;
     vcl::TButton* Delete;
     vcl::TButton* opnFld;
+    vcl::TButton* Details; // beside the label: what the last run left, and why
     vcl::TTabSheet* TabSheet2;
     vcl::TCheckBox* cbRecurse;
     vcl::TCheckBox* cbSkipMain;
@@ -47,6 +53,7 @@ class TForm1 : public vcl::TForm
     vcl::TCheckBox* cbBalloons;
     vcl::TCheckBox* cbExit;
     vcl::TCheckBox* cbExplorer;
+    vcl::TCheckBox* cbConfirm;
     vcl::TTabSheet* TabSheet3;
     vcl::TRadioButton* RadioButton1;
     vcl::TRadioButton* RadioButton2;
@@ -75,11 +82,17 @@ class TForm1 : public vcl::TForm
     vcl::TPopupMenu* PopupMenu1;
     vcl::TMenuItem* ShowWindow1;
     vcl::TMenuItem* Exit2;
+    // Where a run posts its end and where the progress timer ticks.
+    vcl::TMessageWindow* RunWatch;
 
     // Start-up (uMain.cpp).
     void FormCreate(vcl::TObject* Sender);
-    // The erase command (EraseCommand.cpp).
+    // The erase command (EraseCommand.cpp): starts a run, or stops the one going.
     void DeleteClick(vcl::TObject* Sender);
+    void DetailsClick(vcl::TObject* Sender);
+    void cbSkipMainClick(vcl::TObject* Sender);
+    // A run is going on: from its start until its end has been handled.
+    bool Erasing() const;
     // Folder selection (FolderSelection.cpp).
     void opnFldClick(vcl::TObject* Sender);
     void SelectDirectory1Click(vcl::TObject* Sender);
@@ -121,8 +134,20 @@ class TForm1 : public vcl::TForm
     void LoadSavedOptions();   // step 6
     void ApplyCommandLine();   // step 7 (FolderSelection.cpp)
 
-    // An erase run is going on (EraseCommand.cpp).
-    bool erasing_ = false;
+    // The erase run (EraseCommand.cpp).
+    struct RunState;
+    RunState& Run();
+    void StartRun(const std::wstring& path, const EraseOptions& options);
+    void StopRun();
+    void RequestExitAfterRun();
+    void ShowRunProgress();
+    void EndRun();
+    void RunWatchSetUp();
+
+    struct RunStateDelete {
+        void operator()(RunState* state) const;
+    };
+    std::unique_ptr<RunState, RunStateDelete> run_; // made at the first run
 };
 
 extern TForm1* Form1;

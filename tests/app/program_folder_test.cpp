@@ -62,6 +62,14 @@ class Program
         return texts;
     }
 
+    // The message box the program shows, once it shows.
+    HWND WaitForBox() const
+    {
+        HWND box = nullptr;
+        WaitFor([&] { return (box = copy_.Find("#32770", true)) != nullptr; });
+        return box;
+    }
+
     HWND pathField = nullptr;
     HWND deleteButton = nullptr;
 
@@ -111,6 +119,16 @@ TEST(ProgramFolder, PressingDeleteErasesTheFolderNamedOnTheCommandLine)
     ASSERT_EQ(tree.Path("Old Stuff"), program.PathField());
 
     PostMessageA(program.deleteButton, BM_CLICK, 0, 0); // the user's press, handled by the program's pump
+    // "Ask before deleting" is ticked as designed: the question names the folder, and Yes goes on.
+    HWND question = program.WaitForBox();
+    ASSERT_NE(nullptr, question);
+    char text[512] = {};
+    GetDlgItemTextA(question, 0xFFFF, text, sizeof text);
+    const std::string asked = text;
+    EXPECT_NE(std::string::npos, asked.find(tree.Path("Old Stuff") + "?")) << asked;
+    EXPECT_NE(std::string::npos, asked.find("This cannot be undone.")) << asked;
+    EXPECT_TRUE(tree.Exists(L"Old Stuff\\a.txt")); // nothing went before the answer
+    PostMessageA(question, WM_COMMAND, IDYES, 0);
     const std::string summary = "Processed (2) Files in (2) Directories";
     bool reported = false;
     for (int i = 0; i < 200 && !reported; ++i) {

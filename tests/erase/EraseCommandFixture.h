@@ -1,7 +1,8 @@
 #pragma once
 // The erase command end to end: the real main window, a real press of "Delete", real folders on the
-// Wine drive. What happens during a run is observed, and done, when the progress text shows: actions are
-// posted as a user's input and taken by the walk's own message pump.
+// Wine drive. A press waits, handling the window's messages as the program's loop does, until the end
+// of the run has been handled. What happens during a run is observed, and done, when the progress text
+// shows: actions are posted as a user's input and taken by that same loop while the run goes on.
 
 #include "TrayRequests.h"
 #include "tests/support/MainFormFixture.h"
@@ -22,12 +23,33 @@
 
 inline const std::string kBusyHint = "Purgewell\rErasing...";
 
-// Runs an action once, when the progress text shows: after the background start, with the walk and
-// its message pump still to come, so whatever the action posts is taken by the walk's first pump.
+inline const std::string kDeleting = "Deleting folders... Please wait...";
+
+inline bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// The files counted so far in a progress text ("... Removed (N) Files ..."), or -1 for another text.
+inline long long RemovedFiles(const std::string& label)
+{
+    const std::string key = "Removed (";
+    const size_t at = label.find(key);
+    if (!StartsWith(label, kDeleting) || at == std::string::npos)
+        return -1;
+    return std::stoll(label.substr(at + key.size()));
+}
+
+// Runs an action once, when the label first shows a text that `when` accepts. By default that is the
+// first progress text, which shows after the background start and before the run's workers start, so
+// whatever the action posts is taken while the run goes on.
 class DuringWalk
 {
   public:
-    explicit DuringWalk(std::function<void()> action) : action_(std::move(action)), label_(Form1->Lbl->Handle())
+    explicit DuringWalk(
+        std::function<void()> action, std::function<bool(const std::string&)> when =
+                                          [](const std::string& label) { return StartsWith(label, kDeleting); })
+        : action_(std::move(action)), when_(std::move(when)), label_(Form1->Lbl->Handle())
     {
         SetWindowSubclass(label_, Watch, 1, reinterpret_cast<DWORD_PTR>(this));
     }
@@ -41,15 +63,42 @@ class DuringWalk
     {
         const LRESULT result = DefSubclassProc(window, msg, wParam, lParam);
         auto* self = reinterpret_cast<DuringWalk*>(data);
-        char text[64] = {};
-        if (msg == WM_SETTEXT && !self->ran && GetWindowTextA(window, text, sizeof text) > 0 &&
-            std::string(text) == "Deleting folders... Please wait...") {
+        char text[256] = {};
+        if (msg == WM_SETTEXT && !self->ran && GetWindowTextA(window, text, sizeof text) > 0 && self->when_(text)) {
             self->ran = true;
             self->action_();
         }
         return result;
     }
     std::function<void()> action_;
+    std::function<bool(const std::string&)> when_;
+    HWND label_;
+};
+
+// Every text the label shows while the object lives, in order.
+class LabelTexts
+{
+  public:
+    LabelTexts() : label_(Form1->Lbl->Handle())
+    {
+        SetWindowSubclass(label_, Watch, 2, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~LabelTexts() { RemoveWindowSubclass(label_, Watch, 2); }
+    LabelTexts(const LabelTexts&) = delete;
+    LabelTexts& operator=(const LabelTexts&) = delete;
+    std::vector<std::string> texts;
+
+  private:
+    static LRESULT CALLBACK Watch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+    {
+        const LRESULT result = DefSubclassProc(window, msg, wParam, lParam);
+        char text[256] = {};
+        if (msg == WM_SETTEXT) {
+            GetWindowTextA(window, text, sizeof text);
+            reinterpret_cast<LabelTexts*>(data)->texts.emplace_back(text);
+        }
+        return result;
+    }
     HWND label_;
 };
 
@@ -63,6 +112,7 @@ struct Snapshot {
     bool balloonVisible;
     bool deleteEnabled;
     std::string label;
+    std::string deleteCaption;
 };
 
 class EraseCommandFixture : public MainFormFixture
@@ -72,15 +122,17 @@ class EraseCommandFixture : public MainFormFixture
     {
         MainFormFixture::SetUp();
         trayWindow = f->TrayIcon->Handle(); // kept: the icon lets its window go at Exit
+        f->cbConfirm->SetChecked(false);    // the question has tests of its own
         f->Show();
         vcl::Application.ProcessMessages();
     }
 
-    // The user's press of "Delete" with `path` in the field.
+    // The user's press of "Delete" with `path` in the field, and the run it starts, to its handled end.
     void PressDelete(const std::string& path)
     {
         f->edDir->SetText(path);
         SendMessageA(f->Delete->Handle(), BM_CLICK, 0, 0);
+        WaitForTheEnd();
     }
 
     // The same with a UTF-16 path, set as the field's text without any 8-bit step.
@@ -88,6 +140,22 @@ class EraseCommandFixture : public MainFormFixture
     {
         f->edDir->SetWideText(path);
         SendMessageA(f->Delete->Handle(), BM_CLICK, 0, 0);
+        WaitForTheEnd();
+    }
+
+    // Handles the window's messages, as the program's loop does, until no run is going on.
+    void WaitForTheEnd() const
+    {
+        const ULONGLONG limit = GetTickCount64() + 120000; // only against a hang: the run ends long before
+        while (f->Erasing()) {
+            ASSERT_LT(GetTickCount64(), limit) << "the run did not end";
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            MSG msg;
+            // One at a time through the application's pump; a quit request (always last in the queue)
+            // stays for the test to see.
+            while (f->Erasing() && PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+                vcl::Application.ProcessMessage();
+        }
     }
 
     Snapshot Take() const
@@ -99,7 +167,8 @@ class EraseCommandFixture : public MainFormFixture
                 f->TrayIcon->IconVisible(),
                 f->TrayIcon->BalloonVisible(),
                 f->Delete->Enabled() && IsWindowEnabled(f->Delete->Handle()),
-                f->Lbl->Caption()};
+                f->Lbl->Caption(),
+                f->Delete->Caption()};
     }
 
     // The user's click on a box of the Settings page, taken from the queue by the next pump.

@@ -282,22 +282,23 @@ TEST_F(EraseCommandChecks, TheBalloonAtTheEndOfABackgroundRunSaysWhatStayed)
         f->ShowWindow1->Click();
 }
 
-TEST_F(EraseCommandChecks, AClickOnDeleteDuringARunDoesNotStartASecondRun)
+TEST_F(EraseCommandChecks, AClickOnStopRightAfterTheStartIsTheRestOfADoubleClick)
 {
     MarkedTree files;
     files.MakeFile(L"tree\\a.txt");
     std::string labelAfterClick;
     DuringWalk probe([&] {
-        EnableWindow(f->Delete->Handle(), TRUE); // as a program sending it input could
-        SendMessageA(f->Delete->Handle(), BM_CLICK, 0, 0);
+        SendMessageA(f->Delete->Handle(), BM_CLICK, 0, 0); // at once: neither a stop nor a second run
         labelAfterClick = f->Lbl->Caption();
     });
     PressDelete(Widen(files.Walked()));
     ASSERT_TRUE(probe.ran);
-    // A second run would have cleared the label and ended with its own summary.
-    EXPECT_EQ("Deleting folders... Please wait...", labelAfterClick);
+    // A second run would have cleared the label; a stop would show in the summary.
+    EXPECT_TRUE(StartsWith(labelAfterClick, kDeleting)) << labelAfterClick;
     EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
     EXPECT_FALSE(files.Exists(L"tree"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
 
 TEST_F(EraseCommandChecks, PathsOutsideTheCodePageAndLongPathsArriveExactly)

@@ -1,5 +1,5 @@
-// The erase command's background runs and the end of the program: the Show Window and Exit commands at
-// the end of a run, and the same commands chosen by the user during it.
+// The erase command's background runs and the end of the program: the window brought back and the Exit
+// command at the end of a run, and the same commands chosen by the user during it.
 #include "tests/erase/EraseCommandFixture.h"
 
 #include <string>
@@ -34,11 +34,11 @@ TEST_F(EraseCommandEnd, AWorkInBackgroundRunHidesTheWindowAndBringsItBack)
         EXPECT_TRUE(during.applicationMinimized);
         EXPECT_FALSE(during.taskbarEntry);
         EXPECT_TRUE(during.iconVisible);
-        EXPECT_EQ(kBusyHint, during.hint);
+        EXPECT_TRUE(StartsWith(during.hint, kBusyHint)) << during.hint;
         EXPECT_EQ(balloons, during.balloonVisible);
         EXPECT_EQ(balloons ? Texts{"Erasing folders in background..."} : Texts{},
                   Texts(balloonsDuring.begin() + before, balloonsDuring.end()));
-        EXPECT_EQ("Deleting folders... Please wait...", during.label);
+        EXPECT_TRUE(StartsWith(during.label, kDeleting)) << during.label;
 
         const Snapshot after = Take();
         EXPECT_TRUE(after.formVisible);
@@ -46,10 +46,10 @@ TEST_F(EraseCommandEnd, AWorkInBackgroundRunHidesTheWindowAndBringsItBack)
         EXPECT_TRUE(after.taskbarEntry);
         EXPECT_EQ("Purgewell", after.hint);
         EXPECT_TRUE(after.iconVisible);
-        EXPECT_FALSE(after.balloonVisible);
-        // "Finished!" is shown, and cleared at once as the window comes back.
+        // "Finished!" shows once the window is back, and is left to time out.
+        EXPECT_EQ(balloons, after.balloonVisible);
         const Texts all = Balloons();
-        EXPECT_EQ((balloons ? Texts{"Erasing folders in background...", "", "Finished!", ""} : Texts{}),
+        EXPECT_EQ((balloons ? Texts{"Erasing folders in background...", "", "Finished!"} : Texts{}),
                   Texts(all.begin() + before, all.end()));
         EXPECT_TRUE(after.deleteEnabled);
         EXPECT_EQ("Processed (1) Files in (1) Directories", after.label);
@@ -81,10 +81,10 @@ TEST_F(EraseCommandEnd, WorkInBackgroundTickedDuringTheRunEndsAsABackgroundRun)
         ASSERT_TRUE(f->cbWorkBackg->Checked());
         ASSERT_EQ(balloons, f->cbBalloons->Checked());
 
-        // The Show Window command hides the still visible window; the "Finished!" balloon stays.
+        // The end of a background run never hides the window; the "Finished!" balloon stays.
         const Snapshot after = Take();
-        EXPECT_FALSE(after.formVisible);
-        EXPECT_TRUE(after.applicationMinimized);
+        EXPECT_TRUE(after.formVisible);
+        EXPECT_FALSE(after.applicationMinimized);
         EXPECT_EQ("Purgewell", after.hint);
         EXPECT_TRUE(after.iconVisible);
         EXPECT_EQ(balloons, after.balloonVisible);
@@ -94,10 +94,11 @@ TEST_F(EraseCommandEnd, WorkInBackgroundTickedDuringTheRunEndsAsABackgroundRun)
     }
 }
 
-TEST_F(EraseCommandEnd, AWindowBroughtBackDuringABackgroundRunIsHiddenAgainAtTheEnd)
+TEST_F(EraseCommandEnd, AWindowBroughtBackDuringABackgroundRunStaysAtTheEnd)
 {
     tree.MakeDir(L"root");
     f->cbWorkBackg->SetChecked(true);
+    f->cbBalloons->SetChecked(true);
     Snapshot during{};
     DuringWalk probe([&] {
         f->ShowWindow1->Click(); // the tray menu's "Show Window", or a double click on the icon
@@ -106,10 +107,13 @@ TEST_F(EraseCommandEnd, AWindowBroughtBackDuringABackgroundRunIsHiddenAgainAtThe
     PressDelete(tree.Path("root"));
     ASSERT_TRUE(probe.ran);
     EXPECT_TRUE(during.formVisible);
-    EXPECT_EQ(kBusyHint, during.hint);
+    EXPECT_TRUE(StartsWith(during.hint, kBusyHint)) << during.hint;
     const Snapshot after = Take();
-    EXPECT_FALSE(after.formVisible);
+    EXPECT_TRUE(after.formVisible);
+    EXPECT_FALSE(after.applicationMinimized);
     EXPECT_EQ("Purgewell", after.hint);
+    EXPECT_TRUE(after.balloonVisible); // "Finished!", shown after the window was back
+    EXPECT_EQ("Finished!", Balloons().back());
     EXPECT_FALSE(tree.Exists(L"root"));
 }
 
@@ -156,42 +160,56 @@ TEST_F(EraseCommandEnd, ExitWhenFinishedInTheBackgroundBringsTheWindowBackFirst)
     EXPECT_TRUE(QuitPending());
 }
 
-TEST_F(EraseCommandEnd, ExitChosenDuringTheRunLetsTheRunFinishWithoutASecondExit)
+TEST_F(EraseCommandEnd, ExitChosenDuringTheRunStopsItThenEndsTheProgramOnce)
 {
-    tree.MakeDir(L"root");
-    tree.MakeFile(L"root\\a.txt");
+    MarkedTree files;
+    files.MakeDir(L"tree\\sub");
+    for (int i = 0; i < 100; ++i)
+        files.MakeFile(L"tree\\sub\\" + std::to_wstring(i) + L".txt");
+    f->cbRecurse->SetChecked(true);
+    f->cbReduceMem->SetChecked(true); // a pause before every entry: the run is still going when Exit comes
     f->cbExit->SetChecked(true);
     f->cbBeep->SetChecked(true);
-    DuringWalk probe([&] { PostMenuChoice(f->Exit1); });
-    PressDelete(tree.Path("root"));
+    DuringWalk probe([&] { PostMenuChoice(f->Exit1); },
+                     [](const std::string& label) { return RemovedFiles(label) >= 1; });
+    PressDelete(Widen(files.Walked()));
     ASSERT_TRUE(probe.ran);
-    EXPECT_TRUE(Application.Terminated()); // the walk's pump took the end request
+    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Stopped: Processed (")) << f->Lbl->Caption();
     EXPECT_TRUE(f->TrayIcon->Disposed());
-    EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
-    EXPECT_FALSE(tree.Exists(L"root")); // the root is still removed
-    EXPECT_FALSE(QuitPending());        // no second Exit
+    EXPECT_EQ("-1", SettingsFileBesideExe::Value("Settings", "cbExit").value_or("?")); // saved by Exit
+    EXPECT_TRUE(QuitPending());              // one request: "Exit when finished" does not exit again
+    EXPECT_TRUE(files.Exists(L"tree\\sub")); // what the run had not reached stays
+    EXPECT_GT(files.CountEntries(L"tree\\sub"), 0u);
     EXPECT_TRUE(IsWindowVisible(f->Handle()));
-    EXPECT_TRUE(f->Delete->Enabled());
+    EXPECT_EQ("Delete", f->Delete->Caption());
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    Application.ProcessMessages(); // what the message loop does next
+    EXPECT_TRUE(Application.Terminated());
+    EXPECT_FALSE(QuitPending());
 }
 
 TEST_F(EraseCommandEnd, ExitChosenDuringABackgroundRunLeavesTheWindowInTheTray)
 {
-    tree.MakeDir(L"root");
+    MarkedTree files;
+    for (int i = 0; i < 100; ++i)
+        files.MakeFile(L"tree\\" + std::to_wstring(i) + L".txt");
     f->cbWorkBackg->SetChecked(true);
     f->cbBalloons->SetChecked(true);
-    f->cbExit->SetChecked(true);
-    DuringWalk probe([&] { PostMenuChoice(f->Exit1); });
-    PressDelete(tree.Path("root"));
+    f->cbReduceMem->SetChecked(true);
+    DuringWalk probe([&] { PostMenuChoice(f->Exit1); },
+                     [](const std::string& label) { return RemovedFiles(label) >= 1; });
+    PressDelete(Widen(files.Walked()));
     ASSERT_TRUE(probe.ran);
-    EXPECT_TRUE(Application.Terminated());
     EXPECT_TRUE(f->TrayIcon->Disposed());
-    EXPECT_FALSE(tree.Exists(L"root"));
-    EXPECT_EQ("Processed (0) Files in (1) Directories", f->Lbl->Caption());
-    // No background end: the window is not brought back (Show Window would show it even without the
-    // icon), and no "Finished!" balloon was asked for.
+    EXPECT_TRUE(QuitPending());
+    EXPECT_TRUE(files.Exists(L"tree")); // stopped: the chosen folder stays
+    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Stopped: ")) << f->Lbl->Caption();
+    // No background end: the window is not brought back, and no "Finished!" balloon was asked for.
     EXPECT_FALSE(IsWindowVisible(f->Handle()));
     EXPECT_EQ(Texts{"Erasing folders in background..."}, Balloons());
-    EXPECT_FALSE(QuitPending());
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
 
 } // namespace

@@ -59,7 +59,8 @@ TEST_F(EraseCommand, SkipMainDirectoryKeepsTheFolderAndItsOwnFiles)
     f->cbRecurse->SetChecked(true);
     f->cbSkipMain->SetChecked(true);
     PressDelete(tree.Path("root"));
-    EXPECT_EQ("Processed (2) Files in (2) Directories", f->Lbl->Caption()); // the root still counts as one
+    // The root still counts as one; its own file is kept, and the summary says so.
+    EXPECT_EQ("Processed (2) Files in (2) Directories \x97 1 kept by the options", f->Lbl->Caption());
     EXPECT_TRUE(tree.Exists(L"root\\own.txt"));
     EXPECT_FALSE(tree.Exists(L"root\\sub"));
 
@@ -101,7 +102,7 @@ TEST_F(EraseCommand, APathThatIsNoFolderIsRefusedAndChangesNothing)
     EXPECT_TRUE(tree.Exists(L"keep\\a.txt"));
 }
 
-TEST_F(EraseCommand, DuringTheWalkDeleteIsDisabledAndTheProgressTextShows)
+TEST_F(EraseCommand, DuringARunDeleteReadsStopAndTheProgressTextShows)
 {
     tree.MakeDir(L"root");
     tree.MakeFile(L"root\\a.txt");
@@ -110,11 +111,16 @@ TEST_F(EraseCommand, DuringTheWalkDeleteIsDisabledAndTheProgressTextShows)
     f->Lbl->SetCaption("previous");
     PressDelete(tree.Path("root"));
     ASSERT_TRUE(probe.ran);
-    EXPECT_FALSE(during.deleteEnabled);
-    EXPECT_EQ("Deleting folders... Please wait...", during.label);
+    EXPECT_TRUE(during.deleteEnabled); // it stops the run
+    EXPECT_EQ("Stop", during.deleteCaption);
+    EXPECT_EQ(kDeleting + " Removed (0) Files in (1) Directories \x97 0:00", during.label);
     EXPECT_TRUE(during.formVisible); // no background run
     EXPECT_EQ("Purgewell", during.hint);
-    EXPECT_TRUE(Take().deleteEnabled);
+    const Snapshot after = Take();
+    EXPECT_TRUE(after.deleteEnabled);
+    EXPECT_EQ("Delete", after.deleteCaption);
+    EXPECT_EQ("Processed (1) Files in (1) Directories", after.label);
+    EXPECT_FALSE(tree.Exists(L"root"));
 }
 
 struct SkipMainLateCase {
@@ -133,12 +139,17 @@ TEST_F(EraseCommand, UntickingSkipMainDuringTheRunRemovesTheRootWhenItIsEmptyByT
         SCOPED_TRACE(c.what);
         tree.MakeDir(L"root");
         tree.MakeDir(L"root\\sub");
-        tree.MakeFile(L"root\\sub\\a.txt");
+        // Enough files, each after a pause, that the walk is still going when the box changes.
+        for (int i = 0; i < 30; ++i)
+            tree.MakeFile(L"root\\sub\\" + std::to_wstring(i) + L".txt");
         if (c.rootHasOwnFile)
             tree.MakeFile(L"root\\own.txt");
         f->cbRecurse->SetChecked(true);
         f->cbSkipMain->SetChecked(true);
-        DuringWalk probe([&] { PostUserClick(f->cbSkipMain); });
+        f->cbReduceMem->SetChecked(true);
+        // The user's click once the walk has removed a file.
+        DuringWalk probe([&] { SendMessageA(f->cbSkipMain->Handle(), BM_CLICK, 0, 0); },
+                         [](const std::string& label) { return RemovedFiles(label) >= 1; });
         PressDelete(tree.Path("root"));
         ASSERT_TRUE(probe.ran);
         EXPECT_FALSE(f->cbSkipMain->Checked());
@@ -183,12 +194,18 @@ TEST_F(EraseCommand, AnErrorInsideTheCommandGoesToTheReportAndDeleteComesBack)
     EXPECT_TRUE(IsWindowEnabled(f->Delete->Handle()));
     EXPECT_EQ("Processed (0) Files in (1) Directories", f->Lbl->Caption()); // the steps before the error ran
 
-    // Called from code, the error reaches the caller, and the button is back all the same.
+    EXPECT_EQ("Delete", f->Delete->Caption());
+
+    // Started from code, the run ends the same way: the error at its end goes to the report.
     tree.MakeDir(L"again");
     f->edDir->SetText(tree.Path("again"));
-    EXPECT_THROW(f->DeleteClick(f->Delete), std::runtime_error);
+    f->DeleteClick(f->Delete);
+    WaitForTheEnd();
+    ASSERT_EQ(2u, catcher.boxes.size());
+    EXPECT_EQ("The settings could not be written.", catcher.boxes[1].text);
     EXPECT_TRUE(f->Delete->Enabled());
-    EXPECT_TRUE(IsWindowEnabled(f->Delete->Handle()));
+    EXPECT_EQ("Delete", f->Delete->Caption());
+    EXPECT_FALSE(tree.Exists(L"again"));
 }
 
 } // namespace

@@ -91,6 +91,7 @@ TEST_F(SettingsFile, NoFileAndAFolderOfThatNameLeaveEveryControlAsDesigned)
         for (TCheckBox* box : {f->cbRecurse, f->cbSkipMain, f->cbWorkBackg, f->cbReduceMem, f->cbBeep, f->cbBalloons,
                                f->cbExit, f->cbExplorer})
             EXPECT_FALSE(box->Checked()) << box->Name();
+        EXPECT_TRUE(f->cbConfirm->Checked()); // asks before deleting unless told not to
         EXPECT_FALSE(f->cbBalloons->Enabled());
         EXPECT_TRUE(f->RadioButton1->Checked());
         EXPECT_TRUE(f->RadioButton4->Checked());
@@ -99,6 +100,20 @@ TEST_F(SettingsFile, NoFileAndAFolderOfThatNameLeaveEveryControlAsDesigned)
     ASSERT_TRUE(SettingsFileBesideExe::MakeFolderInstead());
     LoadSettings(*Form1);
     designed();
+}
+
+TEST_F(SettingsFile, AskBeforeDeletingIsReadAndSavedLikeTheOtherBoxes)
+{
+    CreateMainForm();
+    ASSERT_TRUE(SettingsFileBesideExe::Write("[Settings]\r\ncbConfirm=0\r\n"));
+    LoadSettings(*Form1);
+    EXPECT_FALSE(f->cbConfirm->Checked());
+    f->cbConfirm->SetChecked(true);
+    SaveSettings(*Form1);
+    EXPECT_EQ("-1", SettingsFileBesideExe::Value("Settings", "cbConfirm").value_or("?"));
+    f->cbConfirm->SetChecked(false);
+    SaveSettings(*Form1);
+    EXPECT_EQ("0", SettingsFileBesideExe::Value("Settings", "cbConfirm").value_or("?"));
 }
 
 TEST_F(SettingsFile, AStoredZeroUnticksARadioButtonWithoutSelectingAnother)
@@ -160,15 +175,15 @@ TEST_F(SettingsFile, StartUpLoadsTheFileAndUnreadableValuesCostOnlyTheirKey)
     EXPECT_TRUE(f->RadioButton4->Checked());
 }
 
-TEST_F(SettingsFile, ASaveWithoutWorkInBackgroundWritesSevenCheckBoxesAndTwoRadioButtons)
+TEST_F(SettingsFile, ASaveWithoutWorkInBackgroundWritesEightCheckBoxesAndTwoRadioButtons)
 {
     CreateMainForm();
     f->cbSkipMain->SetChecked(true);
     f->cbExit->SetChecked(true);
     SaveSettings(*Form1);
     const std::vector<std::string> expected = {
-        "[Settings]", "cbRecurse=0",  "cbSkipMain=-1", "cbWorkBackg=0",   "cbReduceMem=0",   "cbBeep=0",
-        "cbExit=-1",  "cbExplorer=0", "[Settings2]",   "RadioButton1=-1", "RadioButton4=-1",
+        "[Settings]", "cbRecurse=0",  "cbSkipMain=-1", "cbWorkBackg=0", "cbReduceMem=0",   "cbBeep=0",
+        "cbExit=-1",  "cbExplorer=0", "cbConfirm=-1",  "[Settings2]",   "RadioButton1=-1", "RadioButton4=-1",
     };
     EXPECT_EQ(expected, SettingsFileBesideExe::Lines());
 }
@@ -181,8 +196,8 @@ TEST_F(SettingsFile, BalloonsSavedLaterGoToTheEndOfTheirSectionAndStayWhenDisabl
     f->cbBalloons->SetChecked(true);
     SaveSettings(*Form1);
     const std::vector<std::string> expected = {
-        "cbRecurse=0", "cbSkipMain=0", "cbWorkBackg=-1", "cbReduceMem=0",
-        "cbBeep=0",    "cbExit=0",     "cbExplorer=0",   "cbBalloons=-1",
+        "cbRecurse=0", "cbSkipMain=0", "cbWorkBackg=-1", "cbReduceMem=0", "cbBeep=0",
+        "cbExit=0",    "cbExplorer=0", "cbConfirm=-1",   "cbBalloons=-1",
     };
     EXPECT_EQ(expected, SectionLines("Settings"));
 
@@ -221,8 +236,8 @@ TEST_F(SettingsFile, ASaveKeepsWhatOthersWroteAndReplacesItsKeysInPlace)
     EXPECT_EQ("cbRecurse=-1", settings[1]);
     EXPECT_EQ("; keep me", settings[2]);
     EXPECT_EQ("zeta=z", settings[3]);
-    const std::vector<std::string> added = {"cbSkipMain=0", "cbWorkBackg=0", "cbReduceMem=0",
-                                            "cbBeep=0",     "cbExit=0",      "cbExplorer=0"};
+    const std::vector<std::string> added = {"cbSkipMain=0", "cbWorkBackg=0", "cbReduceMem=0", "cbBeep=0",
+                                            "cbExit=0",     "cbExplorer=0",  "cbConfirm=-1"};
     EXPECT_EQ(added, std::vector<std::string>(settings.begin() + 4, settings.end()));
     const std::vector<std::string> radios = {"RadioButton4=-1", "RadioButton9=x", "RadioButton1=-1"};
     EXPECT_EQ(radios, SectionLines("Settings2"));

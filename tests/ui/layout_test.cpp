@@ -101,7 +101,7 @@ const Placement kPlacements[] = {
     {"cbRecurse", 16, 24, 153, 17},    {"cbBalloons", 32, 96, 385, 17}, {"cbExplorer", 16, 192, 393, 17},
     {"RadioButton1", 16, 24, 425, 17}, {"cb", 18, 72, 159, -1},         {"RadioButton3", 16, 104, 153, 17},
     {"RadioButton5", 16, 48, 529, 17}, {"Lb", 16, 72, 257, 105},        {"Edit1", 16, 180, 257, 21},
-    {"Button2", 88, 208, 65, 25},
+    {"Button2", 88, 208, 65, 25},      {"cbConfirm", 16, 216, 393, 17}, {"Details", 480, 82, 81, 25},
 };
 
 // The controls' rectangles at `dpi`, each scaled from its design within `slack` pixels.

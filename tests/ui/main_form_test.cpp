@@ -40,7 +40,7 @@ TEST_F(MainForm, StartsInItsDesignedState)
     for (int i = 0; i < f->ComponentCount(); ++i) {
         auto* component = f->Components(i);
         if (auto* box = dynamic_cast<TCheckBox*>(component)) {
-            EXPECT_FALSE(box->Checked()) << box->Name();
+            EXPECT_EQ(box == f->cbConfirm, box->Checked()) << box->Name(); // only "Ask before deleting"
         }
         if (auto* radio = dynamic_cast<TRadioButton*>(component)) {
             bool selected = radio == f->RadioButton1 || radio == f->RadioButton4;
@@ -78,6 +78,7 @@ TEST_F(MainForm, ComponentsInCreationOrderWithTheirKinds)
         {"edDir", "TEdit"},
         {"Delete", "TButton"},
         {"opnFld", "TButton"},
+        {"Details", "TButton"},
         {"TabSheet2", "TTabSheet"},
         {"cbRecurse", "TCheckBox"},
         {"cbSkipMain", "TCheckBox"},
@@ -87,6 +88,7 @@ TEST_F(MainForm, ComponentsInCreationOrderWithTheirKinds)
         {"cbBalloons", "TCheckBox"},
         {"cbExit", "TCheckBox"},
         {"cbExplorer", "TCheckBox"},
+        {"cbConfirm", "TCheckBox"},
         {"TabSheet3", "TTabSheet"},
         {"RadioButton1", "TRadioButton"},
         {"RadioButton2", "TRadioButton"},
@@ -114,6 +116,7 @@ TEST_F(MainForm, ComponentsInCreationOrderWithTheirKinds)
         {"PopupMenu1", "TPopupMenu"},
         {"ShowWindow1", "TMenuItem"},
         {"Exit2", "TMenuItem"},
+        {"RunWatch", "TMessageWindow"},
     };
     std::vector<std::pair<std::string, std::string>> actual;
     for (int i = 0; i < f->ComponentCount(); ++i)
@@ -138,6 +141,8 @@ TEST_F(MainForm, CaptionsAsDesigned)
         {"cbBeep", "Beep when finished"},
         {"cbExit", "Exit when finished"},
         {"cbExplorer", "Add to explorer menu"},
+        {"cbConfirm", "Ask before deleting"},
+        {"Details", "Details..."},
         {"TabSheet3", " Deletion "},
         {"RadioButton1", "Standard file deletion"},
         {"RadioButton2", "Secure file deletion"},
@@ -367,11 +372,11 @@ TEST_F(MainForm, SettingsTabOrderReachesBalloonsAfterBeep)
     };
     f->Show();
     EXPECT_EQ((std::vector<std::string>{"cbRecurse", "cbSkipMain", "cbWorkBackg", "cbReduceMem", "cbBeep", "cbExit",
-                                        "cbExplorer", "PC1"}),
+                                        "cbExplorer", "cbConfirm", "PC1"}),
               order());
     f->cbWorkBackg->SetChecked(true);
     EXPECT_EQ((std::vector<std::string>{"cbRecurse", "cbSkipMain", "cbWorkBackg", "cbReduceMem", "cbBeep", "cbBalloons",
-                                        "cbExit", "cbExplorer", "PC1"}),
+                                        "cbExit", "cbExplorer", "cbConfirm", "PC1"}),
               order());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Catches the message boxes this thread opens while the object lives: records their text, caption,
-// icon and owner, and dismisses each with OK (a WH_CBT hook on the box's activation).
+// icon and owner, and dismisses each with `answer` (OK unless a test sets another, or kPressEnter for
+// what the Enter key chooses; a WH_CBT hook on the box's activation).
 
 #include <windows.h>
 
@@ -16,6 +17,7 @@ class MessageBoxCatcher
         HICON icon = nullptr;
         HWND owner = nullptr;
     };
+    static constexpr int kPressEnter = -1;
 
     MessageBoxCatcher()
     {
@@ -31,6 +33,7 @@ class MessageBoxCatcher
     MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
 
     std::vector<Box> boxes;
+    int answer = IDOK;
 
   private:
     static BOOL CALLBACK FindIcon(HWND child, LPARAM param)
@@ -58,7 +61,10 @@ class MessageBoxCatcher
                 EnumChildWindows(dialog, FindIcon, reinterpret_cast<LPARAM>(&box.icon));
                 box.owner = GetWindow(dialog, GW_OWNER);
                 current->boxes.push_back(box);
-                PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                if (current->answer == kPressEnter) // taken by the box's own loop once it has its focus
+                    PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 0);
+                else
+                    PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(current->answer), 0);
             }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);

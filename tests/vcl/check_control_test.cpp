@@ -141,7 +141,7 @@ TEST_F(CheckControls, NoCaptionOfTheMainWindowIsCut)
         ++checked;
         EXPECT_FALSE(CaptionCut(control)) << control->Name() << " \"" << control->Caption() << "\"";
     }
-    EXPECT_EQ(13, checked); // eight check boxes, five radio buttons
+    EXPECT_EQ(14, checked); // nine check boxes, five radio buttons
     for (int dpi : {144, 192}) {
         RECT frame{};
         GetWindowRect(main->Handle(), &frame);

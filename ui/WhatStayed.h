@@ -1,0 +1,51 @@
+#pragma once
+// The "What stayed" window: every entry the last run left or kept, with the reason in words, to read,
+// copy to the clipboard or save as a text file.
+
+#include <string>
+
+#include "erase/Stayed.h"
+#include "vcl/Button.h"
+#include "vcl/Form.h"
+#include "vcl/Label.h"
+#include "vcl/ListView.h"
+
+class TFrmStayed : public vcl::TForm
+{
+  public:
+    explicit TFrmStayed(vcl::TComponent* Owner);
+    const char* ClassName() const override { return "TFrmStayed"; }
+
+    // In creation order.
+    vcl::TListView* lvStayed;
+    vcl::TLabel* LblMore;
+    vcl::TButton* btnCopy;
+    vcl::TButton* btnSave;
+    vcl::TButton* btnClose;
+
+    // Shows `list` (a copy of it) in the window and the window in front.
+    void ShowList(const StayedList& list);
+    const StayedList& List() const { return list_; }
+
+    void btnCopyClick(vcl::TObject* Sender);
+    void btnSaveClick(vcl::TObject* Sender);
+    void btnCloseClick(vcl::TObject* Sender);
+
+  private:
+    StayedList list_;
+};
+
+// Made at the first use, owned by the application.
+extern TFrmStayed* FrmStayed;
+void ShowWhatStayed(const StayedList& list);
+
+// An entry's name as listed: the chosen folder itself has no relative name.
+std::wstring StayedName(const StayedEntry& entry);
+// The reason in words; a refusal of no known kind carries its status.
+std::wstring StayedReason(const StayedEntry& entry);
+// One line per entry, name and reason separated by a tab, each line ending in CR LF; a last line says
+// how many more there were beyond the list's limit.
+std::wstring StayedText(const StayedList& list);
+// Writes StayedText as UTF-8 (with a byte-order mark, so any editor reads it as UTF-8) into `file`,
+// replacing it. False with the system's reason in `error` when it cannot be written.
+bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error);
