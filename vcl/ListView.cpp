@@ -26,7 +26,7 @@ void TListView::AddColumn(const std::wstring& caption, int width)
 {
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.cx = Scale(width);
+    column.cx = Scaled(width);
     std::wstring text = caption;
     column.pszText = text.data();
     SendMessageW(Handle(), LVM_INSERTCOLUMNW, static_cast<WPARAM>(ColumnCount()), reinterpret_cast<LPARAM>(&column));
