@@ -57,9 +57,7 @@ constexpr int kFileDirectoryInformation = 1;
 constexpr int kFileBasicInformation = 4;
 constexpr int kFileStandardInformation = 5;
 constexpr int kFileInternalInformation = 6;
-constexpr int kFileNameInformation = 9;
 constexpr int kFileDispositionInformation = 13;
-constexpr int kFileAllInformation = 18;
 constexpr int kFileAttributeTagInformation = 35;
 constexpr int kFileDispositionInformationEx = 64;
 
@@ -133,19 +131,6 @@ struct FileStandardInformation {
     BOOLEAN DeletePending;
     BOOLEAN Directory;
 };
-
-// The head of FILE_ALL_INFORMATION up to its name part, whose length and text follow at kNameOffset.
-struct FileAllInformationHead {
-    FileBasicInformation Basic;
-    FileStandardInformation Standard;
-    LARGE_INTEGER IndexNumber;
-    ULONG EaSize;
-    ACCESS_MASK AccessFlags;
-    LARGE_INTEGER CurrentByteOffset;
-    ULONG Mode;
-    ULONG AlignmentRequirement;
-};
-static_assert(sizeof(FileAllInformationHead) == 96, "FILE_ALL_INFORMATION's name part starts at byte 96");
 
 } // namespace nt
 

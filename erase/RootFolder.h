@@ -29,9 +29,6 @@ class RootFolder
     bool IsVolumeRoot() const { return volumeRoot_; }
     // A junction, symbolic link or mount point, or (with the name guard) a folder reached through a link.
     bool IsLink() const { return link_; }
-    // Removing is allowed by the handle; false when the folder refused the right to delete.
-    bool CanDelete() const { return canDelete_; }
-    std::uint32_t Attributes() const { return attributes_; }
     // The name the folder's handle reports (with the name guard): the start of every child's name.
     const std::wstring& ReportedName() const { return reportedName_; }
     // With the name guard: the folder's file index, and what its twins hold (see TwinIndexes).

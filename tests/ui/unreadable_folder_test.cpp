@@ -2,7 +2,7 @@
 // path, the field keeps it, nothing goes; a missing folder still gets "Directory does not exist!".
 // Run as an unprivileged user by run_unprivileged.sh (root ignores permissions, under Wine too).
 #include "base/AnsiText.h"
-#include "tests/erase/EraseCommandFixture.h"
+#include "tests/ui/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // Escape, a window that answers at every moment, and the list of what stayed. The real main window,
 // real folders with markers around them.
 #include "base/AnsiText.h"
-#include "tests/erase/EraseCommandFixture.h"
+#include "tests/ui/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 #include "ui/RunQuestion.h"
 #include "ui/WhatStayed.h"

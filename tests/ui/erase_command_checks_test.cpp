@@ -1,7 +1,7 @@
 // What the erase command checks before anything goes, what it takes the chosen folder to be, and how
 // the run reports what stayed: the real main window, real folders with markers around them.
 #include "base/AnsiText.h"
-#include "tests/erase/EraseCommandFixture.h"
+#include "tests/ui/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 #include "ui/ChosenFolder.h"
 

@@ -1,6 +1,6 @@
 // The erase command's background runs and the end of the program: the window brought back and the Exit
 // command at the end of a run, and the same commands chosen by the user during it.
-#include "tests/erase/EraseCommandFixture.h"
+#include "tests/ui/EraseCommandFixture.h"
 
 #include <string>
 #include <vector>

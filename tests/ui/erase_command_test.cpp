@@ -1,7 +1,7 @@
 // The erase command end to end with the window in front: the real main window, a real press of
 // "Delete", real folders on the Wine drive.
-#include "tests/erase/EraseCommandFixture.h"
 #include "tests/ui/DropFiles.h"
+#include "tests/ui/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 
 #include <stdexcept>

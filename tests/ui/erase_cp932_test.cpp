@@ -1,6 +1,6 @@
 // The erase command under code page 932, where the second byte of many double-byte characters is the
 // byte of "\": a chosen folder whose name ends in one must be the folder erased, not its siblings.
-#include "tests/erase/EraseCommandFixture.h"
+#include "tests/ui/EraseCommandFixture.h"
 
 #include <string>
 
