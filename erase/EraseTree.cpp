@@ -136,7 +136,7 @@ class Run
                 if (task.name.empty())
                     ListChunk(access, task.folder, chunk);
                 else
-                    EnterSubfolder(access, task.folder, task.name);
+                    EnterSubfolder(access, task.folder, task.name, chunk);
                 Release(std::move(task.folder));
                 std::lock_guard lock(lock_);
                 --busy_;
@@ -197,7 +197,7 @@ class Run
             }
         }
         if (size == 0) {
-            Finish(access, folder); // the listing's unit
+            Finish(access, folder, chunk); // the listing's unit
             return;
         }
         // The next chunk can be listed by another worker while this one handles its entries.
@@ -218,7 +218,7 @@ class Run
                 break;
             at += entry->NextEntryOffset;
         }
-        Finish(access, folder); // this chunk's unit
+        Finish(access, folder, chunk); // this chunk's unit; the chunk's entries are handled
     }
 
     void HandleEntry(EntryAccess& access, const FolderPtr& folder, const std::wstring& name, std::uint32_t listed)
@@ -257,11 +257,12 @@ class Run
         OpenAndJudge(access, folder, name, false);
     }
 
-    void EnterSubfolder(EntryAccess& access, const FolderPtr& folder, const std::wstring& name)
+    void EnterSubfolder(EntryAccess& access, const FolderPtr& folder, const std::wstring& name,
+                        std::vector<unsigned char>& scratch)
     {
         if (!StopAsked())
             OpenAndJudge(access, folder, name, true);
-        Finish(access, folder); // the subfolder's unit, unless it became a folder of its own
+        Finish(access, folder, scratch); // the subfolder's unit, unless it became a folder of its own
     }
 
     bool RemoveFiles(const Folder& folder) const
@@ -360,10 +361,11 @@ class Run
 
     // One unit of `folder`'s work is over; a folder whose work is all over is complete: it is removed
     // (the chosen folder is left to the caller) and its parent's unit for it is over in turn.
-    void Finish(EntryAccess& access, FolderPtr folder)
+    // `scratch` is the worker's listing buffer, free again by then.
+    void Finish(EntryAccess& access, FolderPtr folder, std::vector<unsigned char>& scratch)
     {
         while (folder && --folder->pending == 0) {
-            CountWhatStayedUnseen(*folder);
+            CountWhatStayedUnseen(*folder, scratch);
             if (folder->chosen) {
                 rootHeld_ = folder->held.load();
                 rootDone_ = true;
@@ -392,9 +394,8 @@ class Run
     // A removal can fail when its handle closes (Wine: a folder the user may not write to), and another
     // program can add entries: the folder is listed again, and what it still holds beyond what is known
     // to stay was to go and stays.
-    void CountWhatStayedUnseen(Folder& folder)
+    void CountWhatStayedUnseen(Folder& folder, std::vector<unsigned char>& listing)
     {
-        std::vector<unsigned char> listing(kListingSize);
         // A second look, entry by entry, only when the folder holds more than is known to stay.
         if (CountPresent(folder.handle, listing, nullptr) <= folder.stayed)
             return;

@@ -1,4 +1,4 @@
-// Removals the file system refuses to an ordinary user. Run by run_unprivileged.sh as such a user (as
+// Removals the file system refuses to an ordinary user. Run by tests/support/run_unprivileged.sh as such a user (as
 // root every folder can be written); not discovered with the other tests.
 #include <windows.h>
 

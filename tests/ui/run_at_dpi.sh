@@ -32,9 +32,9 @@ keep=$!
 export PURGEWELL_DPI=$dpi
 failed=()
 count=0
-for spec in "$@"; do
-    exe=${spec%%:*} filter='*'
-    [ "$spec" != "$exe" ] && filter=${spec#*:}
+for wanted in "$@"; do
+    exe=${wanted%%:*} filter='*'
+    [ "$wanted" != "$exe" ] && filter=${wanted#*:}
     # "Suite." lines, then "  Test" lines.
     mapfile -t tests < <(wine "$exe" --gtest_list_tests "--gtest_filter=$filter" 2>/dev/null | tr -d '\r' |
         awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
