@@ -43,6 +43,8 @@ struct EraseOutcome {
 struct EraseProgress {
     std::uint32_t FileCount = 0;
     std::uint32_t DirCount = 1;
+    // Bytes the passes of secure deletion have written so far.
+    std::uint64_t Overwritten = 0;
 };
 
 class EraseRun

@@ -8,11 +8,27 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "erase/Bool32.h"
 #include "erase/EntryAccess.h"
 #include "erase/RootFolder.h"
 #include "erase/Stayed.h"
+
+// How a file that is to go goes.
+enum class EraseMethod : std::uint8_t {
+    Standard, // removed at once
+    Secure,   // overwritten through its own handle first (see SecureOverwrite.h), then removed
+    Restart,  // removed at once; what is in use is scheduled for removal at the next restart
+};
+
+// The overwrite of "Secure file deletion".
+enum class OverwriteScheme : std::uint8_t {
+    DoD7Pass,         // 0x00, 0xFF, random, random, 0x00, 0xFF, random; the last pass read back
+    CustomRandomized, // Passes passes of fresh random data
+};
 
 struct EraseOptions {
     // Files below the chosen folder are removed.
@@ -21,6 +37,14 @@ struct EraseOptions {
     Bool32 SkipMain = kBool32False;
     // The walk pauses 10 ms before every listing result.
     Bool32 ReduceMem = kBool32False;
+    EraseMethod Method = EraseMethod::Standard;
+    OverwriteScheme Scheme = OverwriteScheme::DoD7Pass;
+    // Passes of OverwriteScheme::CustomRandomized, 1 to 35.
+    unsigned Passes = 3;
+    // Only files whose extension is one of Extensions go (see ExtensionFilter.h); the entries are
+    // taken as the user typed them ("*.tmp", ".TMP", "tmp.tmp", "." for names without one).
+    bool OnlyExtensions = false;
+    std::vector<std::wstring> Extensions;
 };
 
 struct EraseCounts {
@@ -34,6 +58,9 @@ struct EraseCounts {
     std::uint32_t LeftCount = 0;
     // Files the options kept.
     std::uint32_t KeptCount = 0;
+    // Entries that stayed in use and are scheduled for removal at the next restart (not in LeftCount;
+    // one whose scheduling failed is).
+    std::uint32_t RestartCount = 0;
     // The chosen folder still holds something (kept or left) after the walk.
     bool RootHeld = false;
     // The walk ended at a stop request: what was not reached yet stays, uncounted.
@@ -54,6 +81,10 @@ struct EraseCallbacks {
     std::atomic<std::uint32_t>* DirsSoFar = nullptr;
     // Receives every entry that stays (left or kept), with its reason.
     StayedList* Stayed = nullptr;
+    // Secure deletion: called on the worker after each pass over a file has reached the device, with the
+    // file's name relative to the chosen folder, the pass (1-based), the passes in all and the bytes
+    // the pass wrote.
+    std::function<void(std::wstring_view name, unsigned pass, unsigned passes, std::uint64_t bytes)> PassDone;
 };
 
 // Walks `root`, judging entries with the root's name guard setting. The chosen folder itself is never

@@ -16,6 +16,10 @@ enum class StayReason : std::uint8_t {
     OtherVolume,    // a mount of another volume, never entered
     KeptRecurseOff, // kept: "Recurse child directories" is off
     KeptSkipMain,   // kept: "Skip main directory"
+    KeptExtension,  // kept: "Delete only specific file extensions" does not list its extension
+    AtRestart,      // in use now, scheduled for removal at the next restart
+    HardLinked,     // secure deletion: other names share its data, which is not overwritten
+    Unallocated,    // secure deletion: its allocated ranges cannot be listed, nothing is overwritten
     Failed,         // any other refusal; the status says which
 };
 
@@ -66,6 +70,14 @@ inline const wchar_t* ReasonText(StayReason reason)
         return L"kept: Recurse child directories is off";
     case StayReason::KeptSkipMain:
         return L"kept: Skip main directory";
+    case StayReason::KeptExtension:
+        return L"kept: not in the extension list";
+    case StayReason::AtRestart:
+        return L"removed at restart";
+    case StayReason::HardLinked:
+        return L"not overwritten: other names (hard links) share its data";
+    case StayReason::Unallocated:
+        return L"not overwritten: its allocated ranges cannot be listed";
     case StayReason::Failed:
         break;
     }
