@@ -114,6 +114,27 @@ nt::Status EntryAccess::Inspect(HANDLE entry, std::wstring_view name, std::wstri
     return 0;
 }
 
+nt::Status EntryAccess::OpenData(HANDLE entry, std::uint32_t attributes, NtHandle& data, bool& cleared) const
+{
+    cleared = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (cleared)
+        SetAttributes(entry, attributes & ~FILE_ATTRIBUTE_READONLY);
+    const nt::Status status = OpenRelative(
+        entry, {},
+        FILE_READ_DATA | FILE_WRITE_DATA | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | DELETE | SYNCHRONIZE,
+        kOpenOptions | nt::kFileNonDirectoryFile | nt::kFileSequentialOnly, data.put());
+    if (!nt::Succeeded(status) && cleared) {
+        SetAttributes(entry, attributes);
+        cleared = false;
+    }
+    return status;
+}
+
+void EntryAccess::RestoreAttributes(HANDLE entry, std::uint32_t attributes)
+{
+    SetAttributes(entry, attributes);
+}
+
 nt::Status EntryAccess::Dispose(HANDLE entry, std::uint32_t attributes)
 {
     nt::IoStatusBlock io{};

@@ -48,6 +48,13 @@ class EntryAccess
     nt::Status Inspect(HANDLE entry, std::wstring_view name, std::wstring_view parentName, Inspection& result,
                        std::wstring& reportedName);
 
+    // Secure deletion: a second handle to the opened file `entry`, opened relative to that handle itself
+    // (nothing is looked up by name again), with the right to read and write its data. Read-only is
+    // cleared through `entry` first where the file has it; `cleared` says so, for RestoreAttributes.
+    nt::Status OpenData(HANDLE entry, std::uint32_t attributes, NtHandle& data, bool& cleared) const;
+    // Puts the attributes an entry was opened with back on its handle.
+    static void RestoreAttributes(HANDLE entry, std::uint32_t attributes);
+
     // Marks the entry for deletion through its handle; it goes when the handle closes. Where read-only
     // has to be cleared first, it is put back on the handle when the removal failed, when the file has
     // other names (which see the same attributes), and with the name guard, where a removal can still

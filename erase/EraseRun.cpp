@@ -40,6 +40,7 @@ struct EraseRun::Shared {
     EraseOutcome outcome;
     std::atomic<std::uint32_t> files{0};
     std::atomic<std::uint32_t> dirs{1};
+    std::atomic<std::uint64_t> overwritten{0};
 };
 
 EraseRun::EraseRun() = default;
@@ -81,6 +82,9 @@ void EraseRun::Start(const std::wstring& path, const EraseOptions& options, bool
             callbacks.FilesSoFar = &shared->files;
             callbacks.DirsSoFar = &shared->dirs;
             callbacks.Stayed = &shared->outcome.Stayed;
+            callbacks.PassDone = [raw = shared.get()](std::wstring_view, unsigned, unsigned, std::uint64_t bytes) {
+                raw->overwritten.fetch_add(bytes, std::memory_order_relaxed);
+            };
             shared->outcome.Counts = EraseChosenFolder(shared->root, options, callbacks, [this] {
                 return removeRoot_.load(std::memory_order_relaxed) && !stop_.load(std::memory_order_relaxed);
             });
@@ -105,6 +109,7 @@ EraseProgress EraseRun::Progress() const
     if (shared_) {
         progress.FileCount = shared_->files.load(std::memory_order_relaxed);
         progress.DirCount = shared_->dirs.load(std::memory_order_relaxed);
+        progress.Overwritten = shared_->overwritten.load(std::memory_order_relaxed);
     }
     return progress;
 }

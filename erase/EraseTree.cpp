@@ -10,16 +10,26 @@
 #include <thread>
 #include <vector>
 
+#include "erase/ExtensionFilter.h"
+#include "erase/RestartRemoval.h"
+
 namespace
 {
 
 // One listing request fills this much; a worker holds one such chunk while it handles its entries.
 constexpr ULONG kListingSize = 64 * 1024;
 
+// Held by another program right now: what "Delete files after reboot" schedules.
+bool InUse(nt::Status status)
+{
+    return status == nt::kStatusSharingViolation || status == nt::kStatusFileLockConflict;
+}
+
 StayReason ReasonOf(nt::Status status)
 {
     switch (status) {
     case nt::kStatusSharingViolation:
+    case nt::kStatusFileLockConflict:
         return StayReason::InUse;
     case nt::kStatusAccessDenied:
     case nt::kStatusCannotDelete:
@@ -46,8 +56,10 @@ struct Folder {
     // Work on this folder not finished yet: its listing (one unit, handed from chunk to chunk), the
     // chunks being handled, and its subfolders.
     std::atomic<int> pending{1};
-    // Entries known to stay: kept, left, or holding what stayed.
+    // Entries known to stay: kept, left, scheduled for removal at restart, or holding what stayed.
     std::atomic<std::uint32_t> stayed{0};
+    // Those of them scheduled for removal at restart.
+    std::atomic<std::uint32_t> scheduled{0};
     std::atomic<bool> held{false};
     // One listing request at a time on the handle.
     std::mutex listing;
@@ -66,6 +78,13 @@ void Release(FolderPtr folder)
     }
 }
 
+// What each worker has of its own.
+struct Worker {
+    EntryAccess access;
+    std::vector<unsigned char> chunk; // one listing result at a time
+    SecureOverwrite overwrite;
+};
+
 // A piece of work: list the next chunk of `folder`, or open and judge its subfolder `name`.
 struct Task {
     FolderPtr folder;
@@ -77,7 +96,7 @@ class Run
   public:
     Run(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks)
         : root_(root), options_(options), callbacks_(callbacks), guard_(root.GuardByName()),
-          volumeSerial_(root.VolumeSerial())
+          volumeSerial_(root.VolumeSerial()), filter_(options.Extensions)
     {
         if (guard_)
             mounts_ = MountTable::Read();
@@ -108,7 +127,9 @@ class Run
         counts.DirCount = dirs_;
         counts.LeftCount = left_;
         counts.KeptCount = kept_;
+        counts.RestartCount = scheduled_;
         counts.RootHeld = rootDone_ ? rootHeld_.load() : true;
+        counts.RootAwaitsRestart = rootDone_ && rootAwaitsRestart_;
         counts.Stopped = StopAsked() && !rootDone_;
         return counts;
     }
@@ -117,8 +138,8 @@ class Run
     // One worker: takes the newest task until the chosen folder is complete, the run stops or fails.
     void Work()
     {
-        EntryAccess access(guard_, callbacks_.ReportedAttributes);
-        std::vector<unsigned char> chunk(kListingSize);
+        Worker worker{EntryAccess(guard_, callbacks_.ReportedAttributes), std::vector<unsigned char>(kListingSize),
+                      SecureOverwrite(options_.Scheme, options_.Passes, callbacks_.Stop)};
         try {
             for (;;) {
                 Task task;
@@ -134,9 +155,9 @@ class Run
                     ++busy_;
                 }
                 if (task.name.empty())
-                    ListChunk(access, task.folder, chunk);
+                    ListChunk(worker, task.folder);
                 else
-                    EnterSubfolder(access, task.folder, task.name, chunk);
+                    EnterSubfolder(worker, task.folder, task.name);
                 Release(std::move(task.folder));
                 std::lock_guard lock(lock_);
                 --busy_;
@@ -173,8 +194,9 @@ class Run
 
     bool StopAsked() const { return callbacks_.Stop && callbacks_.Stop->load(std::memory_order_relaxed); }
 
-    void ListChunk(EntryAccess& access, const FolderPtr& folder, std::vector<unsigned char>& chunk)
+    void ListChunk(Worker& worker, const FolderPtr& folder)
     {
+        std::vector<unsigned char>& chunk = worker.chunk;
         size_t size = 0;
         {
             std::lock_guard lock(folder->listing);
@@ -197,7 +219,7 @@ class Run
             }
         }
         if (size == 0) {
-            Finish(access, folder, chunk); // the listing's unit
+            Finish(worker, folder); // the listing's unit
             return;
         }
         // The next chunk can be listed by another worker while this one handles its entries.
@@ -212,16 +234,16 @@ class Run
             if (callbacks_.Pump && files_ % 10 == 0)
                 callbacks_.Pump();
             if (!StopAsked())
-                HandleEntry(access, folder, std::wstring(entry->FileName, entry->FileNameLength / sizeof(WCHAR)),
+                HandleEntry(worker, folder, std::wstring(entry->FileName, entry->FileNameLength / sizeof(WCHAR)),
                             entry->FileAttributes);
             if (entry->NextEntryOffset == 0)
                 break;
             at += entry->NextEntryOffset;
         }
-        Finish(access, folder, chunk); // this chunk's unit; the chunk's entries are handled
+        Finish(worker, folder); // this chunk's unit; the chunk's entries are handled
     }
 
-    void HandleEntry(EntryAccess& access, const FolderPtr& folder, const std::wstring& name, std::uint32_t listed)
+    void HandleEntry(Worker& worker, const FolderPtr& folder, const std::wstring& name, std::uint32_t listed)
     {
         if (name == L"." || name == L"..")
             return;
@@ -237,13 +259,13 @@ class Run
             Push({folder, name});
             return;
         }
-        if (!RemoveFiles(*folder)) {
+        if (!RemoveFiles(*folder) || !Wanted(name)) {
             Kept(*folder, name);
             return;
         }
-        if (!guard_) {
+        if (!guard_ && options_.Method != EraseMethod::Secure) {
             // Where handles report links, a file opened for delete-on-close is gone at its close.
-            const nt::Status status = access.DeleteFileOnClose(folder->handle, name);
+            const nt::Status status = worker.access.DeleteFileOnClose(folder->handle, name);
             if (nt::Succeeded(status) || Vanished(status)) {
                 Count(false);
                 return;
@@ -254,15 +276,14 @@ class Run
                 return;
             }
         }
-        OpenAndJudge(access, folder, name, false);
+        OpenAndJudge(worker, folder, name, false);
     }
 
-    void EnterSubfolder(EntryAccess& access, const FolderPtr& folder, const std::wstring& name,
-                        std::vector<unsigned char>& scratch)
+    void EnterSubfolder(Worker& worker, const FolderPtr& folder, const std::wstring& name)
     {
         if (!StopAsked())
-            OpenAndJudge(access, folder, name, true);
-        Finish(access, folder, scratch); // the subfolder's unit, unless it became a folder of its own
+            OpenAndJudge(worker, folder, name, true);
+        Finish(worker, folder); // the subfolder's unit, unless it became a folder of its own
     }
 
     bool RemoveFiles(const Folder& folder) const
@@ -270,8 +291,12 @@ class Run
         return folder.chosen ? options_.SkipMain == kBool32False : options_.Recurse != kBool32False;
     }
 
-    void OpenAndJudge(EntryAccess& access, const FolderPtr& folder, const std::wstring& name, bool listedFolder)
+    // The extension filter lets a file (or a link, by its own name) go.
+    bool Wanted(std::wstring_view name) const { return !options_.OnlyExtensions || filter_.Matches(name); }
+
+    void OpenAndJudge(Worker& worker, const FolderPtr& folder, const std::wstring& name, bool listedFolder)
     {
+        EntryAccess& access = worker.access;
         NtHandle entry;
         bool canDelete = false;
         EntryAccess::Inspection inspection;
@@ -327,19 +352,80 @@ class Run
             Push({std::move(child), {}});
             return;
         }
-        if (!isFolder && !RemoveFiles(*folder)) {
+        if ((!isFolder && !RemoveFiles(*folder)) || !Wanted(name)) {
             Kept(*folder, name);
             return;
         }
         // A file, or a link of either kind: the entry itself goes, whatever it points to stays.
         if (StopAsked())
             return;
-        const nt::Status status =
-            canDelete ? access.Dispose(entry.get(), inspection.Attributes) : nt::kStatusAccessDenied;
+        if (!canDelete) {
+            Left(*folder, name, isFolder, StayReason::AccessDenied, nt::kStatusAccessDenied);
+            return;
+        }
+        if (options_.Method == EraseMethod::Secure && !isFolder &&
+            !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            RemoveSecurely(worker, *folder, name, entry.get(), inspection.Attributes);
+            return;
+        }
+        const nt::Status status = access.Dispose(entry.get(), inspection.Attributes);
         if (nt::Succeeded(status))
             Count(isFolder);
         else
             Left(*folder, name, isFolder, ReasonOf(status), status);
+    }
+
+    // Secure deletion of a file opened as `entry`: its data overwritten through a handle of its own, then
+    // its length and name scrubbed and the file removed. A file whose data another name shares, or
+    // whose allocated ranges cannot be listed, stays untouched.
+    void RemoveSecurely(Worker& worker, Folder& folder, const std::wstring& name, HANDLE entry,
+                        std::uint32_t attributes)
+    {
+        // Checked before read-only is cleared: the other names would see the attribute change.
+        nt::IoStatusBlock io{};
+        nt::FileStandardInformation standard{};
+        nt::Status status =
+            NtQueryInformationFile(entry, &io, &standard, sizeof(standard), nt::kFileStandardInformation);
+        if (nt::Succeeded(status) && standard.NumberOfLinks > 1) {
+            Left(folder, name, false, StayReason::HardLinked, 0);
+            return;
+        }
+        NtHandle data;
+        bool cleared = false;
+        if (nt::Succeeded(status))
+            status = worker.access.OpenData(entry, attributes, data, cleared);
+        SecureOverwrite::Refusal refused = SecureOverwrite::Refusal::None;
+        if (nt::Succeeded(status)) {
+            const std::wstring relative = callbacks_.PassDone ? Relative(folder, name) : std::wstring();
+            status = worker.overwrite.Overwrite(
+                data.get(),
+                [&](unsigned pass, unsigned passes, std::uint64_t bytes) {
+                    if (callbacks_.PassDone)
+                        callbacks_.PassDone(relative, pass, passes, bytes);
+                },
+                refused);
+        }
+        if (nt::Succeeded(status) && refused == SecureOverwrite::Refusal::None) {
+            status = worker.overwrite.Scrub(folder.handle, data.get());
+            if (nt::Succeeded(status))
+                status = worker.access.Dispose(data.get(), attributes & ~FILE_ATTRIBUTE_READONLY);
+            if (nt::Succeeded(status)) {
+                Count(false);
+                return;
+            }
+        }
+        if (cleared)
+            EntryAccess::RestoreAttributes(entry, attributes);
+        if (status == SecureOverwrite::kStatusCancelled) {
+            Stays(folder); // stopped in the middle: the file stays, uncounted
+            return;
+        }
+        if (refused == SecureOverwrite::Refusal::HardLinked)
+            Left(folder, name, false, StayReason::HardLinked, 0);
+        else if (refused == SecureOverwrite::Refusal::Unallocated)
+            Left(folder, name, false, StayReason::Unallocated, 0);
+        else
+            Left(folder, name, false, ReasonOf(status), status);
     }
 
     // A folder to enter is on the volume of the folder listing it, not a mount of another one. With the
@@ -362,27 +448,42 @@ class Run
     // One unit of `folder`'s work is over; a folder whose work is all over is complete: it is removed
     // (the chosen folder is left to the caller) and its parent's unit for it is over in turn.
     // `scratch` is the worker's listing buffer, free again by then.
-    void Finish(EntryAccess& access, FolderPtr folder, std::vector<unsigned char>& scratch)
+    void Finish(Worker& worker, FolderPtr folder)
     {
         while (folder && --folder->pending == 0) {
-            CountWhatStayedUnseen(*folder, scratch);
+            CountWhatStayedUnseen(*folder, worker.chunk);
             if (folder->chosen) {
                 rootHeld_ = folder->held.load();
+                rootAwaitsRestart_ = AwaitsRestart(*folder);
                 rootDone_ = true;
                 return;
             }
             Folder& parent = *folder->parent;
             if (StopAsked()) {
                 Stays(parent);
-            } else {
-                const nt::Status status =
-                    folder->canDelete ? access.Dispose(folder->handle, folder->attributes) : nt::kStatusAccessDenied;
-                if (!nt::Succeeded(status)) {
-                    if (!folder->held) {
-                        ++left_; // in use or denied, not merely holding what stayed
-                        Report(Relative(parent, folder->name), ReasonOf(status), status);
-                    }
+            } else if (AwaitsRestart(*folder)) {
+                // It holds only what goes at restart: it goes then too, after its entries.
+                if (restart_.ScheduleFolder(folder->handle)) {
+                    Scheduled(parent, folder->name);
+                } else {
+                    ++left_;
+                    Report(Relative(parent, folder->name), StayReason::Failed, nt::kStatusDirectoryNotEmpty);
                     Stays(parent);
+                }
+            } else {
+                const nt::Status status = folder->canDelete ? worker.access.Dispose(folder->handle, folder->attributes)
+                                                            : nt::kStatusAccessDenied;
+                if (!nt::Succeeded(status)) {
+                    if (!folder->held && options_.Method == EraseMethod::Restart && InUse(status) &&
+                        restart_.ScheduleFolder(folder->handle)) {
+                        Scheduled(parent, folder->name);
+                    } else {
+                        if (!folder->held) {
+                            ++left_; // in use or denied, not merely holding what stayed
+                            Report(Relative(parent, folder->name), ReasonOf(status), status);
+                        }
+                        Stays(parent);
+                    }
                 }
             }
             folder->owned.reset(); // a folder marked for deletion goes with its handle
@@ -462,12 +563,34 @@ class Run
         ++folder.stayed;
     }
 
-    // An entry of `folder` that was to go and stays.
+    // A folder that stays only because of entries scheduled for removal at restart.
+    bool AwaitsRestart(const Folder& folder) const
+    {
+        return options_.Method == EraseMethod::Restart && folder.held && folder.stayed > 0 &&
+               folder.stayed == folder.scheduled;
+    }
+
+    // An entry of `folder` that was to go and stays. With "Delete files after reboot", a file in use
+    // is scheduled for removal at restart instead.
     void Left(Folder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status)
     {
         Count(isFolder);
+        if (options_.Method == EraseMethod::Restart && !isFolder && InUse(status) &&
+            restart_.ScheduleEntry(folder.handle, name)) {
+            Scheduled(folder, name);
+            return;
+        }
         ++left_;
         Report(Relative(folder, name), reason, status);
+        Stays(folder);
+    }
+
+    // An entry of `folder` scheduled for removal at restart.
+    void Scheduled(Folder& folder, const std::wstring& name)
+    {
+        ++scheduled_;
+        Report(Relative(folder, name), StayReason::AtRestart, 0);
+        ++folder.scheduled;
         Stays(folder);
     }
 
@@ -476,7 +599,10 @@ class Run
     {
         Count(false);
         ++kept_;
-        Report(Relative(folder, name), folder.chosen ? StayReason::KeptSkipMain : StayReason::KeptRecurseOff, 0);
+        const StayReason reason = RemoveFiles(folder) ? StayReason::KeptExtension
+                                  : folder.chosen     ? StayReason::KeptSkipMain
+                                                      : StayReason::KeptRecurseOff;
+        Report(Relative(folder, name), reason, 0);
         Stays(folder);
     }
 
@@ -503,6 +629,8 @@ class Run
     const bool guard_;
     const ULONG volumeSerial_;
     MountTable mounts_;
+    const ExtensionFilter filter_;
+    RestartRemoval restart_;
 
     std::mutex lock_;
     std::condition_variable wake_;
@@ -511,8 +639,8 @@ class Run
     bool finished_ = false;
     std::exception_ptr failure_;
 
-    std::atomic<std::uint32_t> files_{0}, dirs_{1}, left_{0}, kept_{0};
-    std::atomic<bool> rootHeld_{false}, rootDone_{false};
+    std::atomic<std::uint32_t> files_{0}, dirs_{1}, left_{0}, kept_{0}, scheduled_{0};
+    std::atomic<bool> rootHeld_{false}, rootDone_{false}, rootAwaitsRestart_{false};
     std::mutex stayedLock_;
 };
 
@@ -537,7 +665,28 @@ EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, con
         return counts;
     }
     const bool remove = removeRoot();
-    const bool marked = remove && nt::Succeeded(root.Remove());
+    if (remove && options.Method == EraseMethod::Restart && counts.RootAwaitsRestart) {
+        // Last of all: everything in it was scheduled before.
+        RestartRemoval restart;
+        const bool scheduled = restart.ScheduleFolder(root.Handle());
+        ++(scheduled ? counts.RestartCount : counts.LeftCount);
+        if (callbacks.Stayed)
+            callbacks.Stayed->Add({L"", scheduled ? StayReason::AtRestart : StayReason::Failed, 0});
+        root.Close();
+        return counts;
+    }
+    const nt::Status removal = remove ? root.Remove() : nt::Status{0};
+    const bool marked = remove && nt::Succeeded(removal);
+    if (remove && !marked && options.Method == EraseMethod::Restart && !counts.RootHeld && InUse(removal)) {
+        RestartRemoval restart;
+        if (restart.ScheduleFolder(root.Handle())) {
+            ++counts.RestartCount;
+            if (callbacks.Stayed)
+                callbacks.Stayed->Add({L"", StayReason::AtRestart, 0});
+            root.Close();
+            return counts;
+        }
+    }
     root.Close(); // a folder marked for deletion goes with its last handle
     // Under Wine the removal itself happens at that close and can still fail there.
     if (remove && (!marked || root.StillThere()) && !counts.RootHeld) {

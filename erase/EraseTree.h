@@ -15,6 +15,7 @@
 #include "erase/Bool32.h"
 #include "erase/EntryAccess.h"
 #include "erase/RootFolder.h"
+#include "erase/SecureOverwrite.h"
 #include "erase/Stayed.h"
 
 // How a file that is to go goes.
@@ -22,12 +23,6 @@ enum class EraseMethod : std::uint8_t {
     Standard, // removed at once
     Secure,   // overwritten through its own handle first (see SecureOverwrite.h), then removed
     Restart,  // removed at once; what is in use is scheduled for removal at the next restart
-};
-
-// The overwrite of "Secure file deletion".
-enum class OverwriteScheme : std::uint8_t {
-    DoD7Pass,         // 0x00, 0xFF, random, random, 0x00, 0xFF, random; the last pass read back
-    CustomRandomized, // Passes passes of fresh random data
 };
 
 struct EraseOptions {
@@ -63,6 +58,8 @@ struct EraseCounts {
     std::uint32_t RestartCount = 0;
     // The chosen folder still holds something (kept or left) after the walk.
     bool RootHeld = false;
+    // All it holds is scheduled for removal at restart.
+    bool RootAwaitsRestart = false;
     // The walk ended at a stop request: what was not reached yet stays, uncounted.
     bool Stopped = false;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/UniqueHandles.h"
+#include "erase/FinalPath.h"
 #include "erase/RootFolder.h"
 
 namespace
@@ -79,22 +80,6 @@ std::vector<std::wstring> ProgramFilesFolders()
     if (length > 0 && length <= MAX_PATH)
         folders.emplace_back(native, length);
     return folders;
-}
-
-// The full path the system gives for the opened folder, only to name the folders above it; empty when
-// it has none.
-std::wstring FinalPathOf(HANDLE handle)
-{
-    std::vector<wchar_t> buffer(MAX_PATH + 1);
-    for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0)
-            return {};
-        if (length < buffer.size())
-            return std::wstring(buffer.data(), length);
-        buffer.resize(length + 1);
-    }
 }
 
 // True when `folder` is one of the folders above the opened folder `chosen`. Each folder above is

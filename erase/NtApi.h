@@ -46,6 +46,8 @@ constexpr ULONG kObjCaseInsensitive = 0x40;
 
 // Open options.
 constexpr ULONG kFileDirectoryFile = 0x00000001;
+constexpr ULONG kFileWriteThrough = 0x00000002;
+constexpr ULONG kFileSequentialOnly = 0x00000004;
 constexpr ULONG kFileSynchronousIoNonAlert = 0x00000020;
 constexpr ULONG kFileNonDirectoryFile = 0x00000040;
 constexpr ULONG kFileDeleteOnClose = 0x00001000;
@@ -57,7 +59,10 @@ constexpr int kFileDirectoryInformation = 1;
 constexpr int kFileBasicInformation = 4;
 constexpr int kFileStandardInformation = 5;
 constexpr int kFileInternalInformation = 6;
+constexpr int kFileRenameInformation = 10;
 constexpr int kFileDispositionInformation = 13;
+constexpr int kFileEndOfFileInformation = 20;
+constexpr int kFileStreamInformation = 22;
 constexpr int kFileAttributeTagInformation = 35;
 constexpr int kFileDispositionInformationEx = 64;
 
@@ -83,6 +88,10 @@ constexpr Status kStatusDeletePending = static_cast<Status>(0xC0000056);
 constexpr Status kStatusObjectNameNotFound = static_cast<Status>(0xC0000034);
 constexpr Status kStatusObjectPathNotFound = static_cast<Status>(0xC000003A);
 constexpr Status kStatusObjectNameInvalid = static_cast<Status>(0xC0000033);
+constexpr Status kStatusObjectNameCollision = static_cast<Status>(0xC0000035);
+constexpr Status kStatusFileLockConflict = static_cast<Status>(0xC0000054);
+constexpr Status kStatusDataError = static_cast<Status>(0xC000003E);
+constexpr Status kStatusEndOfFile = static_cast<Status>(0xC0000011);
 
 // Volume information class.
 constexpr int kFileFsVolumeInformation = 1;
@@ -124,6 +133,26 @@ struct FileDispositionInformationEx {
     ULONG Flags;
 };
 
+struct FileEndOfFileInformation {
+    LARGE_INTEGER EndOfFile;
+};
+
+// Followed by the new name's characters (FileNameLength bytes).
+struct FileRenameInformation {
+    BOOLEAN ReplaceIfExists;
+    HANDLE RootDirectory;
+    ULONG FileNameLength;
+    WCHAR FileName[1];
+};
+
+struct FileStreamInformation {
+    ULONG NextEntryOffset;
+    ULONG StreamNameLength; // in bytes
+    LARGE_INTEGER StreamSize;
+    LARGE_INTEGER StreamAllocationSize;
+    WCHAR StreamName[1];
+};
+
 struct FileStandardInformation {
     LARGE_INTEGER AllocationSize;
     LARGE_INTEGER EndOfFile;
@@ -153,5 +182,15 @@ __declspec(dllimport) nt::Status NTAPI
 __declspec(dllimport) nt::Status NTAPI
     NtQueryObject(HANDLE handle, int infoClass, PVOID buffer, ULONG length, PULONG returned);
 __declspec(dllimport) nt::Status NTAPI NtClose(HANDLE handle);
+__declspec(dllimport) nt::Status NTAPI
+    NtWriteFile(HANDLE handle, HANDLE event, PVOID apcRoutine, PVOID apcContext, nt::IoStatusBlock* io,
+                const void* buffer, ULONG length, PLARGE_INTEGER offset, PULONG key);
+__declspec(dllimport) nt::Status NTAPI
+    NtReadFile(HANDLE handle, HANDLE event, PVOID apcRoutine, PVOID apcContext, nt::IoStatusBlock* io, PVOID buffer,
+               ULONG length, PLARGE_INTEGER offset, PULONG key);
+__declspec(dllimport) nt::Status NTAPI NtFlushBuffersFile(HANDLE handle, nt::IoStatusBlock* io);
+__declspec(dllimport) nt::Status NTAPI
+    NtFsControlFile(HANDLE handle, HANDLE event, PVOID apcRoutine, PVOID apcContext, nt::IoStatusBlock* io, ULONG code,
+                    PVOID input, ULONG inputLength, PVOID output, ULONG outputLength);
 __declspec(dllimport) nt::Status NTAPI NtDeleteFile(nt::ObjectAttributes* attributes);
 }

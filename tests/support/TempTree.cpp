@@ -1,6 +1,7 @@
 #include "tests/support/TempTree.h"
 
 #include <atomic>
+#include <cwchar>
 #include <stdexcept>
 #include <vector>
 
@@ -247,6 +248,13 @@ EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& option
     const nt::Status status = root.Open(folder, guardByName, callbacks.ReportedAttributes);
     if (!nt::Succeeded(status))
         throw std::runtime_error("the folder to walk does not open");
+    // The same tables run again on several workers: ctest sets PURGEWELL_TEST_WORKERS for that copy.
+    // A test that brings its own pump watches the one-worker walk and keeps it.
+    if (!callbacks.Pump && callbacks.Workers == 1) {
+        wchar_t workers[8] = {};
+        if (GetEnvironmentVariableW(L"PURGEWELL_TEST_WORKERS", workers, 8) > 0)
+            callbacks.Workers = static_cast<unsigned>(std::wcstoul(workers, nullptr, 10));
+    }
     if (!callbacks.Pump)
         callbacks.Pump = [] { vcl::ProcessMessages(); };
     return EraseTree(root, options, callbacks);

@@ -1,0 +1,65 @@
+#pragma once
+// "Secure file deletion": a file's data is overwritten through the file's own handle before the file
+// goes. Every pass covers what the file has allocated, in large sequential writes, and reaches the
+// device before the next one starts; the buffer is the only memory it takes, whatever the file's size.
+// It never writes where the file has nothing allocated, and never into data that another name shares.
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "erase/NtApi.h"
+
+enum class OverwriteScheme : std::uint8_t {
+    DoD7Pass,         // 0x00, 0xFF, random, random, 0x00, 0xFF, random; the last pass is read back
+    CustomRandomized, // the given number of passes of fresh random data
+};
+
+constexpr unsigned kMinPasses = 1;
+constexpr unsigned kMaxPasses = 35;
+
+class SecureOverwrite
+{
+  public:
+    static constexpr ULONG kBufferSize = 1024 * 1024;
+
+    // `passes` counts for CustomRandomized only (clamped to 1..35). `stop`, when set, ends an overwrite
+    // between two writes.
+    SecureOverwrite(OverwriteScheme scheme, unsigned passes, const std::atomic<bool>* stop);
+
+    unsigned Passes() const { return passes_; }
+
+    enum class Refusal {
+        None,
+        HardLinked,  // other names share the data: it is not touched
+        Unallocated, // the allocated ranges of a sparse or compressed file cannot be listed
+    };
+    // Called after each pass has reached the device: the pass (1-based), the passes in all, the bytes written.
+    using PassDone = std::function<void(unsigned pass, unsigned passes, std::uint64_t bytes)>;
+
+    // Overwrites every stream of `file`, which is open with the right to read and write its data.
+    // A refusal returns success with `refused` set and nothing written. A stop request returns
+    // kStatusCancelled; a last pass that does not read back as written, kStatusDataError.
+    nt::Status Overwrite(HANDLE file, const PassDone& done, Refusal& refused);
+
+    // After the overwrite: the length goes to zero and the entry takes a random name in `parent`, so
+    // neither its size nor its name outlives it. The caller removes it through the same handle.
+    nt::Status Scrub(HANDLE parent, HANDLE file);
+
+    static constexpr nt::Status kStatusCancelled = static_cast<nt::Status>(0xC0000120);
+
+  private:
+    struct Stream;
+    nt::Status Pass(const Stream& stream, unsigned pass, std::uint64_t& written, std::uint64_t& hash);
+    nt::Status ReadBack(const Stream& stream, std::uint64_t& hash);
+    bool StopAsked() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
+    OverwriteScheme scheme_;
+    unsigned passes_;
+    const std::atomic<bool>* stop_;
+    std::unique_ptr<unsigned char[]> buffer_; // made at the first file
+};

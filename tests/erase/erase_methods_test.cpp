@@ -1,0 +1,362 @@
+// The Deletion and Filters pages' choices in the engine: only files with listed extensions, secure
+// overwrite before removal, all on real files of the Wine drive with markers around the tree.
+#include <windows.h>
+
+#include <winioctl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "erase/ExtensionFilter.h"
+#include "tests/support/TempTree.h"
+
+namespace
+{
+
+std::wstring Long(const TempTree& tree, const std::string& rel)
+{
+    return L"\\\\?\\" + Widen(tree.Path(rel));
+}
+
+void WriteFile(const TempTree& tree, const std::string& rel, const std::string& content, DWORD attributes = 0)
+{
+    HANDLE h = CreateFileW(Long(tree, rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr));
+    CloseHandle(h);
+}
+
+std::vector<std::wstring> Sorted(std::vector<std::wstring> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::map<std::wstring, StayReason> StayedByName(const StayedList& stayed)
+{
+    std::map<std::wstring, StayReason> byName;
+    for (const StayedEntry& entry : stayed.Entries())
+        byName[entry.Name] = entry.Reason;
+    return byName;
+}
+
+// Reads `size` bytes at `offset` through a handle the test holds.
+std::string ReadAt(HANDLE file, std::uint64_t offset, DWORD size)
+{
+    std::string data(size, '\0');
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    if (!ReadFile(file, data.data(), size, &read, &at))
+        return {};
+    data.resize(read);
+    return data;
+}
+
+std::uint64_t AllocationOf(HANDLE file)
+{
+    FILE_STANDARD_INFO standard{};
+    if (!GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof(standard)))
+        return 0;
+    return static_cast<std::uint64_t>(standard.AllocationSize.QuadPart);
+}
+
+} // namespace
+
+TEST(ExtensionFilter, AnEntryStandsForItsTextFromTheLastDotComparedWithoutCase)
+{
+    const ExtensionFilter filter({L"*.tmp", L".LOG", L"a.b.txt", L".", L"nodot", L""});
+    const struct {
+        const wchar_t* name;
+        bool matches;
+    } cases[] = {
+        {L"x.tmp", true},      {L"X.TMP", true},  {L"x.Tmp", true},   {L".tmp", true},
+        {L"x.tmp.bak", false}, {L"x.tm", false},  {L"x.tmpx", false}, {L"x.log", true},
+        {L"x.txt", true},      {L"b.txt", true},  {L"readme", true},  {L"nodot", true},
+        {L"x.", true},         {L"x.dat", false}, {L"tmp", true},     {L"x.b.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        EXPECT_EQ(c.matches, filter.Matches(c.name));
+    }
+    EXPECT_EQ(L".tmp", ExtensionFilter::EntryExtension(L"tmp.tmp"));
+    EXPECT_EQ(L".", ExtensionFilter::EntryExtension(L"."));
+    EXPECT_EQ(L"", ExtensionFilter::EntryExtension(L"tmp"));
+    EXPECT_TRUE(ExtensionFilter({L"tmp", L""}).Empty());
+
+    // Without the lone dot, names without an extension are not matched.
+    const ExtensionFilter tmpOnly({L"*.tmp"});
+    EXPECT_FALSE(tmpOnly.Matches(L"readme"));
+    EXPECT_FALSE(tmpOnly.Matches(L"tmp"));
+}
+
+TEST(EraseMethods, OnlyFilesWithListedExtensionsGoAndEmptiedFoldersWithThem)
+{
+    for (const unsigned workers : {1u, 4u}) {
+        SCOPED_TRACE(workers);
+        MarkedTree files;
+        for (const wchar_t* folder : {L"tree\\sub", L"tree\\only", L"tree\\only\\deeper"})
+            files.MakeDir(folder);
+        for (const wchar_t* name : {L"tree\\a.tmp", L"tree\\b.TMP", L"tree\\c.txt", L"tree\\noext", L"tree\\sub\\d.tmp",
+                                    L"tree\\sub\\e.log", L"tree\\only\\f.Tmp", L"tree\\only\\deeper\\g.tmp"})
+            files.MakeFile(name);
+        EraseOptions options;
+        options.Recurse = kBool32True;
+        options.OnlyExtensions = true;
+        options.Extensions = {L"*.tmp", L"."};
+        StayedList stayed;
+        EraseCallbacks callbacks;
+        callbacks.Workers = workers;
+        callbacks.Stayed = &stayed;
+        const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
+
+        EXPECT_EQ(8u, counts.FileCount);
+        EXPECT_EQ(2u, counts.KeptCount);
+        EXPECT_EQ(0u, counts.LeftCount);
+        const std::map<std::wstring, StayReason> expected = {{L"c.txt", StayReason::KeptExtension},
+                                                             {L"sub\\e.log", StayReason::KeptExtension}};
+        EXPECT_EQ(expected, StayedByName(stayed));
+        EXPECT_EQ(std::vector<std::wstring>({L"c.txt", L"sub"}), Sorted(files.List(L"tree")));
+        EXPECT_EQ(std::vector<std::wstring>({L"e.log"}), Sorted(files.List(L"tree\\sub")));
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+}
+
+TEST(EraseMethods, TheFilterWorksWithRecurseAndSkipMainAndAnEmptyListRemovesNoFile)
+{
+    const struct {
+        Bool32 recurse, skipMain;
+        std::vector<std::wstring> extensions;
+        std::vector<std::wstring> left, leftInSub;
+        std::uint32_t kept;
+    } cases[] = {
+        // Recurse off: files in subfolders stay whatever their extension.
+        {kBool32False, kBool32False, {L".tmp"}, {L"b.txt", L"sub"}, {L"c.tmp", L"d.txt"}, 3},
+        // Skip main: the chosen folder's own files stay.
+        {kBool32True, kBool32True, {L".tmp"}, {L"a.tmp", L"b.txt", L"sub"}, {L"d.txt"}, 3},
+        // An empty list removes no file; the folders holding files stay.
+        {kBool32True, kBool32False, {}, {L"a.tmp", L"b.txt", L"sub"}, {L"c.tmp", L"d.txt"}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.left));
+        MarkedTree files;
+        files.MakeFile(L"tree\\a.tmp");
+        files.MakeFile(L"tree\\b.txt");
+        files.MakeDir(L"tree\\sub");
+        files.MakeFile(L"tree\\sub\\c.tmp");
+        files.MakeFile(L"tree\\sub\\d.txt");
+        EraseOptions options;
+        options.Recurse = c.recurse;
+        options.SkipMain = c.skipMain;
+        options.OnlyExtensions = true;
+        options.Extensions = c.extensions;
+        const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options);
+        EXPECT_EQ(c.kept, counts.KeptCount);
+        EXPECT_EQ(c.left, Sorted(files.List(L"tree")));
+        EXPECT_EQ(c.leftInSub, Sorted(files.List(L"tree\\sub")));
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+}
+
+TEST(EraseMethods, DoDPassesWriteTheirPatternsOverTheWholeFileThenItGoes)
+{
+    MarkedTree files;
+    // Longer than the overwrite's buffer and not a multiple of it; one read-only, one hidden.
+    const std::string content(3 * 1024 * 1024 + 1000, 'S');
+    WriteFile(files, "tree\\secret.bin", content);
+    WriteFile(files, "tree\\readonly.bin", "read-only secret", FILE_ATTRIBUTE_READONLY);
+    WriteFile(files, "tree\\empty.bin", "");
+    // Held by the test with every sharing right: it sees what each pass leaves on the file.
+    HANDLE held =
+        CreateFileW(Long(files, "tree\\secret.bin").c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const std::uint64_t allocation = AllocationOf(held);
+    ASSERT_GE(allocation, content.size());
+
+    struct Seen {
+        std::wstring name;
+        unsigned pass, passes;
+        std::uint64_t bytes;
+        std::string head, tail;
+    };
+    std::vector<Seen> seen;
+    EraseOptions options;
+    options.Method = EraseMethod::Secure;
+    options.Scheme = OverwriteScheme::DoD7Pass;
+    EraseCallbacks callbacks;
+    callbacks.PassDone = [&](std::wstring_view name, unsigned pass, unsigned passes, std::uint64_t bytes) {
+        if (name == L"secret.bin")
+            seen.push_back({std::wstring(name), pass, passes, bytes, ReadAt(held, 0, 4096),
+                            ReadAt(held, content.size() - 4096, 4096)});
+    };
+    const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
+    CloseHandle(held);
+
+    EXPECT_EQ(3u, counts.FileCount);
+    EXPECT_EQ(0u, counts.LeftCount);
+    EXPECT_TRUE(Sorted(files.List(L"tree")).empty());
+    ASSERT_EQ(7u, seen.size());
+    const auto all = [](const std::string& data, char byte) {
+        return data.size() == 4096 && data.find_first_not_of(byte) == std::string::npos;
+    };
+    const auto random = [](const std::string& data) {
+        // Random data holds many different bytes; none of the fixed patterns or the old content does.
+        return data.size() == 4096 && std::set<char>(data.begin(), data.end()).size() > 200;
+    };
+    for (unsigned i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(i + 1, seen[i].pass);
+        EXPECT_EQ(7u, seen[i].passes);
+        EXPECT_EQ(allocation, seen[i].bytes);
+        for (const std::string* part : {&seen[i].head, &seen[i].tail}) {
+            switch (i) {
+            case 0:
+            case 4:
+                EXPECT_TRUE(all(*part, '\0'));
+                break;
+            case 1:
+            case 5:
+                EXPECT_TRUE(all(*part, '\xFF'));
+                break;
+            default:
+                EXPECT_TRUE(random(*part));
+            }
+        }
+    }
+    EXPECT_NE(seen[2].head, seen[3].head);
+    EXPECT_NE(seen[3].head, seen[6].head);
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(EraseMethods, CustomRandomizedWritesFreshRandomDataTheGivenNumberOfTimes)
+{
+    const struct {
+        unsigned asked, done;
+    } cases[] = {{2, 2}, {0, 1}, {99, 35}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        MarkedTree files;
+        WriteFile(files, "tree\\secret.bin", std::string(100000, 'S'));
+        HANDLE held =
+            CreateFileW(Long(files, "tree\\secret.bin").c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        std::vector<std::string> heads;
+        EraseOptions options;
+        options.Method = EraseMethod::Secure;
+        options.Scheme = OverwriteScheme::CustomRandomized;
+        options.Passes = c.asked;
+        EraseCallbacks callbacks;
+        callbacks.Workers = 2;
+        callbacks.PassDone = [&](std::wstring_view, unsigned pass, unsigned passes, std::uint64_t) {
+            EXPECT_EQ(c.done, passes);
+            EXPECT_EQ(heads.size() + 1, pass);
+            heads.push_back(ReadAt(held, 0, 4096));
+        };
+        RunEraseTreeW(Widen(files.Walked()), options, callbacks);
+        CloseHandle(held);
+        ASSERT_EQ(c.done, heads.size());
+        std::set<std::string> different(heads.begin(), heads.end());
+        EXPECT_EQ(heads.size(), different.size());
+        for (const std::string& head : heads)
+            EXPECT_GT(std::set<char>(head.begin(), head.end()).size(), 200u);
+        EXPECT_TRUE(Sorted(files.List(L"tree")).empty());
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+}
+
+TEST(EraseMethods, AHardLinkedFileIsNotOverwrittenAndItsOtherNameKeepsItsData)
+{
+    MarkedTree files;
+    files.MakeDir(L"elsewhere");
+    WriteFile(files, "elsewhere\\shared.bin", "precious data", FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(CreateHardLinkW(Long(files, "tree\\linked.bin").c_str(), Long(files, "elsewhere\\shared.bin").c_str(),
+                                nullptr));
+    files.MakeFile(L"tree\\plain.bin");
+    EraseOptions options;
+    options.Method = EraseMethod::Secure;
+    StayedList stayed;
+    EraseCallbacks callbacks;
+    callbacks.Stayed = &stayed;
+    unsigned passes = 0;
+    callbacks.PassDone = [&](std::wstring_view name, unsigned, unsigned, std::uint64_t) {
+        EXPECT_EQ(L"plain.bin", name);
+        ++passes;
+    };
+    const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
+
+    EXPECT_EQ(7u, passes);
+    EXPECT_EQ(1u, counts.LeftCount);
+    const std::map<std::wstring, StayReason> expected = {{L"linked.bin", StayReason::HardLinked}};
+    EXPECT_EQ(expected, StayedByName(stayed));
+    EXPECT_EQ(std::vector<std::wstring>({L"linked.bin"}), Sorted(files.List(L"tree")));
+    EXPECT_EQ("precious data", files.Content(L"elsewhere\\shared.bin").substr(0, 13));
+    EXPECT_NE(0u, files.Attributes(L"elsewhere\\shared.bin") & FILE_ATTRIBUTE_READONLY);
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(EraseMethods, ASparseFileIsOverwrittenOnlyWhereItHasDataOrNotAtAll)
+{
+    MarkedTree files;
+    constexpr LONGLONG kLength = 256LL * 1024 * 1024;
+    {
+        HANDLE h = CreateFileW(Long(files, "tree\\sparse.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        DWORD returned = 0;
+        DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+        DWORD written = 0;
+        ASSERT_TRUE(::WriteFile(h, "head", 4, &written, nullptr));
+        FILE_END_OF_FILE_INFO end{};
+        end.EndOfFile.QuadPart = kLength;
+        ASSERT_TRUE(SetFileInformationByHandle(h, FileEndOfFileInfo, &end, sizeof(end)));
+        CloseHandle(h);
+    }
+    HANDLE held =
+        CreateFileW(Long(files, "tree\\sparse.bin").c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const std::uint64_t allocation = AllocationOf(held);
+    ASSERT_LT(allocation, static_cast<std::uint64_t>(kLength)); // the file system keeps it sparse
+
+    EraseOptions options;
+    options.Method = EraseMethod::Secure;
+    StayedList stayed;
+    EraseCallbacks callbacks;
+    callbacks.Stayed = &stayed;
+    std::uint64_t most = 0;
+    callbacks.PassDone = [&](std::wstring_view, unsigned, unsigned, std::uint64_t bytes) {
+        most = std::max(most, bytes);
+    };
+    const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
+
+    // Never more than what it had allocated: the holes are not filled.
+    EXPECT_LE(most, allocation);
+    if (counts.LeftCount == 1) {
+        // Where the allocated ranges cannot be listed, the file stays as it was.
+        const std::map<std::wstring, StayReason> expected = {{L"sparse.bin", StayReason::Unallocated}};
+        EXPECT_EQ(expected, StayedByName(stayed));
+        EXPECT_EQ(0u, most);
+        EXPECT_EQ(allocation, AllocationOf(held));
+        EXPECT_EQ("head", ReadAt(held, 0, 4));
+    } else {
+        EXPECT_EQ(0u, counts.LeftCount);
+        EXPECT_GT(most, 0u);
+    }
+    CloseHandle(held);
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
