@@ -4,12 +4,14 @@
 //   purgewell_bench engine|engine-workers|engine-unguarded|baseline|rmdir|plain|bare <folder>
 //                                                       prints "seconds=<s> files=<n>"
 //   purgewell_bench memory <folder>                     the engine with its workers, plus its memory
+//   purgewell_bench dod <folder>                        "DoD 7-Pass" secure deletion, plus its memory
 #include <windows.h>
 
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -54,7 +56,8 @@ unsigned filesMet = 0, dirsMet = 0;
 
 // The erase run's part around the walk: the chosen folder opened once, the walk on `workers` workers,
 // the folder itself removed at the end. The folder is made again afterwards, untimed.
-bool RunEngine(const std::string& folder, bool guardByName, unsigned workers = 1)
+bool RunEngine(const std::string& folder, bool guardByName, unsigned workers = 1,
+               EraseMethod method = EraseMethod::Standard)
 {
     std::wstring wide(folder.size(), L'\0');
     wide.resize(MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), wide.data(),
@@ -64,6 +67,7 @@ bool RunEngine(const std::string& folder, bool guardByName, unsigned workers = 1
         return false;
     EraseOptions options;
     options.Recurse = kBool32True;
+    options.Method = method;
     EraseCallbacks callbacks;
     callbacks.Workers = workers;
     const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
@@ -110,9 +114,8 @@ bool RunRmdir(const std::string& folder)
 
 int Usage()
 {
-    std::fprintf(
-        stderr,
-        "usage: purgewell_bench engine|engine-workers|engine-unguarded|baseline|rmdir|plain|bare|memory <folder>\n");
+    std::fprintf(stderr, "usage: purgewell_bench "
+                         "engine|engine-workers|engine-unguarded|baseline|rmdir|plain|bare|memory|dod <folder>\n");
     return 2;
 }
 
@@ -138,12 +141,18 @@ int main(int argc, char** argv)
     const double cpuStart = CpuSeconds();
     const double start = Now();
     // As the program runs it: several workers.
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    // PURGEWELL_BENCH_WORKERS tries another number of workers.
+    if (const char* asked = std::getenv("PURGEWELL_BENCH_WORKERS"); asked && std::atoi(asked) > 0)
+        workers = static_cast<unsigned>(std::atoi(asked));
     if (mode == "engine") {
         if (!RunEngine(folder, RunsUnderWine()))
             return 1;
     } else if (mode == "engine-workers" || mode == "memory") {
         if (!RunEngine(folder, RunsUnderWine(), workers))
+            return 1;
+    } else if (mode == "dod") {
+        if (!RunEngine(folder, RunsUnderWine(), 1, EraseMethod::Secure))
             return 1;
     } else if (mode == "engine-unguarded") {
         // The path the engine takes where handles report links (Windows): delete-on-close for files.
@@ -168,7 +177,7 @@ int main(int argc, char** argv)
     CreateDirectoryA(folder.c_str(), nullptr); // rmdir, the engine and the baseline remove it
 
     std::printf("seconds=%.4f cpu=%.4f files=%u dirs=%u\n", seconds, CpuSeconds() - cpuStart, filesMet, dirsMet);
-    if (mode == "memory") {
+    if (mode == "memory" || mode == "dod") {
         PROCESS_MEMORY_COUNTERS counters{};
         counters.cb = sizeof(counters);
         GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));

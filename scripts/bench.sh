@@ -3,7 +3,7 @@
 # way in each round with the order rotated from round to round, and prints files/second, each way's
 # ratio against the engine (best of the rounds), and the engine's peak memory for two tree sizes.
 #
-#   scripts/bench.sh [--files N] [--folders M] [--depth D] [--rounds R] [--memory "N1 N2"]
+#   scripts/bench.sh [--files N] [--folders M] [--depth D] [--rounds R] [--memory "N1 N2"] [--overwrite MiB]
 #
 # Ways: 1 the engine as the program runs it; 2 cmd /c rmdir /s /q under the same Wine; 3 a plain
 # DeleteFileW/RemoveDirectoryW walk (for reference); 4 rm -rf on the Linux side (the file system's floor);
@@ -11,12 +11,15 @@
 # had before it worked on handles (the baseline); 7 the engine without the name guard it needs under
 # Wine only, as it runs on Windows (the trees hold no links); 8 the engine with its workers, as the program
 # runs it (1 and 7 run one worker).
+# Then "DoD 7-Pass" secure deletion of one file of --overwrite MiB (0 skips it) against seven dd passes
+# of the same patterns over a file of the same size on the same drive, each pass synced, and the
+# overwrite's heap for that file and for one a sixteenth of its size.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 export PURGEWELL_CACHE=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
 
-files=10000 folders=100 depth=4 rounds=5 memory="20000 200000"
+files=10000 folders=100 depth=4 rounds=5 memory="20000 200000" overwrite=256
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
@@ -24,7 +27,8 @@ while [ $# -gt 0 ]; do
     --depth) depth=$2; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --memory) memory=$2; shift 2 ;;
-    *) echo "usage: $0 [--files N] [--folders M] [--depth D] [--rounds R] [--memory \"N1 N2\"]" >&2; exit 2 ;;
+    --overwrite) overwrite=$2; shift 2 ;;
+    *) echo "usage: $0 [--files N] [--folders M] [--depth D] [--rounds R] [--memory \"N1 N2\"] [--overwrite MiB]" >&2; exit 2 ;;
     esac
 done
 
@@ -131,5 +135,52 @@ if [ -n "$memory" ]; then
             "working set $(verdict "${ws[$large]} - ${ws[$small]} <= 1048576")," \
             "private $(verdict "${pf[$large]} - ${pf[$small]} <= 1048576")"
     fi
+fi
+
+if [ "$overwrite" -gt 0 ]; then
+    echo
+    echo "secure deletion, \"DoD 7-Pass\", one file of $overwrite MiB (best of 2 rounds):"
+    # Seven passes of the same patterns with dd, each synced to the device: 0x00, 0xFF, random, random,
+    # 0x00, 0xFF, random.
+    dd_passes() {
+        local file=$1 p
+        for p in zero ff random random zero ff random; do
+            case $p in
+            zero) dd if=/dev/zero of="$file" bs=1M count="$overwrite" conv=fsync,notrunc status=none ;;
+            ff) tr '\0' '\377' </dev/zero | dd of="$file" bs=1M count="$overwrite" iflag=fullblock conv=fsync,notrunc status=none ;;
+            random) dd if=/dev/urandom of="$file" bs=1M count="$overwrite" conv=fsync,notrunc status=none ;;
+            esac
+        done
+    }
+    declare -a dd_times dod_times
+    for r in 1 2; do
+        rm -rf "$tree" && mkdir -p "$tree"
+        head -c "${overwrite}M" /dev/urandom >"$tree/secret.bin"
+        cp "$tree/secret.bin" "$(dirname "$tree")/dd.bin"
+        sync
+        t0=$(date +%s%N)
+        dd_passes "$(dirname "$tree")/dd.bin"
+        t1=$(date +%s%N)
+        dd_times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')")
+        rm -f "$(dirname "$tree")/dd.bin"
+        out=$(wine "$exe" dod "$wintree" </dev/null | tr -d '\r')
+        dod_times+=("$(sed -n 's/^seconds=\([0-9.]*\).*/\1/p' <<<"$out")")
+        big_heap=$(sed -n 's/.*engine_heap_peak=\([0-9]*\).*/\1/p' <<<"$out")
+        [ -z "$(ls -A "$tree")" ] || echo "bench: the secure deletion left $(ls -A "$tree" | wc -l) entries behind" >&2
+        echo "round $r: dd ${dd_times[-1]}s, engine ${dod_times[-1]}s"
+    done
+    dd_best=$(printf '%s\n' "${dd_times[@]}" | sort -g | head -1)
+    dod_best=$(printf '%s\n' "${dod_times[@]}" | sort -g | head -1)
+    small=$((overwrite / 16 > 0 ? overwrite / 16 : 1))
+    rm -rf "$tree" && mkdir -p "$tree"
+    head -c "${small}M" /dev/urandom >"$tree/secret.bin"
+    out=$(wine "$exe" dod "$wintree" </dev/null | tr -d '\r')
+    small_heap=$(sed -n 's/.*engine_heap_peak=\([0-9]*\).*/\1/p' <<<"$out")
+    awk -v d="$dd_best" -v e="$dod_best" -v m="$overwrite" \
+        'BEGIN { printf "dd x7 %.3f s (%.0f MiB/s per pass), engine %.3f s: %.2fx\n", d, 7 * m / d, e, e / d }'
+    echo "engine heap peak: $big_heap B at $overwrite MiB, $small_heap B at $small MiB"
+    echo "target DoD 7-Pass <= 1.3 x dd: $(verdict "$dod_best <= 1.3 * $dd_best")"
+    echo "target overwrite buffer: heap peak <= 4 MiB $(verdict "$big_heap <= 4194304")," \
+        "the same at 1/16 the size (within 64 KiB) $(verdict "$big_heap - $small_heap <= 65536 && $small_heap - $big_heap <= 65536")"
 fi
 rm -rf "$(dirname "$tree")"
