@@ -79,3 +79,16 @@ std::string UserDecimalSeparator()
         return ".";
     return std::string(buffer, static_cast<size_t>(length - 1));
 }
+
+std::optional<unsigned> ParseWholeNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    unsigned number = 0;
+    for (char c : text) {
+        if (!IsDigit(c))
+            return std::nullopt;
+        number = number * 10 + static_cast<unsigned>(c - '0');
+    }
+    return number;
+}

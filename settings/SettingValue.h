@@ -15,3 +15,7 @@ std::optional<bool> ParseTickValue(const std::string& text);
 
 // The user's decimal separator ("." when the system gives none).
 std::string UserDecimalSeparator();
+
+// A whole number written in decimal digits alone (no sign, blank or separator), up to 999999999;
+// nothing for anything else.
+std::optional<unsigned> ParseWholeNumber(const std::string& text);

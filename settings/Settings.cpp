@@ -1,13 +1,31 @@
 #include "settings/Settings.h"
 
+#include "base/SysUtils.h"
 #include "base/Trace.h"
 #include "settings/SettingValue.h"
 #include "vcl/CheckBox.h"
 #include "vcl/Classes.h"
+#include "vcl/ComboBox.h"
+#include "vcl/ListBox.h"
 #include "vcl/RadioButton.h"
+#include "vcl/UpDown.h"
+
+#include <map>
 
 namespace
 {
+
+// The Deletion and Filters pages' other choices, found by their component names: the overwrite
+// method's list (its item index under its own name), the pass count (as "Passes") and the extension list.
+constexpr char kMethodList[] = "cb";
+constexpr char kPassCount[] = "udPasses";
+constexpr char kPassesKey[] = "Passes";
+constexpr char kExtensionList[] = "Lb";
+
+template <class Control> Control* Find(const vcl::TComponent& form, const char* name)
+{
+    return dynamic_cast<Control*>(form.FindComponent(name));
+}
 
 // Check boxes and radio buttons alike: Checked() and SetChecked() with their own click rules.
 template <class Control>
@@ -46,6 +64,76 @@ template <class Control, class Reader> void LoadControls(const vcl::TComponent& 
     }
 }
 
+void SaveChoices(const vcl::TComponent& form)
+{
+    if (auto* list = Find<vcl::TComboBox>(form, kMethodList); list && list->ItemIndex() >= 0)
+        WriteSetting(kSettingsFileName, kRadioSection, list->Name(), std::to_string(list->ItemIndex()));
+    if (auto* passes = Find<vcl::TUpDown>(form, kPassCount))
+        WriteSetting(kSettingsFileName, kRadioSection, kPassesKey, std::to_string(passes->Position()));
+}
+
+// Ext1 to ExtN in list order; a key beyond the list, left by a longer list before, goes.
+void SaveExtensionList(const vcl::TComponent& form)
+{
+    auto* list = Find<vcl::TListBox>(form, kExtensionList);
+    if (!list)
+        return;
+    const auto count = static_cast<unsigned>(list->Count());
+    for (unsigned i = 0; i < count; ++i)
+        WriteSetting(kSettingsFileName, kExtensionSection, ExtensionKey(i + 1), list->Item(static_cast<int>(i)));
+    for (const std::string& key :
+         ReadSettingKeys(kSettingsFileName, kExtensionSection).value_or(std::vector<std::string>{}))
+        if (const auto number = ExtensionKeyNumber(key); number && *number > count)
+            DeleteSetting(kSettingsFileName, kExtensionSection, key);
+}
+
+void LoadChoices(const vcl::TComponent& form)
+{
+    if (auto* list = Find<vcl::TComboBox>(form, kMethodList)) {
+        const auto index = ParseWholeNumber(ReadSetting(kSettingsFileName, kRadioSection, list->Name()).value_or(""));
+        if (index && *index < static_cast<unsigned>(list->Count()))
+            list->SetItemIndex(static_cast<int>(*index));
+    }
+    if (auto* passes = Find<vcl::TUpDown>(form, kPassCount)) {
+        const auto count = ParseWholeNumber(ReadSetting(kSettingsFileName, kRadioSection, kPassesKey).value_or(""));
+        if (count && *count >= static_cast<unsigned>(passes->Min()) && *count <= static_cast<unsigned>(passes->Max()))
+            passes->SetPosition(static_cast<int>(*count));
+    }
+}
+
+// The list becomes what the section holds, in key number order, each value taken as "Add" takes a typed
+// one: a value without a dot, or one the list already holds, is left out. A section without any ExtN key
+// leaves the list as it is.
+void LoadExtensionList(const vcl::TComponent& form)
+{
+    auto* list = Find<vcl::TListBox>(form, kExtensionList);
+    if (!list)
+        return;
+    std::map<unsigned, std::string> keys; // by number; a number's first key in the file counts
+    for (const std::string& key :
+         ReadSettingKeys(kSettingsFileName, kExtensionSection).value_or(std::vector<std::string>{}))
+        if (const auto number = ExtensionKeyNumber(key))
+            keys.emplace(*number, key);
+    if (keys.empty())
+        return;
+    list->Clear();
+    for (const auto& [number, key] : keys) {
+        const std::string entry = base::Trim(ReadSetting(kSettingsFileName, kExtensionSection, key).value_or(""));
+        if (entry.find('.') != std::string::npos && list->IndexOf(entry) < 0)
+            list->AddItem(entry);
+    }
+}
+
+// One part of the loading: its failure costs that part only.
+template <class Part> void LoadPart(const vcl::TComponent& form, Part part, const char* what)
+{
+    try {
+        part(form);
+    } catch (...) {
+        base::TraceCaughtException(what);
+    }
+}
+
 } // namespace
 
 void ReadCheckBoxSetting(vcl::TCheckBox* CheckBox, const std::string& FileName, const std::string& Section,
@@ -64,6 +152,8 @@ void SaveSettings(const vcl::TComponent& Form)
 {
     SaveControls<vcl::TCheckBox>(Form, kCheckBoxSection);
     SaveControls<vcl::TRadioButton>(Form, kRadioSection);
+    SaveChoices(Form);
+    SaveExtensionList(Form);
 }
 
 void LoadSettings(const vcl::TComponent& Form)
@@ -75,4 +165,6 @@ void LoadSettings(const vcl::TComponent& Form)
         // Loading never stops the caller; what was read so far stays.
         base::TraceCaughtException("LoadSettings");
     }
+    LoadPart(Form, LoadChoices, "LoadSettings: method list and passes");
+    LoadPart(Form, LoadExtensionList, "LoadSettings: extension list");
 }

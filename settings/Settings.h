@@ -1,7 +1,9 @@
 #pragma once
 // The settings file "Settings.ini" beside the executable: the tick states of a form's enabled option
 // controls, check boxes in section "Settings" and radio buttons in section "Settings2", each under its
-// component name with "-1" (ticked) or "0".
+// component name with "-1" (ticked) or "0"; after the radio buttons in "Settings2" the overwrite method
+// list's choice ("cb=0" or "cb=1") and the pass count ("Passes=3"), whether enabled or not; and the
+// extension list in section "Extensions", one entry per key Ext1, Ext2... in list order.
 
 #include "settings/SettingsFile.h"
 
@@ -14,12 +16,15 @@ class TComponent;
 class TRadioButton;
 } // namespace vcl
 
-// Writes every enabled check box, then every enabled radio button that Form owns, in component order.
-// The first key that cannot be written ends the save with SettingsWriteError.
+// Writes every enabled check box, then every enabled radio button that Form owns, in component order,
+// then the method list, the pass count and the extension list (stale Ext keys beyond it go; other keys
+// stay). The first key that cannot be written ends the save with SettingsWriteError.
 void SaveSettings(const vcl::TComponent& Form);
 
 // Reads the same keys into Form's controls that are enabled when they are visited, so a click handler
-// that enables a later control lets that control be read too. Never raises.
+// that enables a later control lets that control be read too; then the method list's choice and the pass
+// count where they are valid, and the extension list in key number order, as far as the section is
+// readable (a value without a dot or one already listed is left out). Never raises.
 void LoadSettings(const vcl::TComponent& Form);
 
 // Reads Key of Section from FileName in the executable's folder into the control's tick: a value

@@ -3,9 +3,11 @@
 #include "base/AnsiText.h"
 #include "base/ProgramFolder.h"
 #include "base/SysUtils.h"
+#include "settings/SettingValue.h"
 
 #include <windows.h>
 
+#include <cctype>
 #include <vector>
 
 namespace
@@ -16,6 +18,19 @@ namespace
 std::wstring SettingsPath(const std::string& FileName)
 {
     return base::ProgramFolder() + base::WidenAnsi(FileName);
+}
+
+// A profile call that fills a buffer: grown until what it returns fits (the call cuts a longer answer to
+// the buffer and returns size - 1, or size - 2 for a list ending in two NULs).
+template <class Call> std::wstring ReadGrowing(Call call)
+{
+    std::vector<wchar_t> buffer(256);
+    for (;;) {
+        const DWORD length = call(buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length + 2 < buffer.size() || buffer.size() >= (1u << 20))
+            return std::wstring(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 } // namespace
@@ -36,13 +51,52 @@ std::optional<std::string> ReadSetting(const std::string& FileName, const std::s
         return std::nullopt;
     const std::wstring section = base::WidenAnsi(Section);
     const std::wstring key = base::WidenAnsi(Key);
-    // The call cuts a longer value to the buffer and returns size - 1: grow until it fits.
-    std::vector<wchar_t> buffer(256);
-    for (;;) {
-        DWORD length = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer.data(),
-                                                static_cast<DWORD>(buffer.size()), path.c_str());
-        if (length + 1 < buffer.size() || buffer.size() >= (1u << 20))
-            return base::NarrowAnsi(std::wstring(buffer.data(), length));
-        buffer.resize(buffer.size() * 2);
+    return base::NarrowAnsi(ReadGrowing([&](wchar_t* buffer, DWORD size) {
+        return GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer, size, path.c_str());
+    }));
+}
+
+void DeleteSetting(const std::string& FileName, const std::string& Section, const std::string& Key)
+{
+    const std::wstring path = SettingsPath(FileName);
+    if (!WritePrivateProfileStringW(base::WidenAnsi(Section).c_str(), base::WidenAnsi(Key).c_str(), nullptr,
+                                    path.c_str()))
+        throw SettingsWriteError("Unable to write to " + base::NarrowAnsi(path));
+}
+
+std::optional<std::vector<std::string>> ReadSettingKeys(const std::string& FileName, const std::string& Section)
+{
+    const std::wstring path = SettingsPath(FileName);
+    if (!base::FileExists(path))
+        return std::nullopt;
+    const std::wstring section = base::WidenAnsi(Section);
+    // Without a key the call lists the section's keys, each ended by a NUL.
+    const std::wstring names = ReadGrowing([&](wchar_t* buffer, DWORD size) {
+        return GetPrivateProfileStringW(section.c_str(), nullptr, L"", buffer, size, path.c_str());
+    });
+    std::vector<std::string> keys;
+    for (size_t start = 0; start < names.size();) {
+        size_t end = names.find(L'\0', start);
+        if (end == std::wstring::npos)
+            end = names.size();
+        if (end > start)
+            keys.push_back(base::NarrowAnsi(names.substr(start, end - start)));
+        start = end + 1;
     }
+    return keys;
+}
+
+std::string ExtensionKey(unsigned number)
+{
+    return "Ext" + std::to_string(number);
+}
+
+std::optional<unsigned> ExtensionKeyNumber(const std::string& key)
+{
+    // "Ext" in any case, then the number as ExtensionKey writes it: no leading zero.
+    if (key.size() < 4 || std::tolower(static_cast<unsigned char>(key[0])) != 'e' ||
+        std::tolower(static_cast<unsigned char>(key[1])) != 'x' ||
+        std::tolower(static_cast<unsigned char>(key[2])) != 't' || key[3] == '0')
+        return std::nullopt;
+    return ParseWholeNumber(key.substr(3));
 }

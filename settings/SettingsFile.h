@@ -5,10 +5,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 inline constexpr char kSettingsFileName[] = "Settings.ini";
 inline constexpr char kCheckBoxSection[] = "Settings";
 inline constexpr char kRadioSection[] = "Settings2";
+// The extension list, one entry per key Ext1, Ext2... in list order.
+inline constexpr char kExtensionSection[] = "Extensions";
 
 // A key of the settings file could not be written.
 class SettingsWriteError : public std::runtime_error
@@ -26,3 +29,17 @@ void WriteSetting(const std::string& FileName, const std::string& Section, const
 // The value of Key in Section of FileName in the executable's folder, at any length; empty for a
 // missing key. Nothing when there is no such file (a folder of that name is no file either).
 std::optional<std::string> ReadSetting(const std::string& FileName, const std::string& Section, const std::string& Key);
+
+// Removes Key from Section of FileName in the executable's folder; every other line stays. Raises
+// SettingsWriteError when the file cannot be written.
+void DeleteSetting(const std::string& FileName, const std::string& Section, const std::string& Key);
+
+// The key names of Section of FileName in the executable's folder, in file order (a key written twice
+// is listed twice); empty for a missing section, nothing when there is no such file.
+std::optional<std::vector<std::string>> ReadSettingKeys(const std::string& FileName, const std::string& Section);
+
+// "Ext1", "Ext2"...: the key of the extension list's entry at `number` (from 1).
+std::string ExtensionKey(unsigned number);
+// The number of a key of that form, letters in any case ("ext12" is 12); nothing for any other key,
+// "Ext0" and "Ext01" included.
+std::optional<unsigned> ExtensionKeyNumber(const std::string& key);

@@ -3,15 +3,16 @@
 // for. The window's thread never waits for the run: the run posts its end to RunWatch.
 #include <windows.h>
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
+#include "base/AnsiText.h"
 #include "base/ScopeExit.h"
 #include "base/SysUtils.h"
 #include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
 #include "ui/RunQuestion.h"
+#include "ui/RunSummary.h"
 #include "ui/TaskbarProgress.h"
 #include "ui/WhatStayed.h"
 #include "ui/uMain.h"
@@ -22,11 +23,9 @@ namespace
 
 constexpr char kDirectoryMissing[] = "Directory does not exist!";
 constexpr wchar_t kPlaceholder[] = L"<DIR>";
-constexpr char kDeleting[] = "Deleting folders... Please wait...";
 constexpr char kBalloonStart[] = "Erasing folders in background...";
 constexpr char kHintBusy[] = "Erasing...";
 constexpr char kBalloonEnd[] = "Finished!";
-constexpr char kStopped[] = "Stopped: ";
 constexpr char kDeleteCaption[] = "Delete";
 constexpr char kStopCaption[] = "Stop";
 constexpr int kBalloonSeconds = 10;
@@ -34,57 +33,6 @@ constexpr int kBalloonSeconds = 10;
 constexpr std::uint64_t kStopGraceMs = 500;
 constexpr UINT kProgressMs = 250;
 constexpr UINT kRunEnded = WM_APP + 1;
-
-// Text in the ANSI code page, as the label and the balloon show it.
-std::string Narrow(const std::wstring& text)
-{
-    const int size =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
-                            nullptr);
-    return narrow;
-}
-
-std::string Part(std::uint32_t count, const wchar_t* words)
-{
-    if (count == 0)
-        return {};
-    return Narrow(L" \u2014 " + std::to_wstring(count) + words);
-}
-
-// What stayed although it was to go, and what the options kept, added to a sentence.
-std::string WhatStayedParts(const EraseCounts& counts)
-{
-    return Part(counts.LeftCount, L" could not be removed") + Part(counts.KeptCount, L" kept by the options");
-}
-
-std::string Summary(const EraseOutcome& outcome)
-{
-    char text[80];
-    std::snprintf(text, sizeof text, "Processed (%u) Files in (%u) Directories",
-                  static_cast<unsigned>(outcome.Counts.FileCount), static_cast<unsigned>(outcome.Counts.DirCount));
-    const std::string stopped = outcome.End == RunEnd::Stopped ? kStopped : "";
-    return stopped + text + WhatStayedParts(outcome.Counts);
-}
-
-std::string CountsText(const EraseProgress& progress)
-{
-    char text[80];
-    std::snprintf(text, sizeof text, "Removed (%u) Files in (%u) Directories",
-                  static_cast<unsigned>(progress.FileCount), static_cast<unsigned>(progress.DirCount));
-    return text;
-}
-
-std::string ProgressText(const EraseProgress& progress, std::uint64_t elapsedMs)
-{
-    const std::uint64_t seconds = elapsedMs / 1000;
-    char time[32];
-    std::snprintf(time, sizeof time, "%u:%02u", static_cast<unsigned>(seconds / 60),
-                  static_cast<unsigned>(seconds % 60));
-    return std::string(kDeleting) + " " + CountsText(progress) + Narrow(L" \u2014 ") + time;
-}
 
 std::string BusyHint(const EraseProgress& progress)
 {
@@ -217,13 +165,30 @@ void TForm1::DeleteClick(vcl::TObject*)
         return;
     }
 
+    const EraseOptions options = RunOptions();
+    if (cbConfirm->Checked() && !AskBeforeRun(*this, path, options))
+        return;
+    StartRun(path, options);
+}
+
+EraseOptions TForm1::RunOptions() const
+{
     EraseOptions options;
     options.SkipMain = ToBool32(cbSkipMain->Checked());
     options.Recurse = ToBool32(cbRecurse->Checked());
     options.ReduceMem = ToBool32(cbReduceMem->Checked());
-    if (cbConfirm->Checked() && !AskBeforeRun(*this, path, options))
-        return;
-    StartRun(path, options);
+    // With no method selected (a settings file can untick them all) files go the standard way.
+    if (RadioButton2->Checked())
+        options.Method = EraseMethod::Secure;
+    else if (RadioButton3->Checked())
+        options.Method = EraseMethod::Restart;
+    options.Scheme = cb->ItemIndex() == 1 ? OverwriteScheme::CustomRandomized : OverwriteScheme::DoD7Pass;
+    options.Passes = static_cast<unsigned>(udPasses->Position());
+    options.OnlyExtensions = RadioButton5->Checked();
+    // As typed, in the list's order; the list holds 8-bit text of the ANSI code page.
+    for (int i = 0; i < Lb->Count(); ++i)
+        options.Extensions.push_back(base::WidenAnsi(Lb->Item(i)));
+    return options;
 }
 
 void TForm1::StartRun(const std::wstring& path, const EraseOptions& options)
@@ -307,8 +272,9 @@ void TForm1::EndRun()
         return;
     }
 
-    Lbl->SetCaption(Summary(outcome));
-    const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 || outcome.Counts.KeptCount > 0;
+    Lbl->SetCaption(SummaryText(outcome));
+    const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 ||
+                                outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0;
     state.stayed = std::move(outcome.Stayed);
     Details->SetVisible(anythingStayed);
 

@@ -127,21 +127,32 @@ void TForm1::CreateComponents()
 
     TabSheet3 = MakeSheet(this, PC1, "TabSheet3", " Deletion ");
     RadioButton1 = MakeRadio(this, TabSheet3, "RadioButton1", 16, 24, 425, "Standard file deletion", true, true);
-    RadioButton2 = MakeRadio(this, TabSheet3, "RadioButton2", 16, 48, 465, "Secure file deletion", false, false);
+    RadioButton2 = MakeRadio(this, TabSheet3, "RadioButton2", 16, 48, 465, "Secure file deletion", false, true);
     cb = Make<TComboBox>(this, TabSheet3, "cb", 18, 72, 159, 21);
     cb->AddItem("DoD 7-Pass");
     cb->AddItem("Custom Randomized");
     cb->SetItemIndex(0);
-    cb->SetEnabled(false);
-    RadioButton3 = MakeRadio(this, TabSheet3, "RadioButton3", 16, 104, 153, "Delete files after reboot", false, false);
+    // The passes of "Custom Randomized": a number only the arrows (or Up and Down) change, so it is
+    // always one the run takes.
+    edPasses = Make<TEdit>(this, TabSheet3, "edPasses", 186, 72, 33, 21);
+    edPasses->SetReadOnly(true);
+    udPasses = Make<TUpDown>(this, TabSheet3, "udPasses", 219, 72, 17, 21);
+    udPasses->SetRange(1, 35);
+    udPasses->SetAssociate(edPasses);
+    udPasses->SetPosition(3);
+    Label3 = Make<TLabel>(this, TabSheet3, "Label3", 242, 76, 4, 13);
+    Label3->SetCaption("passes (Custom Randomized)");
+    SetOverwriteChoiceEnabled(false);
+    RadioButton3 = MakeRadio(this, TabSheet3, "RadioButton3", 16, 104, 153, "Delete files after reboot", false, true);
 
     TabSheet4 = MakeSheet(this, PC1, "TabSheet4", " Filters ");
     RadioButton4 = MakeRadio(this, TabSheet4, "RadioButton4", 16, 24, 145, "Delete all files", true, true);
     RadioButton5 =
-        MakeRadio(this, TabSheet4, "RadioButton5", 16, 48, 529, "Delete only specific file extensions", false, false);
+        MakeRadio(this, TabSheet4, "RadioButton5", 16, 48, 529, "Delete only specific file extensions", false, true);
     Lb = Make<TListBox>(this, TabSheet4, "Lb", 16, 72, 257, 105);
     Lb->SetEnabled(false);
     Edit1 = Make<TEdit>(this, TabSheet4, "Edit1", 16, 180, 257, 21);
+    Edit1->SetWantReturns(true); // Enter adds what was typed
     Edit1->SetEnabled(false);
     Button1 = Make<TButton>(this, TabSheet4, "Button1", 16, 208, 65, 25);
     Button1->SetCaption("Add");
@@ -206,6 +217,7 @@ void TForm1::BindEvents()
     RadioButton5->OnClick = on(&TForm1::RadioButton5Click);
     Button1->OnClick = on(&TForm1::Button1Click);
     Button2->OnClick = on(&TForm1::Button2Click);
+    Edit1->OnKeyPress = [this](TObject* sender, wchar_t& key) { Edit1KeyPress(sender, key); };
     SelectDirectory1->OnClick = on(&TForm1::SelectDirectory1Click);
     OpenEula1->OnClick = on(&TForm1::OpenEula1Click);
     Exit1->OnClick = on(&TForm1::Exit1Click);

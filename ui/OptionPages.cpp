@@ -1,5 +1,5 @@
 // The Deletion and Filters pages: the radio buttons keep their dependent controls' enabled states
-// in step, and "Add"/"Remove" maintain the extension list.
+// in step, and "Add"/"Remove" (and Enter in the entry field) maintain the extension list.
 #include "ui/uMain.h"
 
 #include "base/SysUtils.h"
@@ -15,19 +15,28 @@ bool IsSelected(vcl::TObject* sender)
 
 } // namespace
 
+void TForm1::SetOverwriteChoiceEnabled(bool enabled)
+{
+    // The pass count belongs to the method list: usable exactly while the list is.
+    cb->SetEnabled(enabled);
+    edPasses->SetEnabled(enabled);
+    udPasses->SetEnabled(enabled);
+    Label3->SetEnabled(enabled);
+}
+
 void TForm1::RadioButton1Click(vcl::TObject*)
 {
-    cb->SetEnabled(false);
+    SetOverwriteChoiceEnabled(false);
 }
 
 void TForm1::RadioButton2Click(vcl::TObject* Sender)
 {
-    cb->SetEnabled(IsSelected(Sender));
+    SetOverwriteChoiceEnabled(IsSelected(Sender));
 }
 
 void TForm1::RadioButton3Click(vcl::TObject*)
 {
-    cb->SetEnabled(false);
+    SetOverwriteChoiceEnabled(false);
 }
 
 void TForm1::RadioButton4Click(vcl::TObject* Sender)
@@ -55,6 +64,15 @@ void TForm1::Button1Click(vcl::TObject*)
     if (extension.find('.') != std::string::npos && Lb->IndexOf(extension) < 0)
         Lb->InsertItem(0, extension);
     Edit1->Clear();
+}
+
+void TForm1::Edit1KeyPress(vcl::TObject*, wchar_t& Key)
+{
+    // Enter adds what was typed, as "Add" does; the field keeps the focus for the next one.
+    if (Key != VK_RETURN)
+        return;
+    Key = 0;
+    Button1Click(Edit1);
 }
 
 void TForm1::Button2Click(vcl::TObject*)

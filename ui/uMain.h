@@ -17,6 +17,7 @@
 #include "vcl/PageControl.h"
 #include "vcl/RadioButton.h"
 #include "vcl/StatusBar.h"
+#include "vcl/UpDown.h"
 
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ class TForm1 : public vcl::TForm
     vcl::TRadioButton* RadioButton1;
     vcl::TRadioButton* RadioButton2;
     vcl::TComboBox* cb;
+    // Beside the method list: the passes of "Custom Randomized", shown in edPasses, stepped by udPasses.
+    vcl::TEdit* edPasses;
+    vcl::TUpDown* udPasses;
+    vcl::TLabel* Label3;
     vcl::TRadioButton* RadioButton3;
     vcl::TTabSheet* TabSheet4;
     vcl::TRadioButton* RadioButton4;
@@ -121,6 +126,7 @@ class TForm1 : public vcl::TForm
     void RadioButton5Click(vcl::TObject* Sender);
     void Button1Click(vcl::TObject* Sender);
     void Button2Click(vcl::TObject* Sender);
+    void Edit1KeyPress(vcl::TObject* Sender, wchar_t& Key);
 
   private:
     // Layout (MainLayout.cpp): every component with its designed values, then the event bindings.
@@ -133,6 +139,11 @@ class TForm1 : public vcl::TForm
     void ShowTrayIcon();       // step 5
     void LoadSavedOptions();   // step 6
     void ApplyCommandLine();   // step 7 (FolderSelection.cpp)
+
+    // The Deletion page (OptionPages.cpp): the method list and the pass count go together.
+    void SetOverwriteChoiceEnabled(bool enabled);
+    // The options of a run as the pages show them (EraseCommand.cpp).
+    EraseOptions RunOptions() const;
 
     // The erase run (EraseCommand.cpp).
     struct RunState;

@@ -59,6 +59,9 @@ inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssR
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
+// A character typed into a control; setting Key to 0 drops it.
+using TKeyPressEvent = std::function<void(TObject* Sender, wchar_t& Key)>;
+
 // What happens to a form after its close handler: nothing, hidden, minimised.
 enum TCloseAction { caNone, caHide, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;

@@ -57,11 +57,34 @@ void TEdit::SelectAll()
     SendMessageA(Handle(), EM_SETSEL, 0, -1);
 }
 
+void TEdit::SetReadOnly(bool value)
+{
+    readOnly_ = value;
+    SendMessageW(Handle(), EM_SETREADONLY, value ? TRUE : FALSE, 0);
+}
+
 LRESULT TEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     TMouseButton button;
     bool twice = false;
     switch (msg) {
+    case WM_GETDLGCODE: {
+        // The form's keyboard handling asks before it turns Enter into its default button's click.
+        LRESULT code = TWinControl::WndProc(msg, wParam, lParam);
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (wantReturns_ && key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+            code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_CHAR:
+        if (OnKeyPress) {
+            auto typed = static_cast<wchar_t>(wParam);
+            OnKeyPress(this, typed);
+            if (typed == 0)
+                return 0;
+            wParam = typed;
+        }
+        return TWinControl::WndProc(msg, wParam, lParam);
     case WM_LBUTTONDBLCLK:
         twice = true;
         [[fallthrough]];

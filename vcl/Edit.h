@@ -21,12 +21,25 @@ class TEdit : public TWinControl
     std::wstring WideText() const;
     void SetWideText(const std::wstring& text);
     void SelectAll();
+    // A read-only field shows its text (the program sets it) but takes no typing.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value);
+    // Enter reaches the field as a typed character (OnKeyPress sees VK_RETURN) instead of pressing
+    // the form's default button.
+    bool WantReturns() const { return wantReturns_; }
+    void SetWantReturns(bool value) { wantReturns_ = value; }
 
     // Fires for every mouse button pressed inside the field, after the field's own handling.
     TMouseEvent OnMouseDown;
+    // Fires for every character typed into the field, before the field takes it.
+    TKeyPressEvent OnKeyPress;
 
   protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    bool readOnly_ = false;
+    bool wantReturns_ = false;
 };
 
 } // namespace vcl

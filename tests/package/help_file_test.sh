@@ -17,7 +17,8 @@ topics=(
     "index.html|Purgewell"
     "main.html|The Main page"
     "settings.html|The Settings page"
-    "deletion.html|The Deletion and Filters pages"
+    "deletion.html|The Deletion page"
+    "filters.html|The Filters page"
     "tray.html|The tray icon and background runs"
     "explorer.html|The Explorer entry"
     "refused.html|What is refused and why"
@@ -37,7 +38,7 @@ grep -o '<param name="Local" value="[^"]*">' "$work/toc.hhc" | sed 's/.*value="\
         grep -q "[[:space:]]/$page\$" "$work/list" || fail "the contents point at $page, which is missing"
     done
 # The pages show the main window's screenshots, and every picture a page names is in the file.
-for page in main settings deletion; do
+for page in main settings deletion filters; do
     extract=$(chmls extract "$chm" "/$page.html" "$work/$page.html" >/dev/null 2>&1 && cat "$work/$page.html")
     for img in $(grep -o 'src="images/[^"]*"' <<<"$extract" | sed 's/src="\(.*\)"/\1/'); do
         grep -q "[[:space:]]/$img\$" "$work/list" || fail "$page.html shows $img, which is missing"

@@ -56,9 +56,9 @@ TEST_F(SettingsExplorer, TheFirstSaveOfTheSampleWritesExactlyItsLines)
     Form1->cbExplorer->SetChecked(true);
     SaveSettings(*Form1);
     const std::vector<std::string> sample = {
-        "[Settings]",  "cbRecurse=-1",    "cbSkipMain=0",    "cbWorkBackg=-1", "cbReduceMem=0",
-        "cbBeep=-1",   "cbBalloons=-1",   "cbExit=0",        "cbExplorer=-1",  "cbConfirm=-1",
-        "[Settings2]", "RadioButton1=-1", "RadioButton4=-1",
+        "[Settings]",     "cbRecurse=-1",   "cbSkipMain=0",    "cbWorkBackg=-1", "cbReduceMem=0", "cbBeep=-1",
+        "cbBalloons=-1",  "cbExit=0",       "cbExplorer=-1",   "cbConfirm=-1",   "[Settings2]",   "RadioButton1=-1",
+        "RadioButton2=0", "RadioButton3=0", "RadioButton4=-1", "RadioButton5=0", "cb=0",          "Passes=3",
     };
     EXPECT_EQ(sample, SettingsFileBesideExe::Lines());
 }

@@ -121,11 +121,10 @@ TEST_F(SettingsFile, AStoredZeroUnticksARadioButtonWithoutSelectingAnother)
     CreateMainForm();
     // Were a handler of the page to run, it would change what these show.
     f->cb->SetEnabled(true);
-    ASSERT_TRUE(
-        SettingsFileBesideExe::Write("[Settings2]\r\nRadioButton1=0\r\nRadioButton2=-1\r\nRadioButton4=-1\r\n"));
+    ASSERT_TRUE(SettingsFileBesideExe::Write("[Settings2]\r\nRadioButton1=0\r\nRadioButton2=0\r\nRadioButton4=-1\r\n"));
     LoadSettings(*Form1);
     EXPECT_FALSE(f->RadioButton1->Checked());
-    EXPECT_FALSE(f->RadioButton2->Checked()); // disabled: never read
+    EXPECT_FALSE(f->RadioButton2->Checked()); // a stored zero selects nothing either
     EXPECT_FALSE(f->RadioButton3->Checked());
     EXPECT_TRUE(f->RadioButton4->Checked());
     EXPECT_TRUE(f->cb->Enabled());
@@ -175,15 +174,17 @@ TEST_F(SettingsFile, StartUpLoadsTheFileAndUnreadableValuesCostOnlyTheirKey)
     EXPECT_TRUE(f->RadioButton4->Checked());
 }
 
-TEST_F(SettingsFile, ASaveWithoutWorkInBackgroundWritesEightCheckBoxesAndTwoRadioButtons)
+TEST_F(SettingsFile, ASaveWithoutWorkInBackgroundWritesEightCheckBoxesAndFiveRadioButtonsAndTheMethod)
 {
     CreateMainForm();
     f->cbSkipMain->SetChecked(true);
     f->cbExit->SetChecked(true);
     SaveSettings(*Form1);
+    // An empty extension list writes no section.
     const std::vector<std::string> expected = {
-        "[Settings]", "cbRecurse=0",  "cbSkipMain=-1", "cbWorkBackg=0", "cbReduceMem=0",   "cbBeep=0",
-        "cbExit=-1",  "cbExplorer=0", "cbConfirm=-1",  "[Settings2]",   "RadioButton1=-1", "RadioButton4=-1",
+        "[Settings]",     "cbRecurse=0",     "cbSkipMain=-1",  "cbWorkBackg=0", "cbReduceMem=0",   "cbBeep=0",
+        "cbExit=-1",      "cbExplorer=0",    "cbConfirm=-1",   "[Settings2]",   "RadioButton1=-1", "RadioButton2=0",
+        "RadioButton3=0", "RadioButton4=-1", "RadioButton5=0", "cb=0",          "Passes=3",
     };
     EXPECT_EQ(expected, SettingsFileBesideExe::Lines());
 }
@@ -239,8 +240,168 @@ TEST_F(SettingsFile, ASaveKeepsWhatOthersWroteAndReplacesItsKeysInPlace)
     const std::vector<std::string> added = {"cbSkipMain=0", "cbWorkBackg=0", "cbReduceMem=0", "cbBeep=0",
                                             "cbExit=0",     "cbExplorer=0",  "cbConfirm=-1"};
     EXPECT_EQ(added, std::vector<std::string>(settings.begin() + 4, settings.end()));
-    const std::vector<std::string> radios = {"RadioButton4=-1", "RadioButton9=x", "RadioButton1=-1"};
+    const std::vector<std::string> radios = {
+        "RadioButton4=-1", "RadioButton9=x", "RadioButton1=-1", "RadioButton2=0", "RadioButton3=0",
+        "RadioButton5=0",  "cb=0",           "Passes=3"};
     EXPECT_EQ(radios, SectionLines("Settings2"));
+}
+
+// The list's entries as it shows them, top to bottom.
+std::vector<std::string> ListItems(const TListBox* list)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < list->Count(); ++i)
+        items.push_back(list->Item(i));
+    return items;
+}
+
+// The Deletion and Filters pages as a user leaves them, saved, then read back by a window in its designed
+// state: the method, its list's choice, the pass count and the extension list in its order.
+TEST_F(SettingsFile, TheDeletionAndFiltersChoicesAreSavedAndReadBack)
+{
+    CreateMainForm();
+    const struct Case {
+        TRadioButton* method;
+        int scheme, passes;
+        bool onlyExtensions;
+        std::vector<std::string> typed; // into the entry field, each added with "Add"
+        std::vector<std::string> settings2, extensions;
+    } cases[] = {
+        {f->RadioButton2,
+         1,
+         12,
+         true,
+         {".log", "*.TMP", ".", "caf\xe9.d\xe9j\xe0"},
+         {"RadioButton1=0", "RadioButton2=-1", "RadioButton3=0", "RadioButton4=0", "RadioButton5=-1", "cb=1",
+          "Passes=12"},
+         {"Ext1=caf\xe9.d\xe9j\xe0", "Ext2=.", "Ext3=*.TMP", "Ext4=.log"}},
+        {f->RadioButton3,
+         0,
+         35,
+         false,
+         {".bak"},
+         {"RadioButton1=0", "RadioButton2=0", "RadioButton3=-1", "RadioButton4=-1", "RadioButton5=0", "cb=0",
+          "Passes=35"},
+         {"Ext1=.bak"}},
+        {f->RadioButton1,
+         1,
+         1,
+         true,
+         {},
+         {"RadioButton1=-1", "RadioButton2=0", "RadioButton3=0", "RadioButton4=0", "RadioButton5=-1", "cb=1",
+          "Passes=1"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method->Name());
+        ASSERT_TRUE(SettingsFileBesideExe::Write(""));
+        c.method->SetChecked(true);
+        f->cb->SetItemIndex(c.scheme);
+        f->udPasses->SetPosition(c.passes);
+        (c.onlyExtensions ? f->RadioButton5 : f->RadioButton4)->SetChecked(true);
+        f->Lb->Clear();
+        for (const std::string& typed : c.typed) {
+            f->Edit1->SetText(typed);
+            f->Button1->Click();
+        }
+        const std::vector<std::string> shown = ListItems(f->Lb);
+        SaveSettings(*Form1);
+        EXPECT_EQ(c.settings2, SectionLines("Settings2"));
+        EXPECT_EQ(c.extensions, SectionLines("Extensions"));
+
+        // Back to the designed state, then loaded as at start.
+        f->RadioButton1->SetChecked(true);
+        f->RadioButton4->SetChecked(true);
+        f->cb->SetItemIndex(0);
+        f->udPasses->SetPosition(3);
+        f->Lb->Clear();
+        LoadSettings(*Form1);
+        EXPECT_TRUE(c.method->Checked());
+        EXPECT_EQ(c.scheme, f->cb->ItemIndex());
+        EXPECT_EQ(c.passes, f->udPasses->Position());
+        EXPECT_EQ(std::to_string(c.passes), f->edPasses->Text());
+        EXPECT_EQ(c.method == f->RadioButton2, f->cb->Enabled()); // its handler ran
+        EXPECT_EQ(c.method == f->RadioButton2, f->udPasses->Enabled());
+        EXPECT_EQ(c.onlyExtensions, f->RadioButton5->Checked());
+        EXPECT_EQ(c.onlyExtensions, f->Edit1->Enabled());
+        EXPECT_EQ(shown, ListItems(f->Lb));
+    }
+}
+
+TEST_F(SettingsFile, StartUpReadsTheMethodThePassesAndTheExtensionList)
+{
+    ASSERT_TRUE(SettingsFileBesideExe::Write("[Settings2]\r\nRadioButton2=-1\r\nRadioButton5=-1\r\ncb=1\r\n"
+                                             "Passes=20\r\n[Extensions]\r\nExt1=.tmp\r\nExt2=*.log\r\n"));
+    CreateMainForm();
+    EXPECT_TRUE(f->RadioButton2->Checked());
+    EXPECT_FALSE(f->RadioButton1->Checked());
+    EXPECT_TRUE(f->cb->Enabled());
+    EXPECT_EQ(1, f->cb->ItemIndex());
+    EXPECT_EQ(20, f->udPasses->Position());
+    EXPECT_TRUE(f->RadioButton5->Checked());
+    EXPECT_TRUE(f->Lb->Enabled());
+    EXPECT_EQ((std::vector<std::string>{".tmp", "*.log"}), ListItems(f->Lb));
+}
+
+// A list's choice or a pass count that means nothing leaves the control as it is.
+TEST_F(SettingsFile, AMethodChoiceOrPassCountOutOfRangeIsNotRead)
+{
+    CreateMainForm();
+    const struct {
+        const char* stored;
+        int scheme, passes; // read as, from 0 and 3
+    } cases[] = {
+        {"1", 1, 1},   {"0", 0, 3},   {"2", 0, 2},  {"-1", 0, 3},  {"", 0, 3},    {"x", 0, 3},
+        {"35", 0, 35}, {"1.0", 0, 3}, {"36", 0, 3}, {" 7 ", 0, 7}, {"1E1", 0, 3}, {"007", 0, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        f->cb->SetItemIndex(0);
+        f->udPasses->SetPosition(3);
+        const std::string value = c.stored;
+        ASSERT_TRUE(SettingsFileBesideExe::Write("[Settings2]\r\ncb=" + value + "\r\nPasses=" + value + "\r\n"));
+        LoadSettings(*Form1);
+        EXPECT_EQ(c.scheme, f->cb->ItemIndex());
+        EXPECT_EQ(c.passes, f->udPasses->Position());
+    }
+}
+
+// Missing numbers, empty values, values without a dot, an extension listed twice, a key written twice
+// and keys of no entry: what can be read is, in number order, as "Add" would take it.
+TEST_F(SettingsFile, ADamagedExtensionSectionLoadsWhatItCan)
+{
+    ASSERT_TRUE(SettingsFileBesideExe::Write("[Extensions]\r\nExt3=.c\r\njunk=.zzz\r\nExt1= .a \r\nExt2=\r\n"
+                                             "Ext5=noDot\r\nExt4=.A\r\nExt01=.lead\r\next6=.six\r\nExt7=.c\r\n"
+                                             "Ext1=.again\r\nExt0=.zero\r\nExt8x=.bad\r\nExt12=.\r\n"
+                                             "Ext=.none\r\nExt99999999999=.huge\r\n"));
+    CreateMainForm();
+    EXPECT_EQ((std::vector<std::string>{".a", ".c", ".six", "."}), ListItems(f->Lb));
+
+    // A section without one entry's key leaves the list as it is.
+    ASSERT_TRUE(SettingsFileBesideExe::Write("[Extensions]\r\njunk=.zzz\r\n"));
+    LoadSettings(*Form1);
+    EXPECT_EQ((std::vector<std::string>{".a", ".c", ".six", "."}), ListItems(f->Lb));
+}
+
+// A shorter list saved over a longer one: the keys beyond it go; the section's other keys, and every
+// other section, stay.
+TEST_F(SettingsFile, ASaveTakesStaleEntriesOutAndKeepsOtherKeys)
+{
+    ASSERT_TRUE(SettingsFileBesideExe::Write("[Extensions]\r\nExt1=.old1\r\nnote=by hand\r\nExt2=.old2\r\n"
+                                             "Ext01=.kept\r\next3=.old3\r\nExt3=.twice\r\n[Other]\r\nx=1\r\n"));
+    CreateMainForm();
+    ASSERT_EQ((std::vector<std::string>{".old1", ".old2", ".old3"}), ListItems(f->Lb));
+    f->Lb->Clear();
+    f->Lb->AddItem(".new");
+    SaveSettings(*Form1);
+    EXPECT_EQ((std::vector<std::string>{"Ext1=.new", "note=by hand", "Ext01=.kept"}), SectionLines("Extensions"));
+    EXPECT_EQ("1", SettingsFileBesideExe::Value("Other", "x"));
+
+    f->Lb->Clear();
+    SaveSettings(*Form1);
+    EXPECT_EQ((std::vector<std::string>{"note=by hand", "Ext01=.kept"}), SectionLines("Extensions"));
+    EXPECT_EQ("1", SettingsFileBesideExe::Value("Other", "x"));
+    EXPECT_EQ("0", SettingsFileBesideExe::Value("Settings2", "cb"));
 }
 
 TEST_F(SettingsFile, AFileThatCannotBeWrittenFailsTheSaveAtItsFirstKey)

@@ -147,6 +147,141 @@ TEST_F(EraseCommandRun, TheQuestionNamesTheFolderAndWhatTheOptionsKeep)
     }
 }
 
+// The method and the extension filter in force, named in the question; an empty list with the filter
+// chosen removes no file, and the question says so.
+TEST_F(EraseCommandRun, TheQuestionNamesTheMethodAndTheFilter)
+{
+    const std::wstring path = L"C:\\build";
+    auto options = [](bool recurse, bool skipMain, EraseMethod method, OverwriteScheme scheme, unsigned passes,
+                      bool only, std::vector<std::wstring> extensions) {
+        EraseOptions o;
+        o.Recurse = ToBool32(recurse);
+        o.SkipMain = ToBool32(skipMain);
+        o.Method = method;
+        o.Scheme = scheme;
+        o.Passes = passes;
+        o.OnlyExtensions = only;
+        o.Extensions = std::move(extensions);
+        return o;
+    };
+    constexpr auto kStandard = EraseMethod::Standard, kSecure = EraseMethod::Secure, kRestart = EraseMethod::Restart;
+    constexpr auto kDoD = OverwriteScheme::DoD7Pass, kCustom = OverwriteScheme::CustomRandomized;
+    const struct Case {
+        EraseOptions options;
+        std::wstring text;
+    } cases[] = {
+        {options(true, false, kSecure, kDoD, 3, false, {}),
+         L"Delete C:\\build and everything in it? Each file that goes is overwritten first (\"Secure file "
+         L"deletion\", DoD 7-Pass). This cannot be undone."},
+        {options(true, false, kSecure, kCustom, 12, false, {}),
+         L"Delete C:\\build and everything in it? Each file that goes is overwritten first (\"Secure file "
+         L"deletion\", Custom Randomized, 12 passes). This cannot be undone."},
+        {options(true, false, kSecure, kCustom, 1, false, {}),
+         L"Delete C:\\build and everything in it? Each file that goes is overwritten first (\"Secure file "
+         L"deletion\", Custom Randomized, 1 pass). This cannot be undone."},
+        {options(true, false, kRestart, kCustom, 12, false, {}),
+         L"Delete C:\\build and everything in it? What is in use now is removed at the next restart (\"Delete "
+         L"files after reboot\"). This cannot be undone."},
+        // The list's entries as the filter reads them: from the last dot, each extension once, in list order.
+        {options(true, false, kStandard, kDoD, 3, true, {L"*.tmp", L".log", L"x.TMP", L"."}),
+         L"Delete the files with the extensions .tmp, .log or without an extension in C:\\build and its "
+         L"subfolders? Other files stay (\"Delete only specific file extensions\" is chosen); folders left "
+         L"empty go, and the folder itself only when nothing is left in it. This cannot be undone."},
+        {options(true, true, kSecure, kDoD, 3, true, {L".bak"}),
+         L"Delete the files with the extension .bak in the subfolders of C:\\build? Other files stay (\"Delete "
+         L"only specific file extensions\" is chosen), and so do the folder itself and its own files (\"Skip "
+         L"main directory\" is ticked); subfolders left empty go. Each file that goes is overwritten first "
+         L"(\"Secure file deletion\", DoD 7-Pass). This cannot be undone."},
+        {options(false, false, kRestart, kDoD, 3, true, {L"."}),
+         L"Delete the files without an extension in C:\\build? Other files stay (\"Delete only specific file "
+         L"extensions\" is chosen), and so do files in its subfolders (\"Recurse child directories\" is not "
+         L"ticked); only subfolders left empty go, and the folder itself only when nothing is left in it. What "
+         L"is in use now is removed at the next restart (\"Delete files after reboot\"). This cannot be undone."},
+        {options(true, false, kStandard, kDoD, 3, true, {}),
+         L"Delete the subfolders of C:\\build that hold no file? No file will be removed: \"Delete only "
+         L"specific file extensions\" is chosen and its list is empty. The folder itself goes only when nothing "
+         L"is left in it. This cannot be undone."},
+        {options(true, true, kStandard, kDoD, 3, true, {}),
+         L"Delete the subfolders of C:\\build that hold no file? No file will be removed: \"Delete only "
+         L"specific file extensions\" is chosen and its list is empty. The folder itself stays (\"Skip main "
+         L"directory\" is ticked). This cannot be undone."},
+        {options(false, true, kStandard, kDoD, 3, true, {L".tmp"}),
+         L"Delete the empty subfolders of C:\\build? The folder itself and its own files stay (\"Skip main "
+         L"directory\" is ticked), and so do files in its subfolders (\"Recurse child directories\" is not "
+         L"ticked). The extension list changes nothing here (\"Delete only specific file extensions\" is "
+         L"chosen). This cannot be undone."},
+        // The list counts only with the filter chosen; the pass count only with "Custom Randomized".
+        {options(true, false, kStandard, kCustom, 12, false, {L".tmp"}),
+         L"Delete C:\\build and everything in it? This cannot be undone."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(c.text, RunQuestionText(path, c.options));
+    }
+}
+
+// What "Delete" hands to the run, read through the question it asks: the method, its list's choice and
+// pass count, and the filter with the list in its order, taken from the pages as the user left them.
+TEST_F(EraseCommandRun, DeleteTakesTheMethodAndTheFilterFromThePages)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\a.txt");
+    f->cbRecurse->SetChecked(true);
+    f->cbConfirm->SetChecked(true);
+    const std::wstring path = Widen(files.Walked());
+    auto userClick = [](vcl::TControl* control) { SendMessageA(control->Handle(), BM_CLICK, 0, 0); };
+    auto asked = [&] {
+        MessageBoxCatcher catcher;
+        catcher.answer = IDNO;
+        PressDelete(path);
+        EXPECT_EQ(1u, catcher.boxes.size());
+        return catcher.boxes.empty() ? std::string() : catcher.boxes[0].text;
+    };
+    EraseOptions expected;
+    expected.Recurse = kBool32True;
+    EXPECT_EQ(base::NarrowAnsi(RunQuestionText(path, expected)), asked()); // as designed: standard, all files
+
+    userClick(f->RadioButton2);
+    SendMessageA(f->cb->Handle(), CB_SETCURSEL, 1, 0);
+    f->udPasses->SetPosition(7);
+    userClick(f->RadioButton5);
+    for (const char* typed : {".log", "*.TMP", "caf\xe9.d\xe9j\xe0"}) { // the last one beyond ASCII (code page 1252)
+        f->Edit1->SetText(typed);
+        userClick(f->Button1);
+    }
+    expected.Method = EraseMethod::Secure;
+    expected.Scheme = OverwriteScheme::CustomRandomized;
+    expected.Passes = 7;
+    expected.OnlyExtensions = true;
+    expected.Extensions = {L"caf\u00e9.d\u00e9j\u00e0", L"*.TMP", L".log"};
+    const std::string secure = asked();
+    EXPECT_EQ(base::NarrowAnsi(RunQuestionText(path, expected)), secure);
+    EXPECT_NE(std::string::npos, secure.find("with the extensions .d\xe9j\xe0, .TMP, .log in")) << secure;
+    EXPECT_NE(std::string::npos, secure.find("(\"Secure file deletion\", Custom Randomized, 7 passes)")) << secure;
+
+    SendMessageA(f->cb->Handle(), CB_SETCURSEL, 0, 0);
+    expected.Scheme = OverwriteScheme::DoD7Pass;
+    EXPECT_EQ(base::NarrowAnsi(RunQuestionText(path, expected)), asked());
+
+    userClick(f->RadioButton3);
+    f->Lb->Clear();
+    expected.Method = EraseMethod::Restart;
+    expected.Extensions.clear();
+    const std::string restart = asked();
+    EXPECT_EQ(base::NarrowAnsi(RunQuestionText(path, expected)), restart);
+    EXPECT_NE(std::string::npos, restart.find("No file will be removed")) << restart;
+    EXPECT_NE(std::string::npos, restart.find("(\"Delete files after reboot\")")) << restart;
+
+    userClick(f->RadioButton1);
+    userClick(f->RadioButton4);
+    EraseOptions standard;
+    standard.Recurse = kBool32True;
+    EXPECT_EQ(base::NarrowAnsi(RunQuestionText(path, standard)), asked());
+    EXPECT_TRUE(files.Exists(L"tree\\a.txt")); // every question was answered No
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
 TEST_F(EraseCommandRun, AskedOnceBeforeAnythingGoesAndNoRemovesNothing)
 {
     MarkedTree files;
@@ -161,8 +296,9 @@ TEST_F(EraseCommandRun, AskedOnceBeforeAnythingGoesAndNoRemovesNothing)
         f->Lbl->SetCaption("previous");
         PressDelete(Widen(files.Walked()));
         ASSERT_EQ(1u, catcher.boxes.size());
-        EXPECT_EQ(base::NarrowAnsi(RunQuestionText(Widen(files.Walked()), {kBool32True, kBool32False})),
-                  catcher.boxes[0].text);
+        EraseOptions recurse;
+        recurse.Recurse = kBool32True;
+        EXPECT_EQ(base::NarrowAnsi(RunQuestionText(Widen(files.Walked()), recurse)), catcher.boxes[0].text);
         EXPECT_EQ("Purgewell", catcher.boxes[0].caption);
         EXPECT_EQ(f->Handle(), catcher.boxes[0].owner);
     }

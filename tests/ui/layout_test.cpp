@@ -102,6 +102,7 @@ const Placement kPlacements[] = {
     {"RadioButton1", 16, 24, 425, 17}, {"cb", 18, 72, 159, -1},         {"RadioButton3", 16, 104, 153, 17},
     {"RadioButton5", 16, 48, 529, 17}, {"Lb", 16, 72, 257, 105},        {"Edit1", 16, 180, 257, 21},
     {"Button2", 88, 208, 65, 25},      {"cbConfirm", 16, 216, 393, 17}, {"Details", 480, 82, 81, 25},
+    {"edPasses", 186, 72, 33, 21},     {"udPasses", 219, 72, 17, 21},   {"RadioButton2", 16, 48, 465, 17},
 };
 
 // The controls' rectangles at `dpi`, each scaled from its design within `slack` pixels.
@@ -123,7 +124,8 @@ void ExpectPlacedFor(TForm1* f, int dpi, int slack)
         }
     }
     // Labels size themselves to their text (in the scaled font) from their designed corner.
-    for (auto [label, left, top] : {std::tuple{f->Label2, 512, 40}, {f->Label1, 16, 24}, {f->Lbl, 16, 88}}) {
+    for (auto [label, left, top] :
+         {std::tuple{f->Label2, 512, 40}, {f->Label1, 16, 24}, {f->Lbl, 16, 88}, {f->Label3, 242, 76}}) {
         EXPECT_NEAR(ScaleTo(left, dpi), label->Left(), slack) << label->Name();
         EXPECT_NEAR(ScaleTo(top, dpi), label->Top(), slack) << label->Name();
         EXPECT_NEAR(ScaleTo(13, dpi), label->Height(), slack + (dpi == 96 ? 0 : 1)) << label->Name();

@@ -52,6 +52,12 @@ TEST_F(MainForm, StartsInItsDesignedState)
     EXPECT_EQ("Custom Randomized", f->cb->Item(1));
     EXPECT_EQ(0, f->cb->ItemIndex());
     EXPECT_EQ("DoD 7-Pass", f->cb->Text());
+    EXPECT_EQ(3, f->udPasses->Position());
+    EXPECT_EQ(1, f->udPasses->Min());
+    EXPECT_EQ(35, f->udPasses->Max());
+    EXPECT_EQ("3", f->edPasses->Text());
+    EXPECT_EQ(f->edPasses, f->udPasses->Associate());
+    EXPECT_TRUE(f->edPasses->ReadOnly());
     EXPECT_EQ(0, f->Lb->Count());
     EXPECT_EQ("", f->Edit1->Text());
     EXPECT_FALSE(f->Visible()); // shown only by the loop, after FormCreate
@@ -93,6 +99,9 @@ TEST_F(MainForm, ComponentsInCreationOrderWithTheirKinds)
         {"RadioButton1", "TRadioButton"},
         {"RadioButton2", "TRadioButton"},
         {"cb", "TComboBox"},
+        {"edPasses", "TEdit"},
+        {"udPasses", "TUpDown"},
+        {"Label3", "TLabel"},
         {"RadioButton3", "TRadioButton"},
         {"TabSheet4", "TTabSheet"},
         {"RadioButton4", "TRadioButton"},
@@ -147,6 +156,7 @@ TEST_F(MainForm, CaptionsAsDesigned)
         {"RadioButton1", "Standard file deletion"},
         {"RadioButton2", "Secure file deletion"},
         {"RadioButton3", "Delete files after reboot"},
+        {"Label3", "passes (Custom Randomized)"},
         {"TabSheet4", " Filters "},
         {"RadioButton4", "Delete all files"},
         {"RadioButton5", "Delete only specific file extensions"},
@@ -193,8 +203,9 @@ TEST_F(MainForm, MenusAsDesigned)
 
 TEST_F(MainForm, EnabledStatesAsDesigned)
 {
-    const std::set<std::string> disabled = {"cbBalloons", "RadioButton2", "RadioButton3", "RadioButton5", "cb",
-                                            "Lb",         "Edit1",        "Button1",      "Button2"};
+    // Every choice of the Deletion and Filters pages can be selected; what belongs to one waits for it.
+    const std::set<std::string> disabled = {"cbBalloons", "cb",    "edPasses", "udPasses", "Label3",
+                                            "Lb",         "Edit1", "Button1",  "Button2"};
     for (int i = 0; i < f->ComponentCount(); ++i) {
         auto* control = dynamic_cast<TControl*>(f->Components(i));
         if (!control)
@@ -218,19 +229,28 @@ TEST_F(MainForm, WorkInBackgroundGovernsBalloonHints)
     EXPECT_TRUE(f->cbBalloons->Enabled());
 }
 
+// The method list and the pass count beside it are usable exactly while "Secure file deletion" is selected.
+void ExpectOverwriteChoice(TForm1* f, bool enabled)
+{
+    for (TControl* c : std::vector<TControl*>{f->cb, f->edPasses, f->udPasses, f->Label3}) {
+        EXPECT_EQ(enabled, c->Enabled()) << c->Name();
+        EXPECT_EQ(enabled, IsWindowEnabled(c->Handle()) != FALSE) << c->Name();
+    }
+}
+
 TEST_F(MainForm, DeletionRadioButtonsKeepTheMethodListInStep)
 {
     f->RadioButton2->SetChecked(true);
-    EXPECT_TRUE(f->cb->Enabled());
+    ExpectOverwriteChoice(f, true);
     EXPECT_FALSE(f->RadioButton1->Checked());
     f->RadioButton1->SetChecked(true);
-    EXPECT_FALSE(f->cb->Enabled());
+    ExpectOverwriteChoice(f, false);
     f->RadioButton2->SetChecked(true);
     f->RadioButton3->SetChecked(true);
-    EXPECT_FALSE(f->cb->Enabled());
+    ExpectOverwriteChoice(f, false);
     // RadioButton2's handler follows its sender's selection.
     f->RadioButton2Click(f->RadioButton2);
-    EXPECT_FALSE(f->cb->Enabled());
+    ExpectOverwriteChoice(f, false);
 }
 
 TEST_F(MainForm, FilterRadioButtonsKeepTheExtensionControlsInStep)
@@ -242,6 +262,101 @@ TEST_F(MainForm, FilterRadioButtonsKeepTheExtensionControlsInStep)
     f->RadioButton4->SetChecked(true);
     for (TControl* c : dependents)
         EXPECT_FALSE(c->Enabled()) << c->Name();
+}
+
+// The user's clicks on the page's buttons, each followed by what the pages then offer.
+TEST_F(MainForm, EveryChoiceOfTheTwoPagesCanBeClickedAndBringsItsControls)
+{
+    const std::vector<TControl*> extensionControls = {f->Lb, f->Edit1, f->Button1, f->Button2};
+    const struct {
+        TRadioButton* clicked;
+        bool overwriteChoice, extensionList;
+    } steps[] = {
+        {f->RadioButton2, true, false},  {f->RadioButton3, false, false}, {f->RadioButton5, false, true},
+        {f->RadioButton2, true, true},   {f->RadioButton1, false, true},  {f->RadioButton4, false, false},
+        {f->RadioButton3, false, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.clicked->Name());
+        UserClick(step.clicked);
+        EXPECT_TRUE(step.clicked->Checked());
+        ExpectOverwriteChoice(f, step.overwriteChoice);
+        for (TControl* c : extensionControls)
+            EXPECT_EQ(step.extensionList, c->Enabled()) << c->Name();
+    }
+    // One selected button per page.
+    EXPECT_FALSE(f->RadioButton1->Checked());
+    EXPECT_FALSE(f->RadioButton2->Checked());
+    EXPECT_TRUE(f->RadioButton4->Checked());
+    EXPECT_FALSE(f->RadioButton5->Checked());
+}
+
+// The arrows step the pass count within 1 to 35, shown in the field beside them.
+TEST_F(MainForm, ThePassCountStepsFromOneToThirtyFive)
+{
+    UserClick(f->RadioButton2);
+    f->udPasses->SetPosition(34);
+    RECT area{};
+    GetClientRect(f->udPasses->Handle(), &area);
+    const LPARAM upper = MAKELPARAM(area.right / 2, area.bottom / 4);
+    for (int expected : {35, 35}) {
+        SendMessageA(f->udPasses->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, upper);
+        SendMessageA(f->udPasses->Handle(), WM_LBUTTONUP, 0, upper);
+        EXPECT_EQ(expected, f->udPasses->Position());
+        EXPECT_EQ(std::to_string(expected), f->edPasses->Text());
+    }
+    f->udPasses->SetPosition(0);
+    EXPECT_EQ(1, f->udPasses->Position());
+    EXPECT_EQ("1", f->edPasses->Text());
+}
+
+// With the keyboard: the arrows run through all three methods, and Tab goes from the selected one to the
+// method list and the pass count when they are usable.
+TEST_F(MainForm, TheDeletionPageIsOneGroupForTheKeyboard)
+{
+    f->PC1->SetActivePage(f->TabSheet3);
+    f->Show();
+    f->RadioButton1->SetFocus();
+    const std::vector<TRadioButton*> arrows = {f->RadioButton2, f->RadioButton3, f->RadioButton1};
+    for (TRadioButton* expected : arrows) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_DOWN, 0);
+        ProcessMessages();
+        EXPECT_TRUE(expected->Focused()) << expected->Name();
+        EXPECT_TRUE(expected->Checked()) << expected->Name();
+    }
+    UserClick(f->RadioButton2);
+    f->RadioButton2->SetFocus();
+    for (HWND expected : {f->cb->Handle(), f->edPasses->Handle(), f->PC1->Handle()}) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+        ProcessMessages();
+        EXPECT_EQ(expected, GetFocus());
+    }
+}
+
+// Enter in the entry field adds what was typed, as "Add" does, and the field keeps the focus; "Delete"
+// is not pressed.
+TEST_F(MainForm, EnterInTheExtensionFieldAddsIt)
+{
+    bool deleted = false;
+    f->Delete->OnClick = [&](TObject*) { deleted = true; };
+    f->PC1->SetActivePage(f->TabSheet4);
+    f->Show();
+    UserClick(f->RadioButton5);
+    f->Edit1->SetFocus();
+    for (const char* typed : {" .log ", "*.TMP", "noDot", ".LOG"}) {
+        f->Edit1->SetText(typed);
+        PostMessageA(f->Edit1->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageA(f->Edit1->Handle(), WM_KEYUP, VK_RETURN, 0xC0000001);
+        ProcessMessages();
+        EXPECT_EQ("", f->Edit1->Text()) << typed;
+        EXPECT_TRUE(f->Edit1->Focused()) << typed;
+    }
+    std::vector<std::string> items;
+    for (int i = 0; i < f->Lb->Count(); ++i)
+        items.push_back(f->Lb->Item(i));
+    EXPECT_EQ((std::vector<std::string>{"*.TMP", ".log"}), items);
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(f->Visible());
 }
 
 TEST_F(MainForm, ClickingTheSelectedRadioButtonRunsNoHandler)

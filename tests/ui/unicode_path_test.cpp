@@ -172,8 +172,8 @@ TEST(UnicodePathOnTheCommandLine, ThePassedFolderFillsTheField)
         ProgramCopy program;
         ASSERT_TRUE(program.Copied());
         ASSERT_TRUE(program.Start(L"\"" + c.path + L"\""));
-        // The texts of the window's edit fields (the path field and the extension entry): one of them
-        // holds exactly the path.
+        // The texts of the window's edit fields (the path field, the pass count and the extension entry):
+        // one of them holds exactly the path.
         std::vector<std::wstring> texts;
         EnumChildWindows(
             program.Form(),
@@ -183,7 +183,7 @@ TEST(UnicodePathOnTheCommandLine, ThePassedFolderFillsTheField)
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&texts));
-        ASSERT_EQ(2u, texts.size());
+        ASSERT_EQ(3u, texts.size());
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), c.path)) << Printable(c.path);
         program.PostQuit();
         WaitFor([&] { return !program.Running(); });
