@@ -5,6 +5,7 @@
 
 #include "erase/EraseTree.h"
 #include "tests/support/TempTree.h"
+#include "vcl/Pump.h"
 
 namespace
 {
@@ -248,7 +249,10 @@ TEST(EraseTree, SubfolderThatVanishesAfterListingIsCountedAndNothingInsideIsTouc
                       }));
     ASSERT_TRUE(PostMessageA(window, WM_APP, 0, 0));
 
-    const EraseCounts counts = RunEraseTree(files.Path("tree"), kBool32True, kBool32False);
+    // The move happens in the pump, which only the one-worker walk runs.
+    EraseCallbacks callbacks;
+    callbacks.Pump = [] { vcl::ProcessMessages(); };
+    const EraseCounts counts = RunEraseTree(files.Path("tree"), kBool32True, kBool32False, kBool32False, callbacks);
     DestroyWindow(window);
 
     EXPECT_FALSE(files.Exists(L"tree\\gone"));
