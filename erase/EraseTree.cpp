@@ -504,6 +504,7 @@ class Run
         const std::uint32_t present = CountPresent(folder.handle, listing, &access);
         if (present > folder.stayed) {
             left_ += present - folder.stayed;
+            folder.stayed = present; // not all of it goes at restart
             folder.held = true;
             // The names are not told apart from those already reported: the folder stands for them.
             Report(folder.parent ? Relative(*folder.parent, folder.name) : std::wstring(), StayReason::Failed,

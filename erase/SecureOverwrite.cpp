@@ -26,11 +26,6 @@ bool Unsupported(nt::Status status)
            status == nt::kStatusNotSupported || status == nt::kStatusInvalidParameter;
 }
 
-nt::Status FillRandom(unsigned char* data, ULONG size)
-{
-    return BCryptGenRandom(nullptr, data, size, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
-}
-
 // A running hash of what a pass wrote, to compare with what reads back: it needs no copy of the data.
 std::uint64_t Hash(std::uint64_t hash, const unsigned char* data, size_t size)
 {
@@ -209,14 +204,15 @@ nt::Status SecureOverwrite::Pass(const Stream& stream, unsigned pass, std::uint6
     const bool keepHash = scheme_ == OverwriteScheme::DoD7Pass && pass + 1 == passes_;
     if (pattern != kRandom)
         std::memset(buffer_.get(), pattern, kBufferSize);
+    else if (const nt::Status keyed = random_.Rekey(); !nt::Succeeded(keyed))
+        return keyed;
     return stream.ForEachRange([&](std::uint64_t offset, std::uint64_t length) -> nt::Status {
         while (length > 0) {
             if (StopAsked())
                 return kStatusCancelled;
             const auto size = static_cast<ULONG>(std::min<std::uint64_t>(length, kBufferSize));
             if (pattern == kRandom)
-                if (const nt::Status filled = FillRandom(buffer_.get(), size); !nt::Succeeded(filled))
-                    return filled;
+                random_.Fill(buffer_.get(), size);
             if (keepHash)
                 hash = Hash(hash, buffer_.get(), size);
             LARGE_INTEGER at;
@@ -269,7 +265,7 @@ nt::Status SecureOverwrite::Scrub(HANDLE parent, HANDLE file)
     std::vector<unsigned char> rename(sizeof(nt::FileRenameInformation) + kLength * sizeof(WCHAR));
     for (int attempt = 0; attempt < 4; ++attempt) {
         unsigned char random[kLength];
-        if (!nt::Succeeded(FillRandom(random, kLength)))
+        if (!nt::Succeeded(BCryptGenRandom(nullptr, random, kLength, BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
             break;
         auto* info = reinterpret_cast<nt::FileRenameInformation*>(rename.data());
         info->ReplaceIfExists = FALSE;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "erase/NtApi.h"
+#include "erase/RandomStream.h"
 
 enum class OverwriteScheme : std::uint8_t {
     DoD7Pass,         // 0x00, 0xFF, random, random, 0x00, 0xFF, random; the last pass is read back
@@ -25,7 +26,7 @@ constexpr unsigned kMaxPasses = 35;
 class SecureOverwrite
 {
   public:
-    static constexpr ULONG kBufferSize = 1024 * 1024;
+    static constexpr ULONG kBufferSize = 2 * 1024 * 1024;
 
     // `passes` counts for CustomRandomized only (clamped to 1..35). `stop`, when set, ends an overwrite
     // between two writes.
@@ -62,4 +63,5 @@ class SecureOverwrite
     unsigned passes_;
     const std::atomic<bool>* stop_;
     std::unique_ptr<unsigned char[]> buffer_; // made at the first file
+    RandomStream random_;                     // keyed afresh for every random pass
 };

@@ -69,6 +69,10 @@ run_way() {
     echo "$seconds $cpu"
 }
 
+verdict() { awk "BEGIN { exit !($1) }" && echo "met" || echo "MISSED"; }
+
+# --rounds 0 skips the ways on trees (the memory and overwrite parts still run).
+if [ "$rounds" -gt 0 ]; then
 # The first runs in a new prefix pay for Wine's start-up work; warm every way up on a small tree.
 for way in 1 2 3 5 6 7 8; do
     bash bench/make_tree.sh "$tree" 500 10 "$depth"
@@ -107,12 +111,12 @@ for way in 1 2 3 4 5 6 7 8; do
         'BEGIN { printf "(%d) %-22s %8.3f %10.0f %8.2fx %10.3f %8s\n", w, n, s, (s > 0 ? f / s : 0), (e > 0 ? s / e : 0), m, c }'
 done
 
-verdict() { awk "BEGIN { exit !($1) }" && echo "met" || echo "MISSED"; }
 echo
 echo "target (1) <= 0.60 x (6): $(verdict "${top[1]} <= 0.60 * ${top[6]}")"
 echo "target (1) <= 1.15 x (5): $(verdict "${top[1]} <= 1.15 * ${top[5]}")"
 echo "Windows path: (7) <= 0.60 x (6): $(verdict "${top[7]} <= 0.60 * ${top[6]}"), (7) <= 1.15 x (5): $(verdict "${top[7]} <= 1.15 * ${top[5]}")"
 echo "workers: (8) <= 0.85 x (1): $(verdict "${top[8]} <= 0.85 * ${top[1]}")"
+fi
 
 if [ -n "$memory" ]; then
     echo
@@ -142,7 +146,9 @@ if [ "$overwrite" -gt 0 ]; then
     echo "secure deletion, \"DoD 7-Pass\", one file of $overwrite MiB (best of 2 rounds):"
     # Seven passes of the same patterns with dd, each synced to the device: 0x00, 0xFF, random, random,
     # 0x00, 0xFF, random.
-    dd_passes() {
+    dd_passes() (
+        # tr ends on a broken pipe once dd has its count.
+        set +o pipefail
         local file=$1 p
         for p in zero ff random random zero ff random; do
             case $p in
@@ -151,7 +157,7 @@ if [ "$overwrite" -gt 0 ]; then
             random) dd if=/dev/urandom of="$file" bs=1M count="$overwrite" conv=fsync,notrunc status=none ;;
             esac
         done
-    }
+    )
     declare -a dd_times dod_times
     for r in 1 2; do
         rm -rf "$tree" && mkdir -p "$tree"

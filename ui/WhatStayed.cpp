@@ -129,18 +129,19 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
     tahoma.Height = -11;
     SetFont(tahoma);
 
-    lvStayed = Make<TListView>(this, "lvStayed", 8, 8, 520, 297);
-    lvStayed->AddColumn(L"Name", 330);
-    lvStayed->AddColumn(L"Why it stayed", 166);
+    lvStayed = Make<TListView>(this, "lvStayed", 8, 8, 680, 297);
+    lvStayed->AddColumn(L"Name", 360);
+    // Wide enough for the longest reason.
+    lvStayed->AddColumn(L"Why it stayed", 296);
     LblMore = Make<TLabel>(this, "LblMore", 8, 313, 4, 13);
     LblMore->SetCaption("");
     btnCopy = Make<TButton>(this, "btnCopy", 8, 334, 75, 25);
     btnCopy->SetCaption("Copy");
     btnSave = Make<TButton>(this, "btnSave", 91, 334, 75, 25);
     btnSave->SetCaption("Save...");
-    btnClose = Make<TButton>(this, "btnClose", 453, 334, 75, 25);
+    btnClose = Make<TButton>(this, "btnClose", 613, 334, 75, 25);
     btnClose->SetCaption("Close");
-    SetClientSize(536, 367);
+    SetClientSize(696, 367);
 
     lvStayed->OnGetText = [this](int row, int column) -> std::wstring {
         const auto& entries = list_.Entries();
