@@ -36,8 +36,9 @@ TEST(RunSummary, TheSummaryAddsWhatStayedAndWhatGoesAtRestart)
          "Processed (5) Files in (1) Directories \x97 1 could not be removed \x97 2 kept by the options \x97 3 will "
          "be removed at restart",
          " \x97 1 could not be removed \x97 2 kept by the options \x97 3 will be removed at restart"},
-        {Outcome(4, 1, 0, 1, 0, RunEnd::Stopped), "Stopped: Processed (4) Files in (1) Directories \x97 1 kept by "
-                                                  "the options",
+        {Outcome(4, 1, 0, 1, 0, RunEnd::Stopped),
+         "Stopped: Processed (4) Files in (1) Directories \x97 1 kept by "
+         "the options",
          " \x97 1 kept by the options"},
     };
     ASSERT_EQ(1252u, GetACP());
