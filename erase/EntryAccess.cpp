@@ -28,12 +28,6 @@ nt::Status OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK acces
     return NtOpenFile(handle, access, &attributes, &io, kShareAll, options);
 }
 
-bool Unsupported(nt::Status status)
-{
-    return status == nt::kStatusInvalidInfoClass || status == nt::kStatusNotImplemented ||
-           status == nt::kStatusNotSupported || status == nt::kStatusInvalidParameter;
-}
-
 // Zero times leave them unchanged; FILE_ATTRIBUTE_NORMAL stands for "no attribute left".
 void SetAttributes(HANDLE entry, std::uint32_t attributes)
 {
@@ -142,7 +136,7 @@ nt::Status EntryAccess::Dispose(HANDLE entry, std::uint32_t attributes)
         nt::FileDispositionInformationEx ex{nt::kDispositionDelete | nt::kDispositionPosixSemantics |
                                             nt::kDispositionIgnoreReadonly};
         const nt::Status status = NtSetInformationFile(entry, &io, &ex, sizeof(ex), nt::kFileDispositionInformationEx);
-        if (!Unsupported(status))
+        if (!nt::Unsupported(status))
             return status;
         extendedDisposition_ = false;
     }

@@ -666,28 +666,33 @@ EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, con
         return counts;
     }
     const bool remove = removeRoot();
-    if (remove && options.Method == EraseMethod::Restart && counts.RootAwaitsRestart) {
-        // Last of all: everything in it was scheduled before.
+    // With "Delete files after reboot" the chosen folder goes at restart, last of all, when all it holds
+    // was scheduled before it, or when it is in use itself.
+    const bool atRestart = remove && options.Method == EraseMethod::Restart;
+    const auto scheduleRoot = [&] {
         RestartRemoval restart;
         const bool scheduled = restart.ScheduleFolder(root.Handle());
-        ++(scheduled ? counts.RestartCount : counts.LeftCount);
-        if (callbacks.Stayed)
-            callbacks.Stayed->Add({L"", scheduled ? StayReason::AtRestart : StayReason::Failed, 0});
-        root.Close();
-        return counts;
-    }
-    const nt::Status removal = remove ? root.Remove() : nt::Status{0};
-    const bool marked = remove && nt::Succeeded(removal);
-    if (remove && !marked && options.Method == EraseMethod::Restart && !counts.RootHeld && InUse(removal)) {
-        RestartRemoval restart;
-        if (restart.ScheduleFolder(root.Handle())) {
+        if (scheduled) {
             ++counts.RestartCount;
             if (callbacks.Stayed)
                 callbacks.Stayed->Add({L"", StayReason::AtRestart, 0});
             root.Close();
-            return counts;
         }
+        return scheduled;
+    };
+    if (atRestart && counts.RootAwaitsRestart) {
+        if (!scheduleRoot()) {
+            ++counts.LeftCount;
+            if (callbacks.Stayed)
+                callbacks.Stayed->Add({L"", StayReason::Failed, 0});
+            root.Close();
+        }
+        return counts;
     }
+    const nt::Status removal = remove ? root.Remove() : nt::Status{0};
+    const bool marked = remove && nt::Succeeded(removal);
+    if (atRestart && !marked && !counts.RootHeld && InUse(removal) && scheduleRoot())
+        return counts;
     root.Close(); // a folder marked for deletion goes with its last handle
     // Under Wine the removal itself happens at that close and can still fail there.
     if (remove && (!marked || root.StillThere()) && !counts.RootHeld) {

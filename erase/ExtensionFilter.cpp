@@ -24,7 +24,7 @@ ExtensionFilter::ExtensionFilter(const std::vector<std::wstring>& entries)
 {
     for (const std::wstring& entry : entries) {
         std::wstring extension = EntryExtension(entry);
-        if (!extension.empty())
+        if (!extension.empty() && !Matches(extension))
             extensions_.push_back(std::move(extension));
     }
 }

@@ -17,10 +17,12 @@ class ExtensionFilter
     // True when a file named `name` may go.
     bool Matches(std::wstring_view name) const;
     bool Empty() const { return extensions_.empty(); }
+    // What the entries stand for, each once (compared without case), in list order.
+    const std::vector<std::wstring>& Extensions() const { return extensions_; }
 
     // The extension an entry of the list stands for: "." for names without one, "" for no entry at all.
     static std::wstring EntryExtension(std::wstring_view entry);
 
   private:
-    std::vector<std::wstring> extensions_; // "." for names without an extension
+    std::vector<std::wstring> extensions_; // "." for names without an extension; no two alike
 };

@@ -93,6 +93,14 @@ constexpr Status kStatusFileLockConflict = static_cast<Status>(0xC0000054);
 constexpr Status kStatusDataError = static_cast<Status>(0xC000003E);
 constexpr Status kStatusEndOfFile = static_cast<Status>(0xC0000011);
 
+// The file system at hand does not know the request (an information class, a control code): the
+// caller takes its other way.
+constexpr bool Unsupported(Status status)
+{
+    return status == kStatusInvalidInfoClass || status == kStatusNotImplemented || status == kStatusNotSupported ||
+           status == kStatusInvalidParameter;
+}
+
 // Volume information class.
 constexpr int kFileFsVolumeInformation = 1;
 // Object information class.

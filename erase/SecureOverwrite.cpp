@@ -20,12 +20,6 @@ constexpr unsigned kDoDPasses = sizeof(kDoDPattern) / sizeof(kDoDPattern[0]);
 constexpr std::uint64_t kHashStart = 0xcbf29ce484222325ull;
 constexpr std::uint64_t kHashPrime = 0x100000001b3ull;
 
-bool Unsupported(nt::Status status)
-{
-    return status == nt::kStatusInvalidInfoClass || status == nt::kStatusNotImplemented ||
-           status == nt::kStatusNotSupported || status == nt::kStatusInvalidParameter;
-}
-
 // A running hash of what a pass wrote, to compare with what reads back: it needs no copy of the data.
 std::uint64_t Hash(std::uint64_t hash, const unsigned char* data, size_t size)
 {
@@ -161,7 +155,7 @@ nt::Status SecureOverwrite::Overwrite(HANDLE file, const PassDone& done, Refusal
                 break;
             at += entry->NextEntryOffset;
         }
-    } else if (!nt::Succeeded(status) && !Unsupported(status)) {
+    } else if (!nt::Succeeded(status) && !nt::Unsupported(status)) {
         return status;
     }
 

@@ -17,30 +17,17 @@ namespace
 constexpr wchar_t kUndone[] = L" This cannot be undone.";
 constexpr wchar_t kFilterChosen[] = L"(\"Delete only specific file extensions\" is chosen)";
 
-bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
-{
-    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
 // Which files the list lets go, as the filter reads its entries: "with the extensions .tmp, .log",
 // "without an extension", or both. Empty when no entry stands for anything.
 std::wstring FilesPhrase(const std::vector<std::wstring>& entries)
 {
     std::vector<std::wstring> extensions;
     bool bare = false;
-    for (const std::wstring& entry : entries) {
-        const std::wstring extension = ExtensionFilter::EntryExtension(entry);
-        if (extension.empty())
-            continue;
-        if (extension == L".") {
+    const ExtensionFilter filter(entries);
+    for (const std::wstring& extension : filter.Extensions()) {
+        if (extension == L".")
             bare = true;
-            continue;
-        }
-        bool listed = false;
-        for (const std::wstring& known : extensions)
-            listed = listed || SameIgnoringCase(known, extension);
-        if (!listed)
+        else
             extensions.push_back(extension);
     }
     std::wstring phrase;
