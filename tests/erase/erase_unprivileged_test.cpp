@@ -17,15 +17,9 @@ TEST(Unprivileged, FilesInAFolderTheUserMayNotWriteStayCountedAndUnchanged)
     files.MakeFile(L"tree\\free.txt");
     const std::string locked = files.UnixPathOf(L"tree\\locked");
     std::string why;
-    const auto cannotWrite = [&] {
-        const std::wstring probe = L"\\\\?\\" + Widen(files.Path("tree\\locked\\probe"));
-        HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return true;
-        CloseHandle(h);
-        DeleteFileW(probe.c_str());
-        return false;
-    };
+    // Read off the folder's attributes: a probe file made to find out could outlive the change and
+    // become one more entry of the walk.
+    const auto cannotWrite = [&] { return (files.Attributes(L"tree\\locked") & FILE_ATTRIBUTE_READONLY) != 0; };
     ASSERT_TRUE(TempTree::RunUnix("/bin/chmod", {"555", locked}, cannotWrite, why)) << why;
     const auto unlock = base::scope_exit([&] {
         std::string ignored;
