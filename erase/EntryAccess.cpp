@@ -68,13 +68,24 @@ EntryAccess::EntryAccess(bool guardByName, ReportedAttributesFilter filter)
 
 nt::Status EntryAccess::Open(HANDLE parent, std::wstring_view name, bool list, NtHandle& entry, bool& canDelete) const
 {
+    return OpenWith(parent, name, list, kOpenOptions, entry, canDelete);
+}
+
+nt::Status EntryAccess::OpenFile(HANDLE parent, std::wstring_view name, NtHandle& entry, bool& canDelete) const
+{
+    return OpenWith(parent, name, false, kOpenOptions | nt::kFileNonDirectoryFile, entry, canDelete);
+}
+
+nt::Status EntryAccess::OpenWith(HANDLE parent, std::wstring_view name, bool list, ULONG options, NtHandle& entry,
+                                 bool& canDelete) const
+{
     const ACCESS_MASK look = FILE_READ_ATTRIBUTES | SYNCHRONIZE | (list ? FILE_LIST_DIRECTORY : 0);
-    nt::Status status = OpenRelative(parent, name, look | DELETE | FILE_WRITE_ATTRIBUTES, kOpenOptions, entry.put());
+    nt::Status status = OpenRelative(parent, name, look | DELETE | FILE_WRITE_ATTRIBUTES, options, entry.put());
     if (status == nt::kStatusAccessDenied)
-        status = OpenRelative(parent, name, look | DELETE, kOpenOptions, entry.put());
+        status = OpenRelative(parent, name, look | DELETE, options, entry.put());
     canDelete = nt::Succeeded(status);
     if (list && (status == nt::kStatusAccessDenied || status == nt::kStatusSharingViolation))
-        status = OpenRelative(parent, name, look, kOpenOptions, entry.put());
+        status = OpenRelative(parent, name, look, options, entry.put());
     return status;
 }
 
@@ -90,22 +101,30 @@ nt::Status EntryAccess::DeleteFileOnClose(HANDLE parent, std::wstring_view name)
 nt::Status EntryAccess::Inspect(HANDLE entry, std::wstring_view name, std::wstring_view parentName, Inspection& result,
                                 std::wstring& reportedName)
 {
-    nt::IoStatusBlock io{};
     result = {};
+    nt::Status status = Attributes(entry, name, result.Attributes);
+    if (nt::Succeeded(status) && guardByName_)
+        status = JudgeName(entry, name, parentName, result.Alien, reportedName);
+    return status;
+}
+
+nt::Status EntryAccess::JudgeName(HANDLE entry, std::wstring_view name, std::wstring_view parentName, bool& alien,
+                                  std::wstring& reportedName)
+{
+    const nt::Status status = QueryFullName(entry, info_, reportedName);
+    alien = nt::Succeeded(status) && !IsReportedChild(reportedName, parentName, name);
+    return status;
+}
+
+nt::Status EntryAccess::Attributes(HANDLE entry, std::wstring_view name, std::uint32_t& attributes) const
+{
+    nt::IoStatusBlock io{};
     nt::FileAttributeTagInformation tag{};
     const nt::Status status = NtQueryInformationFile(entry, &io, &tag, sizeof(tag), nt::kFileAttributeTagInformation);
     if (!nt::Succeeded(status))
         return status;
-    result.Attributes = tag.FileAttributes;
-    if (guardByName_) {
-        const nt::Status named = QueryFullName(entry, info_, reportedName);
-        if (!nt::Succeeded(named))
-            return named;
-        result.Alien = !IsReportedChild(reportedName, parentName, name);
-    }
-    if (filter_)
-        result.Attributes = filter_(name, result.Attributes);
-    return 0;
+    attributes = filter_ ? filter_(name, tag.FileAttributes) : tag.FileAttributes;
+    return status;
 }
 
 nt::Status EntryAccess::OpenData(HANDLE entry, std::uint32_t attributes, NtHandle& data, bool& cleared) const

@@ -33,6 +33,8 @@ class EntryAccess
     // list it as a folder. A folder that refuses the right to delete is opened without it, so its
     // contents can still be reached; `canDelete` says which it got.
     nt::Status Open(HANDLE parent, std::wstring_view name, bool list, NtHandle& entry, bool& canDelete) const;
+    // The same for an entry listed as a file, refused (kStatusFileIsADirectory) if it is a folder now.
+    nt::Status OpenFile(HANDLE parent, std::wstring_view name, NtHandle& entry, bool& canDelete) const;
 
     // The fast removal of a file: opened for delete-on-close, gone when the handle closes. Refused by a
     // read-only file and by a folder; the caller then takes the handle path.
@@ -47,6 +49,13 @@ class EntryAccess
     // entry's own reported name is left in `reportedName`.
     nt::Status Inspect(HANDLE entry, std::wstring_view name, std::wstring_view parentName, Inspection& result,
                        std::wstring& reportedName);
+    // The name guard's half of that: `alien` when the entry is not the one its parent listed.
+    nt::Status JudgeName(HANDLE entry, std::wstring_view name, std::wstring_view parentName, bool& alien,
+                         std::wstring& reportedName);
+    // The attributes the opened entry reports, as Inspect gives them.
+    nt::Status Attributes(HANDLE entry, std::wstring_view name, std::uint32_t& attributes) const;
+    // True when the caller's filter may change what entries report: every entry is then inspected.
+    bool FiltersAttributes() const { return static_cast<bool>(filter_); }
 
     // Secure deletion: a second handle to the opened file `entry`, opened relative to that handle itself
     // (nothing is looked up by name again), with the right to read and write its data. Read-only is
@@ -62,6 +71,9 @@ class EntryAccess
     nt::Status Dispose(HANDLE entry, std::uint32_t attributes);
 
   private:
+    nt::Status OpenWith(HANDLE parent, std::wstring_view name, bool list, ULONG options, NtHandle& entry,
+                        bool& canDelete) const;
+
     bool guardByName_;
     ReportedAttributesFilter filter_;
     // The extended disposition (POSIX semantics, read-only ignored) until the volume refuses it. A run

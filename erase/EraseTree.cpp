@@ -276,7 +276,58 @@ class Run
                 return;
             }
         }
+        if (guard_ && options_.Method != EraseMethod::Secure && !worker.access.FiltersAttributes() &&
+            RemoveListedFile(worker, *folder, name))
+            return;
         OpenAndJudge(worker, folder, name, false);
+    }
+
+    // A file under the name guard, with the fewest requests to the server, which every worker waits on:
+    // opened as a file, judged by its reported name, marked for deletion. Its attributes are read only when
+    // the mark is refused, as a read-only file refuses it. False when the entry is a folder now: it then
+    // takes the general way.
+    bool RemoveListedFile(Worker& worker, Folder& folder, const std::wstring& name)
+    {
+        EntryAccess& access = worker.access;
+        NtHandle entry;
+        bool canDelete = false;
+        nt::Status status = access.OpenFile(folder.handle, name, entry, canDelete);
+        if (status == nt::kStatusFileIsADirectory)
+            return false;
+        if (Vanished(status)) {
+            Count(false);
+            return true;
+        }
+        bool alien = false;
+        std::wstring reported;
+        if (nt::Succeeded(status))
+            status = access.JudgeName(entry.get(), name, folder.reported, alien, reported);
+        if (!nt::Succeeded(status)) {
+            Left(folder, name, false, ReasonOf(status), status);
+            return true;
+        }
+        std::uint64_t index = 0;
+        if (alien || (!root_.Twins().Empty() &&
+                      (!nt::Succeeded(QueryFileIndex(entry.get(), index)) || root_.Twins().Holds(index)))) {
+            Left(folder, name, false, StayReason::Link, 0);
+            return true;
+        }
+        if (StopAsked())
+            return true;
+        if (!canDelete) {
+            Left(folder, name, false, StayReason::AccessDenied, nt::kStatusAccessDenied);
+            return true;
+        }
+        status = access.Dispose(entry.get(), 0);
+        std::uint32_t attributes = 0;
+        if (status == nt::kStatusCannotDelete && nt::Succeeded(access.Attributes(entry.get(), name, attributes)) &&
+            (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+            status = access.Dispose(entry.get(), attributes);
+        if (nt::Succeeded(status))
+            Count(false);
+        else
+            Left(folder, name, false, ReasonOf(status), status);
+        return true;
     }
 
     void EnterSubfolder(Worker& worker, const FolderPtr& folder, const std::wstring& name)
