@@ -51,6 +51,9 @@ declare -A times cpus
 run_way() {
     local way=$1 out seconds cpu=-
     bash bench/make_tree.sh "$tree" "$files" "$folders" "$depth"
+    # The new tree's metadata is written out first, so no way shares the disk with the writeback of the
+    # tree it erases (or of the one erased before it): that made the same way's times differ by a third.
+    sync
     if [ "$way" = 4 ]; then
         local t0 t1
         t0=$(date +%s%N)
