@@ -156,6 +156,11 @@ TEST_F(FolderSelection, AnyMouseButtonClearsExactlyThePlaceholder)
         {"C:\\Data", WM_RBUTTONDOWN, "C:\\Data"},
         {"", WM_LBUTTONDOWN, ""},
     };
+    // Wine's edit field pastes the clipboard on a middle-button press (Windows' does not): an empty
+    // clipboard keeps what another test copied out of the field.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
     for (const PressCase& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.down));
         f->edDir->SetText(c.text);
