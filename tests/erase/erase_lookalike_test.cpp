@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "base/ScopeExit.h"
+#include "base/UniqueHandles.h"
+#include "erase/WineGuard.h"
 #include "tests/support/TempTree.h"
 
 namespace
@@ -105,6 +107,65 @@ TEST_F(LookAlike, LinksToTheTwinsOfTheChosenFolderAreLeftWithTheirTargets)
     EXPECT_FALSE(files.Exists(L"tree\\own.txt"));
     EXPECT_FALSE(files.Exists(L"tree\\plain\\own.txt"));
     EXPECT_TRUE(files.Exists(L"tree"));
+}
+
+TEST_F(LookAlike, LinksToTheSamePathOnAnotherDriveAreLeftWithTheirTargets)
+{
+    // A drive of the test's own, rooted in its folder "drive", holds the chosen folder's path below its
+    // root: a link in the tree to an entry there reports a name that differs from a plain entry's only
+    // in the drive letter. The drive list is the prefix's; the test holds its lock.
+    const std::wstring chosen = Widen(files.Walked());
+    ASSERT_EQ(L':', chosen.at(1));
+    const std::wstring mirror = L"drive" + chosen.substr(2);
+    for (size_t cut = mirror.find(L'\\'); cut != std::wstring::npos; cut = mirror.find(L'\\', cut + 1))
+        files.MakeDir(mirror.substr(0, cut));
+    MakeTwin(mirror);
+    files.MakeFile(L"tree\\own.txt");
+
+    wchar_t letter = L'Y';
+    while (letter > L'D' && GetFileAttributesW((std::wstring(1, letter) + L":\\").c_str()) != INVALID_FILE_ATTRIBUTES)
+        --letter;
+    const std::string root = files.UnixPathOf(L"");
+    const size_t devices = root.find("/dosdevices/");
+    ASSERT_NE(std::string::npos, devices) << root;
+    const std::string drive = root.substr(0, devices) + "/dosdevices/" + static_cast<char>(letter - L'A' + 'a') + ":";
+    // Done once this process's own list of drives knows the new one: the name a handle under it reports
+    // starts with its letter.
+    const std::wstring onDrive = std::wstring(1, letter) + L":" + chosen.substr(2);
+    const auto reported = [](const std::wstring& path) {
+        const base::FileHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        std::vector<unsigned char> buffer;
+        std::wstring name;
+        if (!handle.valid() || !nt::Succeeded(QueryFullName(handle.get(), buffer, name)))
+            name.clear();
+        return name;
+    };
+    const std::wstring expected = L"\\??\\" + onDrive + L"\\f.txt";
+    std::string why;
+    const auto unmap = base::scope_exit([&] {
+        std::string ignored;
+        TempTree::RunUnix(
+            "/bin/rm", {drive}, [&] { return GetFileAttributesW(onDrive.c_str()) == INVALID_FILE_ATTRIBUTES; },
+            ignored);
+    });
+    ASSERT_TRUE(TempTree::RunUnix(
+        "/bin/ln", {"-s", files.UnixPathOf(L"drive"), drive},
+        [&] { return reported(onDrive + L"\\f.txt") == expected; }, why))
+        << why;
+    const std::string target(mirror.begin(), mirror.end()); // the temp path is ASCII
+    if (!Link(L"tree\\f.txt", target + "\\f.txt") || !Link(L"tree\\sub", target + "\\sub"))
+        return;
+    // The premise: through the tree, the link reports its target on the other drive.
+    ASSERT_EQ(expected, reported(chosen + L"\\f.txt"));
+
+    const EraseCounts counts = EraseChosen(chosen);
+
+    EXPECT_EQ(2u, counts.LeftCount);
+    EXPECT_EQ(2u, files.CountEntries(L"tree")); // the two links
+    EXPECT_FALSE(files.Exists(L"tree\\own.txt"));
+    ExpectOutsideIntact();
 }
 
 TEST_F(LookAlike, AChosenFolderWithATwinInLetterCaseIsRefusedAndNothingGoes)
