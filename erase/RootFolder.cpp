@@ -318,11 +318,16 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
                 continue;
             NtHandle twin;
             std::uint64_t twinIndex = 0;
-            if (!nt::Succeeded(OpenFolder(parent.get(), sibling, FILE_LIST_DIRECTORY, twin)) ||
-                !nt::Succeeded(QueryFileIndex(twin.get(), twinIndex)))
-                continue; // a file or a link: a link to it reports its own name, not one below the folder
+            status = OpenFolder(parent.get(), sibling, FILE_LIST_DIRECTORY, twin);
+            // A file (or a link to one) reports its own name, never one below the folder; a twin gone
+            // since the listing holds nothing.
+            if (status == nt::kStatusNotADirectory || Vanished(status))
+                continue;
+            // What a twin holds that cannot be read cannot be told from the folder's own entries.
+            if (!nt::Succeeded(status) || !nt::Succeeded(QueryFileIndex(twin.get(), twinIndex)) ||
+                !nt::Succeeded(twins_.Collect(twin.get())))
+                return kStatusAmbiguousName;
             inspection.Alien = twinIndex == index_;
-            twins_.Collect(twin.get());
         }
     }
     handle_ = std::move(folder);

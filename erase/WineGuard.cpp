@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/UniqueHandles.h"
+#include "erase/EntryAccess.h"
 #include "erase/NtHandle.h"
 
 namespace
@@ -195,21 +196,23 @@ bool MountTable::Holds(std::wstring_view reportedName) const
     return points_.count(StripEachComponent(reportedName)) != 0;
 }
 
-void TwinIndexes::Collect(HANDLE twin)
+nt::Status TwinIndexes::Collect(HANDLE twin)
 {
     // A listing walk with an explicit stack of folders still to list: links are listed with the reparse
     // attribute and not entered.
     std::vector<NtHandle> pending;
     std::vector<unsigned char> listing(64 * 1024);
-    const auto list = [&](HANDLE folder) {
+    const auto list = [&](HANDLE folder) -> nt::Status {
         std::vector<std::wstring> subfolders;
         for (BOOLEAN restart = TRUE;; restart = FALSE) {
             nt::IoStatusBlock io{};
             const nt::Status status = NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, listing.data(),
                                                            static_cast<ULONG>(listing.size()),
                                                            kFileIdFullDirectoryInformation, FALSE, nullptr, restart);
-            if (status != 0 || io.Information == 0)
+            if (status == nt::kStatusNoMoreFiles || (status == 0 && io.Information == 0))
                 break;
+            if (status != 0)
+                return status;
             for (size_t at = 0;;) {
                 const unsigned char* entry = listing.data() + at;
                 ULONG next = 0, attributes = 0, nameBytes = 0;
@@ -236,17 +239,24 @@ void TwinIndexes::Collect(HANDLE twin)
             nt::ObjectAttributes attributes{sizeof(attributes), folder, &counted, 0, nullptr, nullptr};
             nt::IoStatusBlock io{};
             NtHandle child;
-            if (nt::Succeeded(NtOpenFile(child.put(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                         &attributes, &io, kShareAll,
-                                         nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
-                                             nt::kFileOpenReparsePoint | nt::kFileOpenForBackupIntent)))
-                pending.push_back(std::move(child));
+            const nt::Status status = NtOpenFile(child.put(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                                 &attributes, &io, kShareAll,
+                                                 nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
+                                                     nt::kFileOpenReparsePoint | nt::kFileOpenForBackupIntent);
+            // Gone since the listing, or a file now: its index is known, nothing below it to read.
+            if (Vanished(status) || status == nt::kStatusNotADirectory)
+                continue;
+            if (!nt::Succeeded(status))
+                return status;
+            pending.push_back(std::move(child));
         }
+        return 0;
     };
-    list(twin);
-    while (!pending.empty()) {
+    nt::Status status = list(twin);
+    while (nt::Succeeded(status) && !pending.empty()) {
         const NtHandle folder = std::move(pending.back());
         pending.pop_back();
-        list(folder.get());
+        status = list(folder.get());
     }
+    return status;
 }

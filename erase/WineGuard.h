@@ -55,7 +55,9 @@ class MountTable
 class TwinIndexes
 {
   public:
-    void Collect(HANDLE twin);
+    // Fails when a listing fails or a subfolder cannot be opened: the indexes would then be incomplete,
+    // and a link into what was not read would pass for a plain entry.
+    nt::Status Collect(HANDLE twin);
     bool Empty() const { return indexes_.empty(); }
     bool Holds(std::uint64_t index) const { return indexes_.count(index) != 0; }
 

@@ -41,3 +41,42 @@ TEST(Unprivileged, FilesInAFolderTheUserMayNotWriteStayCountedAndUnchanged)
     EXPECT_FALSE(files.Attributes(L"tree\\locked\\plain.txt") & FILE_ATTRIBUTE_READONLY);
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
+
+TEST(Unprivileged, AChosenFolderWhoseTwinCannotBeReadCompletelyIsRefusedAndNothingGoes)
+{
+    // "tree." is reported as "tree", so a link tree\sub\t.txt to tree.\sub\t.txt carries exactly the name
+    // of a plain entry there; only the twin's file indexes tell it. The user may pass through tree.\sub
+    // but not list it: what it holds cannot be told from the tree's own entries.
+    MarkedTree files;
+    files.MakeDir(L"tree.");
+    files.MakeDir(L"tree.\\sub");
+    files.MakeFile(L"tree.\\sub\\t.txt", FILE_ATTRIBUTE_READONLY);
+    files.MakeDir(L"tree\\sub");
+    files.MakeFile(L"tree\\own.txt");
+    std::string why;
+    ASSERT_TRUE(files.MakeUnixLink(L"tree\\sub\\t.txt", files.Path("tree.\\sub\\t.txt"), why)) << why;
+    const std::string hidden = files.UnixPathOf(L"tree.\\sub");
+    ASSERT_TRUE(TempTree::RunUnix(
+        "/bin/chmod", {"300", hidden}, [&] { return files.CountEntries(L"tree.\\sub") == 0; }, why))
+        << why;
+    const auto reopen = base::scope_exit([&] {
+        std::string ignored;
+        TempTree::RunUnix(
+            "/bin/chmod", {"755", hidden}, [&] { return files.CountEntries(L"tree.\\sub") == 1; }, ignored);
+    });
+
+    // As the program does: a run only on a folder that opened.
+    RootFolder root;
+    const nt::Status opened = root.Open(Widen(files.Walked()), RunsUnderWine());
+    if (nt::Succeeded(opened)) {
+        EraseOptions options;
+        options.Recurse = kBool32True;
+        EraseChosenFolder(root, options, {}, [] { return true; });
+    }
+
+    EXPECT_EQ(kStatusAmbiguousName, opened);
+    EXPECT_EQ("data", files.Content(L"tree.\\sub\\t.txt"));
+    EXPECT_TRUE(files.Attributes(L"tree.\\sub\\t.txt") & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(files.Exists(L"tree\\own.txt"));
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}

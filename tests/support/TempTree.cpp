@@ -159,7 +159,8 @@ std::vector<std::wstring> TempTree::List(const std::wstring& rel) const
 
 std::string TempTree::UnixPathOf(const std::wstring& rel) const
 {
-    return UnixPath(Long(rel).substr(4));
+    // The \\?\ form keeps trailing blanks and dots.
+    return UnixPath(Long(rel));
 }
 
 bool TempTree::RunUnix(const std::string& program, const std::vector<std::string>& args,
