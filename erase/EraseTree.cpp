@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "erase/ExtensionFilter.h"
+#include "erase/FolderListing.h"
 #include "erase/RestartRemoval.h"
 
 namespace
@@ -225,21 +226,17 @@ class Run
         // The next chunk can be listed by another worker while this one handles its entries.
         ++folder->pending;
         Push({folder, {}});
-        for (size_t at = 0;;) {
-            const auto* entry = reinterpret_cast<const nt::FileDirectoryInformation*>(chunk.data() + at);
+        ForEachListed(chunk.data(), nt::kFileDirectoryInformation, [&](const ListedEntry& entry) {
             if (StopAsked())
-                break;
+                return false;
             if (options_.ReduceMem != kBool32False)
                 Sleep(10);
             if (callbacks_.Pump && files_ % 10 == 0)
                 callbacks_.Pump();
             if (!StopAsked())
-                HandleEntry(worker, folder, std::wstring(entry->FileName, entry->FileNameLength / sizeof(WCHAR)),
-                            entry->FileAttributes);
-            if (entry->NextEntryOffset == 0)
-                break;
-            at += entry->NextEntryOffset;
-        }
+                HandleEntry(worker, folder, std::wstring(entry.Name), entry.Attributes);
+            return true;
+        });
         Finish(worker, folder); // this chunk's unit; the chunk's entries are handled
     }
 
@@ -567,24 +564,14 @@ class Run
     // since the listing, is not counted.
     static std::uint32_t CountPresent(HANDLE folder, std::vector<unsigned char>& listing, const EntryAccess* access)
     {
+        // A second look that fails counts what it saw: the folder's removal tells the rest.
         std::uint32_t present = 0;
-        for (BOOLEAN restart = TRUE;; restart = FALSE) {
-            nt::IoStatusBlock io{};
-            const nt::Status status =
-                NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, listing.data(), kListingSize,
-                                     nt::kFileDirectoryInformation, FALSE, nullptr, restart);
-            if (status != 0 || io.Information == 0)
-                return present;
-            for (size_t at = 0;;) {
-                const auto* entry = reinterpret_cast<const nt::FileDirectoryInformation*>(listing.data() + at);
-                const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(WCHAR));
-                if (name != L"." && name != L".." && !(access && GoneOnItsOwn(*access, folder, name)))
-                    ++present;
-                if (entry->NextEntryOffset == 0)
-                    break;
-                at += entry->NextEntryOffset;
-            }
-        }
+        ListFolder(folder, listing, nt::kFileDirectoryInformation, [&](const ListedEntry& entry) {
+            if (!(access && GoneOnItsOwn(*access, folder, entry.Name)))
+                ++present;
+            return true;
+        });
+        return present;
     }
 
     static bool GoneOnItsOwn(const EntryAccess& access, HANDLE folder, std::wstring_view name)

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "erase/FolderListing.h"
+
 namespace
 {
 
@@ -69,25 +71,10 @@ nt::Status OpenFolder(HANDLE parent, std::wstring_view name, ACCESS_MASK access,
 nt::Status ListNames(HANDLE folder, std::vector<std::wstring>& names)
 {
     std::vector<unsigned char> listing(64 * 1024);
-    for (BOOLEAN restart = TRUE;; restart = FALSE) {
-        nt::IoStatusBlock io{};
-        const nt::Status status = NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, listing.data(),
-                                                       static_cast<ULONG>(listing.size()),
-                                                       nt::kFileDirectoryInformation, FALSE, nullptr, restart);
-        if (status == nt::kStatusNoMoreFiles || (status == 0 && io.Information == 0))
-            return 0;
-        if (status != 0)
-            return status;
-        for (size_t at = 0;;) {
-            const auto* entry = reinterpret_cast<const nt::FileDirectoryInformation*>(listing.data() + at);
-            std::wstring name(entry->FileName, entry->FileNameLength / sizeof(WCHAR));
-            if (name != L"." && name != L"..")
-                names.push_back(std::move(name));
-            if (entry->NextEntryOffset == 0)
-                break;
-            at += entry->NextEntryOffset;
-        }
-    }
+    return ListFolder(folder, listing, nt::kFileDirectoryInformation, [&](const ListedEntry& entry) {
+        names.emplace_back(entry.Name);
+        return true;
+    });
 }
 
 // With the name guard, a folder's reported name only stands for one folder when no folder on its way

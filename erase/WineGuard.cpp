@@ -4,6 +4,7 @@
 
 #include "base/UniqueHandles.h"
 #include "erase/EntryAccess.h"
+#include "erase/FolderListing.h"
 #include "erase/NtHandle.h"
 
 namespace
@@ -11,7 +12,6 @@ namespace
 
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // FileIdFullDirectoryInformation: the file index at byte 72, the name at byte 80.
-constexpr int kFileIdFullDirectoryInformation = 38;
 constexpr size_t kIdFullIndexAt = 72;
 constexpr size_t kIdFullNameAt = 80;
 
@@ -204,45 +204,24 @@ nt::Status TwinIndexes::Collect(HANDLE twin)
     std::vector<unsigned char> listing(64 * 1024);
     const auto list = [&](HANDLE folder) -> nt::Status {
         std::vector<std::wstring> subfolders;
-        for (BOOLEAN restart = TRUE;; restart = FALSE) {
-            nt::IoStatusBlock io{};
-            const nt::Status status = NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, listing.data(),
-                                                           static_cast<ULONG>(listing.size()),
-                                                           kFileIdFullDirectoryInformation, FALSE, nullptr, restart);
-            if (status == nt::kStatusNoMoreFiles || (status == 0 && io.Information == 0))
-                break;
-            if (status != 0)
-                return status;
-            for (size_t at = 0;;) {
-                const unsigned char* entry = listing.data() + at;
-                ULONG next = 0, attributes = 0, nameBytes = 0;
-                std::uint64_t index = 0;
-                std::memcpy(&next, entry, sizeof(next));
-                std::memcpy(&attributes, entry + 56, sizeof(attributes));
-                std::memcpy(&nameBytes, entry + 60, sizeof(nameBytes));
-                std::memcpy(&index, entry + kIdFullIndexAt, sizeof(index));
-                const std::wstring name(reinterpret_cast<const wchar_t*>(entry + kIdFullNameAt),
-                                        nameBytes / sizeof(WCHAR));
-                if (name != L"." && name != L"..") {
-                    indexes_.insert(index);
-                    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                        subfolders.push_back(name);
-                }
-                if (next == 0)
-                    break;
-                at += next;
-            }
-        }
+        nt::Status status = ListFolder(folder, listing, kFileIdFullDirectoryInformation, [&](const ListedEntry& entry) {
+            indexes_.insert(entry.Index);
+            if ((entry.Attributes & FILE_ATTRIBUTE_DIRECTORY) && !(entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                subfolders.emplace_back(entry.Name);
+            return true;
+        });
+        if (!nt::Succeeded(status))
+            return status;
         for (const std::wstring& name : subfolders) {
             nt::UnicodeString counted{static_cast<USHORT>(name.size() * sizeof(WCHAR)),
                                       static_cast<USHORT>(name.size() * sizeof(WCHAR)), const_cast<PWSTR>(name.data())};
             nt::ObjectAttributes attributes{sizeof(attributes), folder, &counted, 0, nullptr, nullptr};
             nt::IoStatusBlock io{};
             NtHandle child;
-            const nt::Status status = NtOpenFile(child.put(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                                 &attributes, &io, kShareAll,
-                                                 nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
-                                                     nt::kFileOpenReparsePoint | nt::kFileOpenForBackupIntent);
+            status = NtOpenFile(child.put(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io,
+                                kShareAll,
+                                nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenReparsePoint |
+                                    nt::kFileOpenForBackupIntent);
             // Gone since the listing, or a file now: its index is known, nothing below it to read.
             if (Vanished(status) || status == nt::kStatusNotADirectory)
                 continue;
