@@ -123,10 +123,11 @@ TEST_F(OwnFolder, SettingsAndTheExplorerEntryUseTheExactFolderNotItsLookAlike)
         << testing::PrintToString(StoredDefault(kCommandKey).value_or(L"(none)"));
     EXPECT_EQ(std::wstring(L"&Purgewell") + L'\0', StoredDefault(kVerbKey).value_or(L"(none)"));
 
-    // Closing the window saves into the copy's own file, 8-bit text of the code page as before; the last
-    // key written is the last radio button.
+    // Closing the window saves into the copy's own file, 8-bit text of the code page as before. Every key
+    // rewrites the whole file, so it is read once the last key is in: the pass count (the extension list
+    // is empty and writes none).
     PostMessageA(program.Form(), WM_CLOSE, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return Bytes(own).value_or("").find("RadioButton4=-1") != std::string::npos; }));
+    ASSERT_TRUE(WaitFor([&] { return Bytes(own).value_or("").find("Passes=3") != std::string::npos; }));
     const std::string saved = Bytes(own).value_or("");
     EXPECT_NE(std::string::npos, saved.find("cbBeep=-1"));
     EXPECT_NE(std::string::npos, saved.find("cbExplorer=-1"));
