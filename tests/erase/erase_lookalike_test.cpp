@@ -264,12 +264,13 @@ TEST_F(LookAlike, MountsInsideTheTreeAreNotEntered)
     const std::string other = files.UnixPathOf(L"tree\\other");
     std::string why;
     const auto unmount = base::scope_exit([&] {
-        // Nothing may stay mounted when the test folder is removed.
+        // Nothing may stay mounted when the test folder is removed: a mount still busy (once in a full
+        // run, a plain unmount was refused) is detached at once and let go when it is free.
         std::string ignored;
         TempTree::RunUnix(
-            "/bin/umount", {bound}, [&] { return files.CountEntries(L"tree\\bound") == 0; }, ignored);
+            "/bin/umount", {"-l", bound}, [&] { return files.CountEntries(L"tree\\bound") == 0; }, ignored);
         TempTree::RunUnix(
-            "/bin/umount", {other}, [&] { return !files.Exists(L"tree\\other\\x"); }, ignored);
+            "/bin/umount", {"-l", other}, [&] { return !files.Exists(L"tree\\other\\x"); }, ignored);
     });
     if (!TempTree::RunUnix(
             "/bin/mount", {"--bind", files.UnixPathOf(L"outside"), bound},
