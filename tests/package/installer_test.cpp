@@ -354,9 +354,11 @@ TEST_F(Installer, ProgramStartsFromTheShortcutAndOpensTheShippedDocuments)
     for (const auto& c : commands) {
         SCOPED_TRACE(c.document);
         PostMessageA(form, WM_COMMAND, MAKEWPARAM(c.command, 0), 0); // as the menu sends it
-        std::string record = work + c.record;
-        ASSERT_TRUE(WaitFor([&] { return Exists(record); }, 20000));
-        std::string target = ReadFile(record);
+        // The recorder's rename can still hold the record for a moment after its name shows: it is
+        // read once it can be.
+        const std::string record = work + c.record;
+        std::string target;
+        ASSERT_TRUE(WaitFor([&] { return (target = ReadFile(record)).find('\n') != std::string::npos; }, 20000));
         EXPECT_EQ(installDir + c.document, target.substr(0, target.find('\n')));
     }
     CloseAndEnd();

@@ -59,17 +59,20 @@ class ShellOpenCall : public ::testing::Test
         DeleteFileA(record.c_str());
         RemoveDirectoryA(folder.c_str());
     }
-    // The recorder's two lines, once it has written them.
+    // The recorder's two lines, once they can be read: its rename can still hold the record for a moment
+    // after its name shows.
     bool ReadRecord(std::string& target, int& show)
     {
-        for (int i = 0; i < 200 && GetFileAttributesA(record.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+        for (int i = 0; i < 200; ++i) {
+            std::ifstream in(record);
+            std::string showText;
+            if (std::getline(in, target) && std::getline(in, showText)) {
+                show = std::stoi(showText);
+                return true;
+            }
             Sleep(50);
-        std::ifstream in(record);
-        std::string showText;
-        if (!std::getline(in, target) || !std::getline(in, showText))
-            return false;
-        show = std::stoi(showText);
-        return true;
+        }
+        return false;
     }
 
     std::string folder, record, command;
