@@ -169,3 +169,13 @@ nt::Status EntryAccess::Dispose(HANDLE entry, std::uint32_t attributes)
         SetAttributes(entry, attributes);
     return status;
 }
+
+nt::Status EntryAccess::DisposeFile(HANDLE entry, std::wstring_view name)
+{
+    const nt::Status status = Dispose(entry, 0);
+    std::uint32_t attributes = 0;
+    if (status != nt::kStatusCannotDelete || !nt::Succeeded(Attributes(entry, name, attributes)) ||
+        !(attributes & kRhs))
+        return status;
+    return Dispose(entry, attributes);
+}

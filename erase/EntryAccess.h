@@ -69,6 +69,9 @@ class EntryAccess
     // other names (which see the same attributes), and with the name guard, where a removal can still
     // fail when the handle closes: an entry that stays keeps its attributes.
     nt::Status Dispose(HANDLE entry, std::uint32_t attributes);
+    // The same for a file whose attributes were not read: they are, and taken care of as above, only
+    // when the mark is refused, as a read-only file refuses it.
+    nt::Status DisposeFile(HANDLE entry, std::wstring_view name);
 
   private:
     nt::Status OpenWith(HANDLE parent, std::wstring_view name, bool list, ULONG options, NtHandle& entry,

@@ -303,9 +303,7 @@ class Run
             Left(folder, name, false, ReasonOf(status), status);
             return true;
         }
-        std::uint64_t index = 0;
-        if (alien || (!root_.Twins().Empty() &&
-                      (!nt::Succeeded(QueryFileIndex(entry.get(), index)) || root_.Twins().Holds(index)))) {
+        if (alien || LinkedIntoTwin(entry.get())) {
             Left(folder, name, false, StayReason::Link, 0);
             return true;
         }
@@ -315,16 +313,20 @@ class Run
             Left(folder, name, false, StayReason::AccessDenied, nt::kStatusAccessDenied);
             return true;
         }
-        status = access.Dispose(entry.get(), 0);
-        std::uint32_t attributes = 0;
-        if (status == nt::kStatusCannotDelete && nt::Succeeded(access.Attributes(entry.get(), name, attributes)) &&
-            (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
-            status = access.Dispose(entry.get(), attributes);
+        status = access.DisposeFile(entry.get(), name);
         if (nt::Succeeded(status))
             Count(false);
         else
             Left(folder, name, false, ReasonOf(status), status);
         return true;
+    }
+
+    // Under the name guard: a file that carries the index of an entry of the chosen folder's twins is
+    // a link into them (or its index cannot be told).
+    bool LinkedIntoTwin(HANDLE file) const
+    {
+        std::uint64_t index = 0;
+        return !root_.Twins().Empty() && (!nt::Succeeded(QueryFileIndex(file, index)) || root_.Twins().Holds(index));
     }
 
     void EnterSubfolder(Worker& worker, const FolderPtr& folder, const std::wstring& name)
@@ -373,14 +375,13 @@ class Run
         }
         const bool isFolder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         const bool plainFolder = isFolder && !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-        std::uint64_t index = 0;
-        if (inspection.Alien || (!isFolder && guard_ && !root_.Twins().Empty() &&
-                                 (!nt::Succeeded(QueryFileIndex(entry.get(), index)) || root_.Twins().Holds(index)))) {
+        if (inspection.Alien || (!isFolder && guard_ && LinkedIntoTwin(entry.get()))) {
             Left(*folder, name, isFolder || listedFolder, StayReason::Link, 0);
             return;
         }
         if (plainFolder) {
             StayReason refused = StayReason::Failed;
+            std::uint64_t index = 0;
             if (!OnThisVolume(*folder, name, entry.get(), reported, index, refused)) {
                 Left(*folder, name, true, refused, 0);
                 return;

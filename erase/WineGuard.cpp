@@ -11,9 +11,6 @@ namespace
 {
 
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// FileIdFullDirectoryInformation: the file index at byte 72, the name at byte 80.
-constexpr size_t kIdFullIndexAt = 72;
-constexpr size_t kIdFullNameAt = 80;
 
 std::wstring StripEachComponent(std::wstring_view path)
 {
@@ -134,17 +131,18 @@ nt::Status QueryParentIndex(HANDLE parent, std::wstring_view name, std::uint64_t
         return nt::kStatusObjectNameNotFound; // swapped in between
     wchar_t dots[] = L"..";
     nt::UnicodeString mask{4, 4, dots};
-    unsigned char entry[kIdFullNameAt + 64] = {};
+    unsigned char entry[128] = {};
     status = NtQueryDirectoryFile(again.get(), nullptr, nullptr, nullptr, &io, entry, sizeof(entry),
                                   kFileIdFullDirectoryInformation, TRUE, &mask, TRUE);
     if (!nt::Succeeded(status))
         return status;
-    ULONG nameBytes = 0;
-    std::memcpy(&nameBytes, entry + 60, sizeof(nameBytes));
-    if (nameBytes != 4 || std::memcmp(entry + kIdFullNameAt, dots, 4) != 0)
-        return nt::kStatusObjectNameNotFound;
-    std::memcpy(&index, entry + kIdFullIndexAt, sizeof(index));
-    return 0;
+    bool found = false;
+    ForEachListed(entry, kFileIdFullDirectoryInformation, [&](const ListedEntry& listed) {
+        found = listed.Name == L"..";
+        index = listed.Index;
+        return false;
+    });
+    return found ? 0 : nt::kStatusObjectNameNotFound;
 }
 
 MountTable MountTable::Read()
