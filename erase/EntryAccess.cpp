@@ -57,8 +57,26 @@ bool IsOneComponent(std::wstring_view name)
 
 bool Vanished(nt::Status status)
 {
+    // Wine answers "no such file" when the name was still listed as the open began and gone when the
+    // file system was asked: another program's removal came first.
     return status == nt::kStatusObjectNameNotFound || status == nt::kStatusObjectPathNotFound ||
-           status == nt::kStatusDeletePending;
+           status == nt::kStatusDeletePending || status == nt::kStatusNoSuchFile;
+}
+
+MarkedEntry StateOfMarked(HANDLE parent, std::wstring_view name)
+{
+    if (!IsOneComponent(name))
+        return MarkedEntry::Stays;
+    // An open that shares nothing is refused while another handle with the right to delete is open.
+    nt::UnicodeString counted = Counted(name);
+    nt::ObjectAttributes attributes{sizeof(attributes), parent, &counted, 0, nullptr, nullptr};
+    nt::IoStatusBlock io{};
+    NtHandle entry;
+    const nt::Status status =
+        NtOpenFile(entry.put(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, 0, kOpenOptions);
+    return Vanished(status)                        ? MarkedEntry::Gone
+           : status == nt::kStatusSharingViolation ? MarkedEntry::Going
+                                                   : MarkedEntry::Stays;
 }
 
 EntryAccess::EntryAccess(bool guardByName, ReportedAttributesFilter filter)
@@ -104,15 +122,17 @@ nt::Status EntryAccess::Inspect(HANDLE entry, std::wstring_view name, std::wstri
     result = {};
     nt::Status status = Attributes(entry, name, result.Attributes);
     if (nt::Succeeded(status) && guardByName_)
-        status = JudgeName(entry, name, parentName, result.Alien, reportedName);
+        status = JudgeName(entry, name, parentName, result.Alien, result.Moved, reportedName);
     return status;
 }
 
 nt::Status EntryAccess::JudgeName(HANDLE entry, std::wstring_view name, std::wstring_view parentName, bool& alien,
-                                  std::wstring& reportedName)
+                                  bool& moved, std::wstring& reportedName)
 {
     const nt::Status status = QueryFullName(entry, info_, reportedName);
-    alien = nt::Succeeded(status) && !IsReportedChild(reportedName, parentName, name);
+    // Wine reports no name for a handle whose path (kept from the open) leads nowhere any more.
+    moved = nt::Succeeded(status) && reportedName.empty();
+    alien = nt::Succeeded(status) && !moved && !IsReportedChild(reportedName, parentName, name);
     return status;
 }
 
@@ -159,15 +179,10 @@ nt::Status EntryAccess::Dispose(HANDLE entry, std::uint32_t attributes)
             return status;
         extendedDisposition_ = false;
     }
-    const std::uint32_t rhs = attributes & kRhs;
-    if (rhs)
-        SetAttributes(entry, attributes & ~kRhs);
-    nt::FileDispositionInformation disposition{TRUE};
-    const nt::Status status =
-        NtSetInformationFile(entry, &io, &disposition, sizeof(disposition), nt::kFileDispositionInformation);
-    if (rhs && (!nt::Succeeded(status) || guardByName_ || LinkCount(entry) > 1))
-        SetAttributes(entry, attributes);
-    return status;
+    const nt::Status status = MarkForDeletion(entry);
+    if (status != nt::kStatusCannotDelete || !(attributes & kRhs))
+        return status;
+    return DisposeReadOnly(entry, attributes);
 }
 
 nt::Status EntryAccess::DisposeFile(HANDLE entry, std::wstring_view name)
@@ -177,5 +192,23 @@ nt::Status EntryAccess::DisposeFile(HANDLE entry, std::wstring_view name)
     if (status != nt::kStatusCannotDelete || !nt::Succeeded(Attributes(entry, name, attributes)) ||
         !(attributes & kRhs))
         return status;
-    return Dispose(entry, attributes);
+    return DisposeReadOnly(entry, attributes);
+}
+
+nt::Status EntryAccess::MarkForDeletion(HANDLE entry)
+{
+    nt::IoStatusBlock io{};
+    nt::FileDispositionInformation disposition{TRUE};
+    return NtSetInformationFile(entry, &io, &disposition, sizeof(disposition), nt::kFileDispositionInformation);
+}
+
+nt::Status EntryAccess::DisposeReadOnly(HANDLE entry, std::uint32_t attributes)
+{
+    // The attributes are cleared only once read-only has refused the mark (Wine never refuses a folder,
+    // and sets no folder's read-only state back), and put back where the entry may still stay.
+    SetAttributes(entry, attributes & ~kRhs);
+    const nt::Status status = MarkForDeletion(entry);
+    if (!nt::Succeeded(status) || guardByName_ || LinkCount(entry) > 1)
+        SetAttributes(entry, attributes);
+    return status;
 }

@@ -44,13 +44,17 @@ class EntryAccess
         std::uint32_t Attributes = 0;
         // Reached through a Linux link (only judged with the name guard): never entered, never removed.
         bool Alien = false;
+        // With the name guard: its handle no longer has a path, as when it or a folder above it was moved
+        // or renamed after its folder was opened. Wine removes by that path: such an entry stays.
+        bool Moved = false;
     };
     // What the opened entry is. With the name guard, `parentName` is the parent's reported name and the
     // entry's own reported name is left in `reportedName`.
     nt::Status Inspect(HANDLE entry, std::wstring_view name, std::wstring_view parentName, Inspection& result,
                        std::wstring& reportedName);
-    // The name guard's half of that: `alien` when the entry is not the one its parent listed.
-    nt::Status JudgeName(HANDLE entry, std::wstring_view name, std::wstring_view parentName, bool& alien,
+    // The name guard's half of that: `alien` when the entry is not the one its parent listed, `moved`
+    // when it reports no name at all.
+    nt::Status JudgeName(HANDLE entry, std::wstring_view name, std::wstring_view parentName, bool& alien, bool& moved,
                          std::wstring& reportedName);
     // The attributes the opened entry reports, as Inspect gives them.
     nt::Status Attributes(HANDLE entry, std::wstring_view name, std::uint32_t& attributes) const;
@@ -65,8 +69,8 @@ class EntryAccess
     static void RestoreAttributes(HANDLE entry, std::uint32_t attributes);
 
     // Marks the entry for deletion through its handle; it goes when the handle closes. Where read-only
-    // has to be cleared first, it is put back on the handle when the removal failed, when the file has
-    // other names (which see the same attributes), and with the name guard, where a removal can still
+    // refuses the mark, it is cleared and put back on the handle when the removal failed, when the file
+    // has other names (which see the same attributes), and with the name guard, where a removal can still
     // fail when the handle closes: an entry that stays keeps its attributes.
     nt::Status Dispose(HANDLE entry, std::uint32_t attributes);
     // The same for a file whose attributes were not read: they are, and taken care of as above, only
@@ -74,6 +78,8 @@ class EntryAccess
     nt::Status DisposeFile(HANDLE entry, std::wstring_view name);
 
   private:
+    static nt::Status MarkForDeletion(HANDLE entry);
+    nt::Status DisposeReadOnly(HANDLE entry, std::uint32_t attributes);
     nt::Status OpenWith(HANDLE parent, std::wstring_view name, bool list, ULONG options, NtHandle& entry,
                         bool& canDelete) const;
 
@@ -87,3 +93,10 @@ class EntryAccess
 
 // True for an entry that went on its own: not found, or already marked for deletion by someone else.
 bool Vanished(nt::Status status);
+
+// Where the entry `name` of `parent` stands after it was marked for deletion. Wine removes a marked entry
+// only when the last handle on it closes: while another handle with the right to delete is open (another
+// copy of the program removing the same tree, say), it is on its way out; once nobody holds it, an entry
+// still there was refused its removal.
+enum class MarkedEntry { Gone, Going, Stays };
+MarkedEntry StateOfMarked(HANDLE parent, std::wstring_view name);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,9 @@ namespace
 
 // One listing request fills this much; a worker holds one such chunk while it handles its entries.
 constexpr ULONG kListingSize = 64 * 1024;
+// How long a folder whose entries another handle still holds on their way out waits for them: in steps.
+constexpr int kOthersLetGoWaits = 200;
+constexpr DWORD kOthersLetGoStepMs = 5;
 
 // Held by another program right now: what "Delete files after reboot" schedules.
 bool InUse(nt::Status status)
@@ -65,9 +69,35 @@ struct Folder {
     // One listing request at a time on the handle.
     std::mutex listing;
     bool listingDone = false;
+    // With the name guard: the names (hashed) of the entries this run marked for deletion. Wine removes an
+    // entry only when its handle closes and says nothing when that fails: the second look tells such
+    // entries by these.
+    std::mutex marksLock;
+    std::vector<std::uint64_t> marks;
 };
 
+std::uint64_t NameHash(std::wstring_view name)
+{
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the UTF-16 units
+    for (const wchar_t c : name)
+        hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+    return hash;
+}
+
 using FolderPtr = std::shared_ptr<Folder>;
+
+// Every entry still listed in `folder` is on its way out (see MarkedEntry).
+bool OnlyEntriesOnTheirWayOut(HANDLE folder, std::vector<unsigned char>& listing)
+{
+    if (listing.size() < kListingSize)
+        listing.resize(kListingSize);
+    bool onTheirWay = true;
+    const nt::Status status = ListFolder(folder, listing, nt::kFileDirectoryInformation, [&](const ListedEntry& entry) {
+        onTheirWay = StateOfMarked(folder, entry.Name) != MarkedEntry::Stays;
+        return onTheirWay;
+    });
+    return onTheirWay && nt::Succeeded(status);
+}
 
 // Lets go of a folder without one destructor calling the next all the way up a deep chain.
 void Release(FolderPtr folder)
@@ -97,7 +127,7 @@ class Run
   public:
     Run(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks)
         : root_(root), options_(options), callbacks_(callbacks), guard_(root.GuardByName()),
-          volumeSerial_(root.VolumeSerial()), filter_(options.Extensions)
+          volumeSerial_(root.VolumeSerial()), filter_(options.Extensions), restart_(root.NativePath(), guard_, &mounts_)
     {
         if (guard_)
             mounts_ = MountTable::Read();
@@ -210,7 +240,8 @@ class Run
                     size = io.Information;
                 } else {
                     folder->listingDone = true;
-                    if (status != nt::kStatusNoMoreFiles && status != 0) {
+                    // A folder another program removed lists nothing more: not a failure.
+                    if (status != nt::kStatusNoMoreFiles && status != 0 && !Vanished(status)) {
                         // A folder that cannot be listed (further) holds what was not listed.
                         ++left_;
                         Stays(*folder);
@@ -295,12 +326,16 @@ class Run
             Count(false);
             return true;
         }
-        bool alien = false;
+        bool alien = false, moved = false;
         std::wstring reported;
         if (nt::Succeeded(status))
-            status = access.JudgeName(entry.get(), name, folder.reported, alien, reported);
+            status = access.JudgeName(entry.get(), name, folder.reported, alien, moved, reported);
         if (!nt::Succeeded(status)) {
             Left(folder, name, false, ReasonOf(status), status);
+            return true;
+        }
+        if (moved) {
+            Left(folder, name, false, StayReason::Moved, 0);
             return true;
         }
         if (alien || LinkedIntoTwin(entry.get())) {
@@ -314,10 +349,7 @@ class Run
             return true;
         }
         status = access.DisposeFile(entry.get(), name);
-        if (nt::Succeeded(status))
-            Count(false);
-        else
-            Left(folder, name, false, ReasonOf(status), status);
+        Disposed(folder, name, false, status);
         return true;
     }
 
@@ -375,6 +407,10 @@ class Run
         }
         const bool isFolder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         const bool plainFolder = isFolder && !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        if (inspection.Moved) {
+            Left(*folder, name, isFolder || listedFolder, StayReason::Moved, 0);
+            return;
+        }
         if (inspection.Alien || (!isFolder && guard_ && LinkedIntoTwin(entry.get()))) {
             Left(*folder, name, isFolder || listedFolder, StayReason::Link, 0);
             return;
@@ -417,11 +453,28 @@ class Run
             RemoveSecurely(worker, *folder, name, entry.get(), inspection.Attributes);
             return;
         }
-        const nt::Status status = access.Dispose(entry.get(), inspection.Attributes);
-        if (nt::Succeeded(status))
+        Disposed(*folder, name, isFolder, access.Dispose(entry.get(), inspection.Attributes));
+    }
+
+    // The end of an entry's removal: marked for deletion, gone already, or left.
+    void Disposed(Folder& folder, const std::wstring& name, bool isFolder, nt::Status status)
+    {
+        if (nt::Succeeded(status)) {
             Count(isFolder);
-        else
-            Left(*folder, name, isFolder, ReasonOf(status), status);
+            Marked(folder, name);
+        } else if (Vanished(status)) {
+            Count(isFolder);
+        } else {
+            Left(folder, name, isFolder, ReasonOf(status), status);
+        }
+    }
+
+    void Marked(Folder& folder, std::wstring_view name)
+    {
+        if (!guard_)
+            return;
+        std::lock_guard lock(folder.marksLock);
+        folder.marks.push_back(NameHash(name));
     }
 
     // Secure deletion of a file opened as `entry`: its data overwritten through a handle of its own, then
@@ -460,11 +513,16 @@ class Run
                 status = worker.access.Dispose(data.get(), attributes & ~FILE_ATTRIBUTE_READONLY);
             if (nt::Succeeded(status)) {
                 Count(false);
+                Marked(folder, name);
                 return;
             }
         }
         if (cleared)
             EntryAccess::RestoreAttributes(entry, attributes);
+        if (Vanished(status)) {
+            Count(false); // another program removed it first
+            return;
+        }
         if (status == SecureOverwrite::kStatusCancelled) {
             Stays(folder); // stopped in the middle: the file stays, uncounted
             return;
@@ -490,8 +548,13 @@ class Run
             return false;
         refused = StayReason::Link;
         std::uint64_t holder = 0;
-        return nt::Succeeded(QueryFileIndex(entry, index)) &&
-               nt::Succeeded(QueryParentIndex(folder.handle, name, index, holder)) && holder == folder.index;
+        if (!nt::Succeeded(QueryFileIndex(entry, index)))
+            return false;
+        const nt::Status status = QueryParentIndex(folder.handle, name, index, holder);
+        // Its name leads nowhere, or to another folder, since it was opened: it was moved or renamed.
+        if (Vanished(status))
+            refused = StayReason::Moved;
+        return nt::Succeeded(status) && holder == folder.index;
     }
 
     // One unit of `folder`'s work is over; a folder whose work is all over is complete: it is removed
@@ -500,7 +563,7 @@ class Run
     void Finish(Worker& worker, FolderPtr folder)
     {
         while (folder && --folder->pending == 0) {
-            CountWhatStayedUnseen(*folder, worker.chunk);
+            SecondLook(*folder, worker.chunk);
             if (folder->chosen) {
                 rootHeld_ = folder->held.load();
                 rootAwaitsRestart_ = AwaitsRestart(*folder);
@@ -512,25 +575,34 @@ class Run
                 Stays(parent);
             } else if (AwaitsRestart(*folder)) {
                 // It holds only what goes at restart: it goes then too, after its entries.
-                if (restart_.ScheduleFolder(folder->handle)) {
+                const RestartRemoval::Result result =
+                    restart_.Schedule(Relative(parent, folder->name), true, folder->handle);
+                if (result == RestartRemoval::Result::Scheduled) {
                     Scheduled(parent, folder->name);
                 } else {
                     ++left_;
-                    Report(Relative(parent, folder->name), StayReason::Failed, nt::kStatusDirectoryNotEmpty);
+                    if (result == RestartRemoval::Result::NotCarried)
+                        Report(Relative(parent, folder->name), StayReason::NotScheduled, 0);
+                    else
+                        Report(Relative(parent, folder->name), StayReason::Failed, nt::kStatusDirectoryNotEmpty);
                     Stays(parent);
                 }
+            } else if (folder->held) {
+                // Something in it stays, so it stays too; its attributes are left as they are (Wine would
+                // not set a folder's read-only state back).
+                Stays(parent);
             } else {
-                const nt::Status status = folder->canDelete ? worker.access.Dispose(folder->handle, folder->attributes)
-                                                            : nt::kStatusAccessDenied;
-                if (!nt::Succeeded(status)) {
-                    if (!folder->held && options_.Method == EraseMethod::Restart && InUse(status) &&
-                        restart_.ScheduleFolder(folder->handle)) {
+                const nt::Status status = folder->canDelete ? DisposeFolder(worker, *folder) : nt::kStatusAccessDenied;
+                if (nt::Succeeded(status)) {
+                    Marked(parent, folder->name);
+                } else if (!Vanished(status)) {
+                    if (options_.Method == EraseMethod::Restart && InUse(status) &&
+                        restart_.Schedule(Relative(parent, folder->name), true, folder->handle) ==
+                            RestartRemoval::Result::Scheduled) {
                         Scheduled(parent, folder->name);
                     } else {
-                        if (!folder->held) {
-                            ++left_; // in use or denied, not merely holding what stayed
-                            Report(Relative(parent, folder->name), ReasonOf(status), status);
-                        }
+                        ++left_; // in use or denied, not merely holding what stayed
+                        Report(Relative(parent, folder->name), ReasonOf(status), status);
                         Stays(parent);
                     }
                 }
@@ -541,35 +613,96 @@ class Run
         }
     }
 
+    // Wine refuses to mark a folder while entries in it wait for another handle to close before they go
+    // (another copy of the program removing the same tree holds them): such a folder is tried again
+    // until they are gone, for a bounded time.
+    nt::Status DisposeFolder(Worker& worker, Folder& folder)
+    {
+        nt::Status status = worker.access.Dispose(folder.handle, folder.attributes);
+        if (!guard_)
+            return status;
+        EntryAccess access(false, {});
+        std::vector<std::wstring> refused;
+        for (int wait = 0; status == nt::kStatusDirectoryNotEmpty && wait < kOthersLetGoWaits && !StopAsked(); ++wait) {
+            refused.clear();
+            if (CountPresent(folder.handle, worker.chunk, &access, &folder.marks, &refused) > 0)
+                break; // something there is not on its way out
+            Sleep(kOthersLetGoStepMs);
+            status = worker.access.Dispose(folder.handle, folder.attributes);
+        }
+        return status;
+    }
+
     // A removal can fail when its handle closes (Wine: a folder the user may not write to), and another
     // program can add entries: the folder is listed again, and what it still holds beyond what is known
-    // to stay was to go and stays.
-    void CountWhatStayedUnseen(Folder& folder, std::vector<unsigned char>& listing)
+    // to stay was to go and stays. An entry this run marked is named with why it stayed; the rest are
+    // not told apart from what is known to stay, so the folder stands for them.
+    void SecondLook(Folder& folder, std::vector<unsigned char>& listing)
     {
-        // A second look, entry by entry, only when the folder holds more than is known to stay.
-        if (CountPresent(folder.handle, listing, nullptr) <= folder.stayed)
+        // Entry by entry only when the folder holds more than is known to stay.
+        if (CountPresent(folder.handle, listing, nullptr, nullptr) <= folder.stayed)
             return;
         EntryAccess access(false, {});
-        const std::uint32_t present = CountPresent(folder.handle, listing, &access);
-        if (present > folder.stayed) {
-            left_ += present - folder.stayed;
-            folder.stayed = present; // not all of it goes at restart
-            folder.held = true;
-            // The names are not told apart from those already reported: the folder stands for them.
+        std::sort(folder.marks.begin(), folder.marks.end()); // all work on the folder is over
+        std::vector<std::wstring> refused;
+        const std::uint32_t present = CountPresent(folder.handle, listing, &access, &folder.marks, &refused);
+        if (present <= folder.stayed)
+            return;
+        const bool moved = !refused.empty() && !StillAtItsPath(folder);
+        for (const std::wstring& name : refused) {
+            ++left_;
+            Report(Relative(folder, name), moved ? StayReason::Moved : StayReason::AccessDenied,
+                   moved ? 0 : nt::kStatusAccessDenied);
+        }
+        const std::uint32_t known = folder.stayed + static_cast<std::uint32_t>(refused.size());
+        if (present > known) {
+            left_ += present - known;
             Report(folder.parent ? Relative(*folder.parent, folder.name) : std::wstring(), StayReason::Failed,
                    nt::kStatusDirectoryNotEmpty);
         }
+        folder.stayed = std::max(present, known); // not all of it goes at restart
+        folder.held = true;
+    }
+
+    // The folder is still where its path says, the path every removal of Wine's goes by.
+    bool StillAtItsPath(const Folder& folder) const
+    {
+        const std::wstring relative = folder.parent ? Relative(*folder.parent, folder.name) : std::wstring();
+        const std::wstring path = root_.NativePath() + (relative.empty() ? L"" : L"\\" + relative);
+        nt::UnicodeString counted{static_cast<USHORT>(path.size() * sizeof(WCHAR)),
+                                  static_cast<USHORT>(path.size() * sizeof(WCHAR)), const_cast<PWSTR>(path.data())};
+        nt::ObjectAttributes attributes{sizeof(attributes), nullptr, &counted, 0, nullptr, nullptr};
+        nt::IoStatusBlock io{};
+        NtHandle there;
+        std::uint64_t at = 0, own = 0;
+        return nt::Succeeded(NtOpenFile(there.put(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
+                                            nt::kFileOpenForBackupIntent)) &&
+               nt::Succeeded(QueryFileIndex(there.get(), at)) && nt::Succeeded(QueryFileIndex(folder.handle, own)) &&
+               at == own;
     }
 
     // Entries listed in `folder`; with `access`, an entry marked for deletion by someone else, or gone
-    // since the listing, is not counted.
-    static std::uint32_t CountPresent(HANDLE folder, std::vector<unsigned char>& listing, const EntryAccess* access)
+    // since the listing, is not counted. An entry found in the sorted `marks` that another handle still
+    // holds open goes when that handle closes (Wine keeps a marked entry until its last handle closes; so
+    // does another copy of the program that is removing it too) and is not counted either; one that
+    // nobody holds was refused when its handle closed and is put in `refused`.
+    static std::uint32_t CountPresent(HANDLE folder, std::vector<unsigned char>& listing, const EntryAccess* access,
+                                      const std::vector<std::uint64_t>* marks,
+                                      std::vector<std::wstring>* refused = nullptr)
     {
         // A second look that fails counts what it saw: the folder's removal tells the rest.
         std::uint32_t present = 0;
         ListFolder(folder, listing, nt::kFileDirectoryInformation, [&](const ListedEntry& entry) {
-            if (!(access && GoneOnItsOwn(*access, folder, entry.Name)))
-                ++present;
+            if (access && GoneOnItsOwn(*access, folder, entry.Name))
+                return true;
+            if (marks && refused && std::binary_search(marks->begin(), marks->end(), NameHash(entry.Name))) {
+                if (StateOfMarked(folder, entry.Name) != MarkedEntry::Stays)
+                    return true;
+                refused->emplace_back(entry.Name);
+            }
+            ++present;
             return true;
         });
         return present;
@@ -615,10 +748,14 @@ class Run
     void Left(Folder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status)
     {
         Count(isFolder);
-        if (options_.Method == EraseMethod::Restart && !isFolder && InUse(status) &&
-            restart_.ScheduleEntry(folder.handle, name)) {
-            Scheduled(folder, name);
-            return;
+        if (options_.Method == EraseMethod::Restart && !isFolder && InUse(status)) {
+            const RestartRemoval::Result result = restart_.Schedule(Relative(folder, name), false, folder.handle);
+            if (result == RestartRemoval::Result::Scheduled) {
+                Scheduled(folder, name);
+                return;
+            }
+            if (result == RestartRemoval::Result::NotCarried)
+                reason = StayReason::NotScheduled;
         }
         ++left_;
         Report(Relative(folder, name), reason, status);
@@ -708,27 +845,40 @@ EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, con
     // With "Delete files after reboot" the chosen folder goes at restart, last of all, when all it holds
     // was scheduled before it, or when it is in use itself.
     const bool atRestart = remove && options.Method == EraseMethod::Restart;
+    RestartRemoval::Result scheduling = RestartRemoval::Result::Failed;
     const auto scheduleRoot = [&] {
-        RestartRemoval restart;
-        const bool scheduled = restart.ScheduleFolder(root.Handle());
-        if (scheduled) {
+        const MountTable mounts = root.GuardByName() ? MountTable::Read() : MountTable();
+        RestartRemoval restart(root.NativePath(), root.GuardByName(), &mounts);
+        scheduling = restart.Schedule({}, true, root.Handle());
+        if (scheduling == RestartRemoval::Result::Scheduled) {
             ++counts.RestartCount;
             if (callbacks.Stayed)
                 callbacks.Stayed->Add({L"", StayReason::AtRestart, 0});
             root.Close();
         }
-        return scheduled;
+        return scheduling == RestartRemoval::Result::Scheduled;
     };
     if (atRestart && counts.RootAwaitsRestart) {
         if (!scheduleRoot()) {
             ++counts.LeftCount;
             if (callbacks.Stayed)
-                callbacks.Stayed->Add({L"", StayReason::Failed, 0});
+                callbacks.Stayed->Add(
+                    {L"",
+                     scheduling == RestartRemoval::Result::NotCarried ? StayReason::NotScheduled : StayReason::Failed,
+                     0});
             root.Close();
         }
         return counts;
     }
-    const nt::Status removal = remove ? root.Remove() : nt::Status{0};
+    nt::Status removal = remove ? root.Remove() : nt::Status{0};
+    // As for every folder of the walk: entries another handle holds on their way out are waited for.
+    std::vector<unsigned char> listing;
+    for (int wait = 0; root.GuardByName() && removal == nt::kStatusDirectoryNotEmpty && wait < kOthersLetGoWaits &&
+                       OnlyEntriesOnTheirWayOut(root.Handle(), listing);
+         ++wait) {
+        Sleep(kOthersLetGoStepMs);
+        removal = root.Remove();
+    }
     const bool marked = remove && nt::Succeeded(removal);
     if (atRestart && !marked && !counts.RootHeld && InUse(removal) && scheduleRoot())
         return counts;
@@ -737,7 +887,11 @@ EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, con
     if (remove && (!marked || root.StillThere()) && !counts.RootHeld) {
         ++counts.LeftCount;
         if (callbacks.Stayed)
-            callbacks.Stayed->Add({L"", root.IsLink() ? StayReason::Link : StayReason::Failed, 0});
+            callbacks.Stayed->Add({L"",
+                                   root.IsLink()                                      ? StayReason::Link
+                                   : scheduling == RestartRemoval::Result::NotCarried ? StayReason::NotScheduled
+                                                                                      : StayReason::Failed,
+                                   0});
     }
     return counts;
 }

@@ -87,6 +87,7 @@ constexpr Status kStatusCannotDelete = static_cast<Status>(0xC0000121);
 constexpr Status kStatusDeletePending = static_cast<Status>(0xC0000056);
 constexpr Status kStatusObjectNameNotFound = static_cast<Status>(0xC0000034);
 constexpr Status kStatusObjectPathNotFound = static_cast<Status>(0xC000003A);
+constexpr Status kStatusNoSuchFile = static_cast<Status>(0xC000000F);
 constexpr Status kStatusObjectNameInvalid = static_cast<Status>(0xC0000033);
 constexpr Status kStatusObjectNameCollision = static_cast<Status>(0xC0000035);
 constexpr Status kStatusFileLockConflict = static_cast<Status>(0xC0000054);

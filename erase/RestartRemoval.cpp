@@ -1,28 +1,114 @@
 #include "erase/RestartRemoval.h"
 
 #include <string>
+#include <vector>
 
-#include "erase/FinalPath.h"
+#include "erase/NtHandle.h"
+#include "erase/RootFolder.h"
+#include "erase/WineGuard.h"
 
-bool RestartRemoval::ScheduleEntry(HANDLE folder, std::wstring_view name)
+namespace
 {
-    std::wstring path = FinalPathOf(folder);
-    if (path.empty())
+
+constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+nt::Status OpenStep(HANDLE parent, std::wstring_view name, NtHandle& step)
+{
+    nt::UnicodeString counted{static_cast<USHORT>(name.size() * sizeof(WCHAR)),
+                              static_cast<USHORT>(name.size() * sizeof(WCHAR)), const_cast<PWSTR>(name.data())};
+    nt::ObjectAttributes attributes{sizeof(attributes), parent, &counted, 0, nullptr, nullptr};
+    nt::IoStatusBlock io{};
+    return NtOpenFile(step.put(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, kShareAll,
+                      nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent |
+                          (parent ? nt::kFileOpenReparsePoint : 0));
+}
+
+// The names of `path` after its volume root.
+std::vector<std::wstring_view> StepsOf(std::wstring_view path, size_t root)
+{
+    std::vector<std::wstring_view> steps;
+    for (size_t at = root; at < path.size();) {
+        size_t end = path.find(L'\\', at);
+        if (end == std::wstring_view::npos)
+            end = path.size();
+        steps.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    return steps;
+}
+
+// Wine's restart hands each path, "\??\" taken off, to the plain path calls: only a drive path whose names
+// those calls keep as they are comes through unchanged.
+bool WineCarriesExactly(const std::wstring& path, const std::vector<std::wstring_view>& steps)
+{
+    if (path.size() < 7 || path.compare(0, 4, L"\\??\\") != 0 || path[5] != L':')
         return false;
-    if (path.back() != L'\\')
-        path += L'\\';
-    path += name;
-    return Schedule(path);
+    for (const std::wstring_view name : steps) {
+        if (WithoutTrailingBlanksAndDots(name).size() != name.size())
+            return false;
+        for (const wchar_t c : name)
+            if (c < 32 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos)
+                return false;
+    }
+    return true;
 }
 
-bool RestartRemoval::ScheduleFolder(HANDLE folder)
+} // namespace
+
+RestartRemoval::RestartRemoval(std::wstring chosen, bool guardByName, const MountTable* mounts)
+    : chosen_(std::move(chosen)), guardByName_(guardByName), mounts_(mounts)
 {
-    const std::wstring path = FinalPathOf(folder);
-    return !path.empty() && Schedule(path);
 }
 
-bool RestartRemoval::Schedule(const std::wstring& path)
+RestartRemoval::Result RestartRemoval::Schedule(std::wstring_view relative, bool isFolder, HANDLE holder)
 {
+    std::wstring path = chosen_;
+    if (!relative.empty())
+        (path += L'\\') += relative;
+    const size_t root = VolumeRootLength(path);
+    const std::vector<std::wstring_view> steps = StepsOf(path, root);
+    if (path.compare(0, 4, L"\\??\\") != 0 || steps.empty() || (guardByName_ && !WineCarriesExactly(path, steps)))
+        return Result::NotCarried;
+    if (!WayIsPlain(path, isFolder ? steps.size() : steps.size() - 1, holder))
+        return Result::NotCarried;
+    // The "\\?\" form keeps every name as spelled; the system stores it as "\??\" and the same names.
+    const std::wstring given = L"\\\\?\\" + path.substr(4);
     std::lock_guard lock(lock_);
-    return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+    return MoveFileExW(given.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? Result::Scheduled : Result::Failed;
+}
+
+bool RestartRemoval::WayIsPlain(const std::wstring& path, size_t steps, HANDLE holder) const
+{
+    // Walked again from the volume's root by the same names, each step a plain folder (with the name
+    // guard: the one its parent lists, not a Linux link's target or a mount), to the folder at its end.
+    const size_t root = VolumeRootLength(path);
+    const std::vector<std::wstring_view> names = StepsOf(path, root);
+    NtHandle current;
+    if (!nt::Succeeded(OpenStep(nullptr, std::wstring_view(path).substr(0, root), current)))
+        return false;
+    std::vector<unsigned char> buffer;
+    std::wstring reported;
+    if (guardByName_ && !nt::Succeeded(QueryFullName(current.get(), buffer, reported)))
+        return false;
+    for (size_t i = 0; i < steps && i < names.size(); ++i) {
+        NtHandle next;
+        nt::IoStatusBlock io{};
+        nt::FileAttributeTagInformation tag{};
+        if (!nt::Succeeded(OpenStep(current.get(), names[i], next)) ||
+            !nt::Succeeded(
+                NtQueryInformationFile(next.get(), &io, &tag, sizeof(tag), nt::kFileAttributeTagInformation)) ||
+            (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return false;
+        if (guardByName_) {
+            std::wstring child;
+            if (!nt::Succeeded(QueryFullName(next.get(), buffer, child)) ||
+                !IsReportedChild(child, reported, names[i]) || (mounts_ && mounts_->Holds(child)))
+                return false;
+            reported = std::move(child);
+        }
+        current = std::move(next);
+    }
+    std::uint64_t reached = 0, expected = 0;
+    return nt::Succeeded(QueryFileIndex(current.get(), reached)) && nt::Succeeded(QueryFileIndex(holder, expected)) &&
+           reached == expected && QueryVolumeSerial(current.get()) == QueryVolumeSerial(holder);
 }

@@ -1,25 +1,48 @@
 #pragma once
 // "Delete files after reboot": an entry that is in use now is handed to the system, which removes it
-// early in the next start, before any program can hold it. The system takes a path, so the path is
-// made from what the open handle of the folder holding the entry resolves to, plus the entry's exact
-// name: no link on the way is followed again. Entries are removed at restart in the order in which
-// they were scheduled, so a folder is scheduled after everything in it.
+// early in the next start, before any program can hold it. The system takes a path and goes by it at the
+// restart, so the path is built from the chosen folder's own spelling and the entries' exact listed names,
+// in the native form that no layer reads again; never from a name the system reported back. Entries are
+// removed at restart in the order in which they were scheduled, so a folder is scheduled after everything
+// in it.
+//
+// What the restart does with a path cannot be held to the handle the run holds: a folder on the way that
+// someone replaces with a link before the restart is followed then. So nothing is scheduled whose way from
+// the volume's root passes a link or a mount point when it is scheduled, and under Wine, whose restart
+// takes each path through the plain path calls (they drop trailing blanks and dots, and refuse wildcard
+// characters), nothing whose names those calls would change.
 
 #include <windows.h>
 
 #include <mutex>
+#include <string>
 #include <string_view>
+
+class MountTable;
 
 class RestartRemoval
 {
   public:
-    // The entry `name` of the folder open as `folder`.
-    bool ScheduleEntry(HANDLE folder, std::wstring_view name);
-    // The folder open as `folder` itself.
-    bool ScheduleFolder(HANDLE folder);
+    // `chosen`: the chosen folder's native path (RootFolder::NativePath). `mounts`: with the name guard,
+    // the mount points a way must not pass; may be null otherwise.
+    RestartRemoval(std::wstring chosen, bool guardByName, const MountTable* mounts);
+
+    enum class Result {
+        Scheduled,
+        NotCarried, // the path cannot be handed over exactly, or its way passes a link or a mount point
+        Failed,     // the system refused it
+    };
+    // The entry `relative` below the chosen folder (its listed names joined by "\"; empty for the chosen
+    // folder itself). `holder` is the open handle of the folder the way must end at: for a folder, the
+    // folder itself; for a file, the folder holding it.
+    Result Schedule(std::wstring_view relative, bool isFolder, HANDLE holder);
 
   private:
-    bool Schedule(const std::wstring& path);
+    bool WayIsPlain(const std::wstring& path, size_t steps, HANDLE holder) const;
+
+    std::wstring chosen_;
+    bool guardByName_;
+    const MountTable* mounts_;
     // The system's list is read, extended and written back as one value: one scheduling at a time.
     std::mutex lock_;
 };

@@ -227,6 +227,7 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
     handle_.reset();
     parent_.reset();
     leaf_.clear();
+    nativePath_.clear();
     volumeRoot_ = link_ = alien_ = canDelete_ = false;
     guardByName_ = guardByName;
     attributes_ = 0;
@@ -288,6 +289,8 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
     EntryAccess::Inspection inspection;
     if (!nt::Succeeded(status = access.Inspect(folder.get(), leaf, parentName, inspection, reportedName_)))
         return status;
+    if (inspection.Moved)
+        return nt::kStatusObjectNameNotFound; // moved away between its parent's open and its own
     if (!(inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) && !inspection.Alien)
         return nt::kStatusNotADirectory;
     if (guardByName && !inspection.Alien) {
@@ -320,6 +323,7 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
     handle_ = std::move(folder);
     parent_ = std::move(parent);
     leaf_ = leaf;
+    nativePath_ = parentPath + (parentPath.back() == L'\\' ? L"" : L"\\") + leaf;
     canDelete_ = canDelete;
     attributes_ = inspection.Attributes;
     alien_ = inspection.Alien;
@@ -341,8 +345,9 @@ bool RootFolder::StillThere() const
 {
     if (!parent_.valid())
         return false;
-    EntryAccess access(false, {});
     NtHandle entry;
     bool canDelete = false;
-    return !Vanished(access.Open(parent_.get(), leaf_, false, entry, canDelete));
+    // With the name guard a folder another handle still holds is on its way out once it is marked.
+    return guardByName_ ? StateOfMarked(parent_.get(), leaf_) == MarkedEntry::Stays
+                        : !Vanished(EntryAccess(false, {}).Open(parent_.get(), leaf_, false, entry, canDelete));
 }

@@ -34,6 +34,9 @@ class RootFolder
     // With the name guard: the folder's file index, and what its twins hold (see TwinIndexes).
     std::uint64_t Index() const { return index_; }
     const TwinIndexes& Twins() const { return twins_; }
+    // The folder's native path as the user spelled it, its last name as its parent lists it
+    // ("\??\C:\data\Tree."): the start of every path the run hands to the system.
+    const std::wstring& NativePath() const { return nativePath_; }
     // The serial number of the folder's volume; 0 when unknown.
     ULONG VolumeSerial() const { return volumeSerial_; }
 
@@ -49,6 +52,7 @@ class RootFolder
     NtHandle handle_;
     NtHandle parent_;
     std::wstring leaf_;
+    std::wstring nativePath_;
     bool volumeRoot_ = false;
     bool link_ = false;
     bool alien_ = false;

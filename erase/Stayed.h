@@ -20,6 +20,8 @@ enum class StayReason : std::uint8_t {
     AtRestart,      // in use now, scheduled for removal at the next restart
     HardLinked,     // secure deletion: other names share its data, which is not overwritten
     Unallocated,    // secure deletion: its allocated ranges cannot be listed, nothing is overwritten
+    Moved,          // another program moved or renamed it (or a folder above it) while the run went on
+    NotScheduled,   // in use; its path could not be handed to the restart exactly or passes a link
     Failed,         // any other refusal; the status says which
 };
 
@@ -78,6 +80,10 @@ inline const wchar_t* ReasonText(StayReason reason)
         return L"not overwritten: other names (hard links) share its data";
     case StayReason::Unallocated:
         return L"not overwritten: its allocated ranges cannot be listed";
+    case StayReason::Moved:
+        return L"moved or renamed during the run";
+    case StayReason::NotScheduled:
+        return L"in use; not scheduled for restart: its path cannot be handed over exactly";
     case StayReason::Failed:
         break;
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "erase/EraseRun.h"
+#include "tests/support/TempTree.h"
 
 namespace
 {
@@ -25,9 +26,15 @@ std::wstring At(const std::wstring& rel)
     return std::wstring(kBase) + L"\\" + rel;
 }
 
+// The \\?\ form: names with trailing blanks and dots are reached as they are spelled.
+std::wstring Long(const std::wstring& rel)
+{
+    return L"\\\\?\\" + At(rel);
+}
+
 void Write(const std::wstring& rel, const std::string& content, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
 {
-    HANDLE h = CreateFileW(At(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+    HANDLE h = CreateFileW(Long(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
     DWORD written = 0;
     WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
@@ -36,7 +43,7 @@ void Write(const std::wstring& rel, const std::string& content, DWORD attributes
 
 std::string Read(const std::wstring& rel)
 {
-    HANDLE h = CreateFileW(At(rel).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(Long(rel).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return {};
     std::string data(64, '\0');
@@ -49,7 +56,7 @@ std::string Read(const std::wstring& rel)
 
 bool Exists(const std::wstring& rel)
 {
-    return GetFileAttributesW(At(rel).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(Long(rel).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // The sources of the pending removals, in the order the system carries them out.
@@ -77,6 +84,39 @@ std::vector<std::wstring> PendingRemovals()
     }
     RegCloseKey(key);
     return sources;
+}
+
+// Runs "Delete files after reboot" on `path` to its end, the way the program does.
+EraseOutcome RunAtRestart(const std::wstring& path, EraseOptions options = {})
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    options.Recurse = kBool32True;
+    options.Method = EraseMethod::Restart;
+    EraseRun run;
+    run.Start(path, options, true, window, kRunOver);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0 && !(msg.hwnd == window && msg.message == kRunOver))
+        DispatchMessageW(&msg);
+    EraseOutcome outcome = run.Take();
+    DestroyWindow(window);
+    return outcome;
+}
+
+HANDLE Hold(const std::wstring& rel)
+{
+    return CreateFileW(Long(rel).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// The pending removals whose path starts with the native form of `rel`, compared without letter case.
+std::vector<std::wstring> PendingBelow(const std::wstring& rel)
+{
+    const std::wstring start = L"\\??\\" + std::wstring(kBase) + L"\\" + rel;
+    std::vector<std::wstring> found;
+    for (const std::wstring& source : PendingRemovals())
+        if (source.size() >= start.size() &&
+            CompareStringOrdinal(source.c_str(), static_cast<int>(start.size()), start.c_str(), -1, TRUE) == CSTR_EQUAL)
+            found.push_back(source);
+    return found;
 }
 
 } // namespace
@@ -157,4 +197,81 @@ TEST(RestartRemoval, EverythingScheduledIsGoneAfterTheRestartAndNothingElse)
     EXPECT_TRUE(PendingRemovals().empty());
     EXPECT_EQ(kMarker, Read(L"outside\\marker.txt"));
     EXPECT_NE(0u, GetFileAttributesW(At(L"outside\\marker.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+}
+
+// Under Wine the restart removes what it was handed through the plain path calls, which drop every
+// name's trailing blanks and dots: "Tree.\\sub\\held.txt" would go as "Tree\\sub\\held.txt", the file of
+// another folder. A path that cannot be handed over exactly is not handed over; its entry stays and says so.
+TEST(RestartRemoval, WhatIsInUseUnderANameTheRestartWouldChangeIsNotScheduled)
+{
+    for (const wchar_t* folder :
+         {L"twins", L"twins\\Tree", L"twins\\Tree\\sub", L"twins\\Tree.", L"twins\\Tree.\\sub", L"filter"})
+        ASSERT_TRUE(CreateDirectoryW(Long(folder).c_str(), nullptr));
+    Write(L"twins\\Tree\\sub\\held.txt", kMarker);
+    Write(L"twins\\Tree.\\sub\\held.txt", "data");
+    Write(L"filter\\report.txt", kMarker);
+    Write(L"filter\\report.txt.", "data");
+    Write(L"filter\\notes", "data");
+    std::vector<HANDLE> held{Hold(L"twins\\Tree.\\sub\\held.txt"), Hold(L"filter\\report.txt.")};
+    for (HANDLE h : held)
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+
+    const EraseOutcome twin = RunAtRestart(std::wstring(kBase) + L"\\twins\\Tree.");
+    EraseOptions onlyBare; // names without an extension
+    onlyBare.OnlyExtensions = true;
+    onlyBare.Extensions = {L"."};
+    const EraseOutcome filter = RunAtRestart(std::wstring(kBase) + L"\\filter", onlyBare);
+    for (HANDLE h : held)
+        CloseHandle(h);
+
+    EXPECT_EQ(0u, twin.Counts.RestartCount);
+    EXPECT_EQ(1u, twin.Counts.LeftCount);
+    std::map<std::wstring, StayReason> stayed;
+    for (const StayedEntry& entry : twin.Stayed.Entries())
+        stayed[entry.Name] = entry.Reason;
+    EXPECT_EQ((std::map<std::wstring, StayReason>{{L"sub\\held.txt", StayReason::NotScheduled}}), stayed);
+    stayed.clear();
+    for (const StayedEntry& entry : filter.Stayed.Entries())
+        stayed[entry.Name] = entry.Reason;
+    EXPECT_EQ((std::map<std::wstring, StayReason>{{L"report.txt", StayReason::KeptExtension},
+                                                  {L"report.txt.", StayReason::NotScheduled}}),
+              stayed);
+    EXPECT_EQ(0u, filter.Counts.RestartCount);
+    EXPECT_FALSE(Exists(L"filter\\notes"));
+    EXPECT_TRUE(PendingBelow(L"twins").empty()) << testing::PrintToString(PendingBelow(L"twins"));
+    EXPECT_TRUE(PendingBelow(L"filter").empty()) << testing::PrintToString(PendingBelow(L"filter"));
+}
+
+// The restart goes by path: a chosen folder reached through a link is not scheduled, nor is anything in it.
+TEST(RestartRemoval, WhatIsInUseBehindALinkOnThePathIsNotScheduled)
+{
+    MarkedTree files;
+    files.MakeDir(L"real");
+    files.MakeDir(L"real\\tree");
+    files.MakeFile(L"real\\tree\\held.txt");
+    std::string why;
+    ASSERT_TRUE(files.MakeUnixLink(L"via", files.Path("real"), why)) << why;
+    const std::wstring held = Widen(files.Path("real\\tree\\held.txt"));
+    HANDLE h = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    const size_t before = PendingRemovals().size();
+
+    const EraseOutcome outcome = RunAtRestart(Widen(files.Path("via\\tree")));
+    CloseHandle(h);
+
+    EXPECT_EQ(0u, outcome.Counts.RestartCount);
+    EXPECT_EQ(before, PendingRemovals().size()) << testing::PrintToString(PendingRemovals());
+    ASSERT_FALSE(outcome.Stayed.Empty());
+    EXPECT_EQ(L"held.txt", outcome.Stayed.Entries().front().Name);
+    EXPECT_EQ(StayReason::NotScheduled, outcome.Stayed.Entries().front().Reason);
+    EXPECT_TRUE(files.Exists(L"real\\tree\\held.txt"));
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(RestartRemoval, EverythingScheduledLeftTheTwinAndTheFilteredFileAlone)
+{
+    EXPECT_EQ(kMarker, Read(L"twins\\Tree\\sub\\held.txt"));
+    EXPECT_EQ("data", Read(L"twins\\Tree.\\sub\\held.txt"));
+    EXPECT_EQ(kMarker, Read(L"filter\\report.txt"));
+    EXPECT_EQ("data", Read(L"filter\\report.txt."));
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "base/ScopeExit.h"
 #include "tests/support/TempTree.h"
 
@@ -78,5 +80,51 @@ TEST(Unprivileged, AChosenFolderWhoseTwinCannotBeReadCompletelyIsRefusedAndNothi
     EXPECT_EQ("data", files.Content(L"tree.\\sub\\t.txt"));
     EXPECT_TRUE(files.Attributes(L"tree.\\sub\\t.txt") & FILE_ATTRIBUTE_READONLY);
     EXPECT_TRUE(files.Exists(L"tree\\own.txt"));
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(Unprivileged, EachFileTheUserMayNotRemoveIsListedAndItsReadOnlyFolderKeepsItsState)
+{
+    // Wine accepts the removal on the handle and refuses it only when the handle closes: the files are
+    // still there at the folder's second look, and each is listed with its own reason.
+    MarkedTree files;
+    files.MakeDir(L"tree\\locked");
+    files.MakeFile(L"tree\\locked\\ro.txt", FILE_ATTRIBUTE_READONLY);
+    files.MakeFile(L"tree\\locked\\plain.txt");
+    files.MakeDir(L"tree\\locked\\empty");
+    files.MakeFile(L"tree\\free.txt");
+    const std::string locked = files.UnixPathOf(L"tree\\locked");
+    std::string why;
+    const auto cannotWrite = [&] { return (files.Attributes(L"tree\\locked") & FILE_ATTRIBUTE_READONLY) != 0; };
+    ASSERT_TRUE(TempTree::RunUnix("/bin/chmod", {"555", locked}, cannotWrite, why)) << why;
+    const auto unlock = base::scope_exit([&] {
+        std::string ignored;
+        TempTree::RunUnix(
+            "/bin/chmod", {"755", locked}, [&] { return !cannotWrite(); }, ignored);
+    });
+
+    RootFolder root;
+    ASSERT_EQ(0, root.Open(Widen(files.Walked()), RunsUnderWine()));
+    EraseOptions options;
+    options.Recurse = kBool32True;
+    StayedList stayed;
+    EraseCallbacks callbacks;
+    callbacks.Stayed = &stayed;
+    const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
+
+    std::map<std::wstring, StayReason> reasons;
+    for (const StayedEntry& entry : stayed.Entries())
+        reasons[entry.Name] = entry.Reason;
+    const std::map<std::wstring, StayReason> expected = {
+        {L"locked\\empty", StayReason::AccessDenied},
+        {L"locked\\plain.txt", StayReason::AccessDenied},
+        {L"locked\\ro.txt", StayReason::AccessDenied},
+    };
+    EXPECT_EQ(expected, reasons);
+    EXPECT_EQ(3u, counts.LeftCount);
+    EXPECT_TRUE(cannotWrite()); // the folder that stays is still read-only
+    EXPECT_TRUE(files.Attributes(L"tree\\locked\\ro.txt") & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(files.Exists(L"tree\\locked\\empty"));
+    EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }

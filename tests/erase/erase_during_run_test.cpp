@@ -1,0 +1,171 @@
+// What other programs do to the tree while a run goes on: a second run on the same tree, a folder renamed
+// or moved away, and what a run leaves of a read-only folder that stays. Every case has its markers.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "erase/EraseTree.h"
+#include "tests/support/TempTree.h"
+
+namespace
+{
+
+std::wstring Name(int i, const wchar_t* prefix)
+{
+    return prefix + std::to_wstring(i);
+}
+
+std::map<std::wstring, StayReason> Reasons(const StayedList& stayed)
+{
+    std::map<std::wstring, StayReason> reasons;
+    for (const StayedEntry& entry : stayed.Entries())
+        reasons[entry.Name] = entry.Reason;
+    return reasons;
+}
+
+struct RunResult {
+    EraseCounts counts;
+    StayedList stayed;
+};
+
+RunResult RunOn(const std::wstring& path, const EraseOptions& options, EraseCallbacks callbacks)
+{
+    RunResult result;
+    callbacks.Stayed = &result.stayed;
+    RootFolder root;
+    if (!nt::Succeeded(root.Open(path, RunsUnderWine())))
+        return result; // gone already: the other run took it all
+    result.counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
+    return result;
+}
+
+} // namespace
+
+// Two copies of the program on one tree: what one of them removed first is gone for the other, never a
+// failure of its own.
+TEST(DuringTheRun, TwoRunsOnOneTreeReportNothingThatIsGone)
+{
+    MarkedTree files;
+    for (int d = 0; d < 40; ++d) {
+        const std::wstring folder = L"tree\\" + Name(d, L"d");
+        files.MakeDir(folder);
+        for (int s = 0; s < 3; ++s) {
+            const std::wstring sub = folder + L"\\" + Name(s, L"s");
+            files.MakeDir(sub);
+            for (int f = 0; f < 30; ++f)
+                files.MakeFile(sub + L"\\" + Name(f, L"f"));
+        }
+    }
+    EraseOptions options;
+    options.Recurse = kBool32True;
+    EraseCallbacks callbacks;
+    callbacks.Workers = 2;
+    RunResult first, second;
+    const std::wstring path = Widen(files.Walked());
+    std::atomic<int> ready{0};
+    const auto run = [&](RunResult& into) {
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        into = RunOn(path, options, callbacks);
+    };
+    std::thread other([&] { run(second); });
+    run(first);
+    other.join();
+
+    for (const RunResult* result : {&first, &second}) {
+        EXPECT_EQ(0u, result->counts.LeftCount);
+        std::wstring names;
+        for (const StayedEntry& entry : result->stayed.Entries())
+            names += entry.Name + L" (" + std::to_wstring(static_cast<unsigned long>(entry.Status)) + L") ";
+        EXPECT_TRUE(result->stayed.Empty()) << testing::PrintToString(names);
+    }
+    EXPECT_FALSE(files.Exists(L"tree"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+// A folder renamed by another program while the run is inside it: its remaining files stay, and say so.
+// Where it went, inside the chosen folder or out of it, makes no difference to what is reported.
+TEST(DuringTheRun, AFolderRenamedOrMovedAwayDuringTheRunKeepsItsFilesWithTheTrueReason)
+{
+    struct Case {
+        const wchar_t* target; // where the folder goes, relative to the temp tree
+    };
+    for (const Case& c : {Case{L"tree\\renamed"}, Case{L"elsewhere\\moved"}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.target)));
+        MarkedTree files;
+        files.MakeDir(L"elsewhere");
+        files.MakeDir(L"tree\\sub");
+        for (int f = 0; f < 6; ++f)
+            files.MakeFile(L"tree\\sub\\" + Name(f, L"f"));
+        const std::wstring from = Widen(files.Path("tree\\sub"));
+        const std::wstring to = Widen(files.Root()) + L"\\" + c.target;
+        bool moved = false;
+        EraseOptions options;
+        options.Recurse = kBool32True;
+        EraseCallbacks callbacks;
+        // At the first of the folder's files the engine looks at, the folder is moved by its path.
+        callbacks.ReportedAttributes = [&](std::wstring_view name, std::uint32_t attributes) {
+            if (!moved && name.size() > 1 && name[0] == L'f') {
+                moved = true;
+                EXPECT_TRUE(MoveFileW(from.c_str(), to.c_str()));
+            }
+            return attributes;
+        };
+        const RunResult result = RunOn(Widen(files.Walked()), options, callbacks);
+
+        ASSERT_TRUE(moved);
+        const std::wstring movedRel = std::wstring(c.target);
+        std::size_t stayedFiles = 0;
+        for (int f = 0; f < 6; ++f)
+            stayedFiles += files.Exists(movedRel + L"\\" + Name(f, L"f")) ? 1 : 0;
+        EXPECT_GE(stayedFiles, 1u);
+        for (const StayedEntry& entry : result.stayed.Entries()) {
+            EXPECT_NE(StayReason::Link, entry.Reason) << testing::PrintToString(entry.Name);
+            if (entry.Name.rfind(L"sub\\", 0) == 0) {
+                EXPECT_EQ(StayReason::Moved, entry.Reason) << testing::PrintToString(entry.Name);
+            }
+        }
+        // Each file that stayed is there under its own name.
+        std::size_t reported = 0;
+        for (const auto& [name, reason] : Reasons(result.stayed))
+            reported += name.rfind(L"sub\\", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(stayedFiles, reported);
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+}
+
+// A read-only folder that stays, here because the options keep its files, keeps its read-only state.
+TEST(DuringTheRun, AReadOnlyFolderThatStaysKeepsItsReadOnlyState)
+{
+    MarkedTree files;
+    files.MakeDir(L"tree\\ro");
+    files.MakeFile(L"tree\\ro\\kept.txt");
+    files.MakeDir(L"tree\\ro\\inner");
+    files.MakeFile(L"tree\\ro\\inner\\kept2.txt");
+    // Wine keeps a folder's read-only state in its Unix mode and sets none through the attribute.
+    std::string why;
+    const std::string ro = files.UnixPathOf(L"tree\\ro"), inner = files.UnixPathOf(L"tree\\ro\\inner");
+    const auto readOnly = [&](const wchar_t* rel) { return (files.Attributes(rel) & FILE_ATTRIBUTE_READONLY) != 0; };
+    ASSERT_TRUE(TempTree::RunUnix(
+        "/bin/chmod", {"555", inner, ro}, [&] { return readOnly(L"tree\\ro") && readOnly(L"tree\\ro\\inner"); }, why))
+        << why;
+    EraseOptions options; // "Recurse child directories" off: the files below the chosen folder stay
+    const RunResult result = RunOn(Widen(files.Walked()), options, {});
+
+    EXPECT_EQ(2u, result.counts.KeptCount);
+    EXPECT_TRUE(files.Exists(L"tree\\ro\\inner\\kept2.txt"));
+    EXPECT_TRUE(files.Attributes(L"tree\\ro") & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(files.Attributes(L"tree\\ro\\inner") & FILE_ATTRIBUTE_READONLY);
+    std::string ignored;
+    TempTree::RunUnix(
+        "/bin/chmod", {"755", ro, inner}, [&] { return !readOnly(L"tree\\ro"); }, ignored);
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
