@@ -109,11 +109,24 @@ void Release(FolderPtr folder)
     }
 }
 
+// An entry marked for deletion whose handle is not closed yet.
+struct MarkedHandle {
+    NtHandle handle;
+    std::wstring name;
+    bool isFolder = false;
+};
+
+// With the name guard, marked entries of one folder are closed a few at a time, right after a look at
+// the folder's path (see Run::CloseMarked).
+constexpr size_t kMarkedBatch = 32;
+
 // What each worker has of its own.
 struct Worker {
     EntryAccess access;
     std::vector<unsigned char> chunk; // one listing result at a time
     SecureOverwrite overwrite;
+    std::vector<MarkedHandle> marked; // all of one folder, `markedIn`
+    Folder* markedIn = nullptr;
 };
 
 // A piece of work: list the next chunk of `folder`, or open and judge its subfolder `name`.
@@ -169,8 +182,11 @@ class Run
     // One worker: takes the newest task until the chosen folder is complete, the run stops or fails.
     void Work()
     {
-        Worker worker{EntryAccess(guard_, callbacks_.ReportedAttributes), std::vector<unsigned char>(kListingSize),
-                      SecureOverwrite(options_.Scheme, options_.Passes, callbacks_.Stop)};
+        Worker worker{EntryAccess(guard_, callbacks_.ReportedAttributes),
+                      std::vector<unsigned char>(kListingSize),
+                      SecureOverwrite(options_.Scheme, options_.Passes, callbacks_.Stop),
+                      {},
+                      nullptr};
         try {
             for (;;) {
                 Task task;
@@ -349,7 +365,7 @@ class Run
             return true;
         }
         status = access.DisposeFile(entry.get(), name);
-        Disposed(folder, name, false, status);
+        Disposed(worker, folder, name, false, status, std::move(entry));
         return true;
     }
 
@@ -453,20 +469,64 @@ class Run
             RemoveSecurely(worker, *folder, name, entry.get(), inspection.Attributes);
             return;
         }
-        Disposed(*folder, name, isFolder, access.Dispose(entry.get(), inspection.Attributes));
+        const nt::Status status = access.Dispose(entry.get(), inspection.Attributes);
+        Disposed(worker, *folder, name, isFolder, status, std::move(entry));
     }
 
-    // The end of an entry's removal: marked for deletion, gone already, or left.
-    void Disposed(Folder& folder, const std::wstring& name, bool isFolder, nt::Status status)
+    // The end of an entry's removal: marked for deletion (it goes when `entry` closes), gone already, or
+    // left.
+    void Disposed(Worker& worker, Folder& folder, const std::wstring& name, bool isFolder, nt::Status status,
+                  NtHandle entry)
     {
         if (nt::Succeeded(status)) {
             Count(isFolder);
-            Marked(folder, name);
+            if (!guard_)
+                return;
+            if (worker.markedIn != &folder)
+                CloseMarked(worker);
+            worker.markedIn = &folder;
+            worker.marked.push_back({std::move(entry), name, isFolder});
+            if (worker.marked.size() >= kMarkedBatch)
+                CloseMarked(worker);
         } else if (Vanished(status)) {
             Count(isFolder);
         } else {
             Left(folder, name, isFolder, ReasonOf(status), status);
         }
+    }
+
+    // Wine removes an entry when its handle closes, by the path the handle was opened with, walked again:
+    // a folder on it swapped for a link in the meantime would lead the removal outside. So the marked
+    // entries of a folder are closed right after a look that the folder's path still leads to the folder
+    // itself; when it does not, they are unmarked first and stay. What is swapped between that look and
+    // the closes still goes by the new path: Wine gives nothing to remove an entry by its handle alone.
+    void CloseMarked(Worker& worker)
+    {
+        if (worker.marked.empty())
+            return;
+        Folder& folder = *worker.markedIn;
+        const bool there = StillAtItsPath(folder);
+        for (MarkedHandle& entry : worker.marked) {
+            if (!there)
+                Unmark(entry.handle.get());
+            entry.handle.reset();
+            if (there) {
+                Marked(folder, entry.name);
+            } else {
+                ++left_;
+                Report(Relative(folder, entry.name), StayReason::Moved, 0);
+                Stays(folder);
+            }
+        }
+        worker.marked.clear();
+        worker.markedIn = nullptr;
+    }
+
+    static void Unmark(HANDLE entry)
+    {
+        nt::FileDispositionInformation keep{FALSE};
+        nt::IoStatusBlock io{};
+        NtSetInformationFile(entry, &io, &keep, sizeof(keep), nt::kFileDispositionInformation);
     }
 
     void Marked(Folder& folder, std::wstring_view name)
@@ -496,6 +556,16 @@ class Run
         bool cleared = false;
         if (nt::Succeeded(status))
             status = worker.access.OpenData(entry, attributes, data, cleared);
+        // Wine opens the second handle by the first one's path, walked again: a folder on it swapped for a
+        // link since would give a handle on another file. Nothing is written through a handle that is not
+        // on the file judged.
+        if (nt::Succeeded(status) && guard_ && !SameFile(entry, data.get())) {
+            data.reset();
+            if (cleared)
+                EntryAccess::RestoreAttributes(entry, attributes);
+            Left(folder, name, false, StayReason::Moved, 0);
+            return;
+        }
         SecureOverwrite::Refusal refused = SecureOverwrite::Refusal::None;
         if (nt::Succeeded(status)) {
             const std::wstring relative = callbacks_.PassDone ? Relative(folder, name) : std::wstring();
@@ -508,12 +578,18 @@ class Run
                 refused);
         }
         if (nt::Succeeded(status) && refused == SecureOverwrite::Refusal::None) {
+            // Wine renames by path too: not while the folder's path leads elsewhere.
+            if (guard_ && !StillAtItsPath(folder)) {
+                if (cleared)
+                    EntryAccess::RestoreAttributes(entry, attributes);
+                Left(folder, name, false, StayReason::Moved, 0);
+                return;
+            }
             status = worker.overwrite.Scrub(folder.handle, data.get());
             if (nt::Succeeded(status))
                 status = worker.access.Dispose(data.get(), attributes & ~FILE_ATTRIBUTE_READONLY);
             if (nt::Succeeded(status)) {
-                Count(false);
-                Marked(folder, name);
+                Disposed(worker, folder, name, false, status, std::move(data));
                 return;
             }
         }
@@ -533,6 +609,12 @@ class Run
             Left(folder, name, false, StayReason::Unallocated, 0);
         else
             Left(folder, name, false, ReasonOf(status), status);
+    }
+
+    static bool SameFile(HANDLE a, HANDLE b)
+    {
+        std::uint64_t first = 0, second = 0;
+        return nt::Succeeded(QueryFileIndex(a, first)) && nt::Succeeded(QueryFileIndex(b, second)) && first == second;
     }
 
     // A folder to enter is on the volume of the folder listing it, not a mount of another one. With the
@@ -562,6 +644,7 @@ class Run
     // `scratch` is the worker's listing buffer, free again by then.
     void Finish(Worker& worker, FolderPtr folder)
     {
+        CloseMarked(worker); // this unit's entries go before anyone looks at their folder
         while (folder && --folder->pending == 0) {
             SecondLook(*folder, worker.chunk);
             if (folder->chosen) {
@@ -593,7 +676,12 @@ class Run
                 Stays(parent);
             } else {
                 const nt::Status status = folder->canDelete ? DisposeFolder(worker, *folder) : nt::kStatusAccessDenied;
-                if (nt::Succeeded(status)) {
+                if (nt::Succeeded(status) && guard_ && !StillAtItsPath(parent)) {
+                    Unmark(folder->handle); // its path leads elsewhere now: see CloseMarked
+                    ++left_;
+                    Report(Relative(parent, folder->name), StayReason::Moved, 0);
+                    Stays(parent);
+                } else if (nt::Succeeded(status)) {
                     Marked(parent, folder->name);
                 } else if (!Vanished(status)) {
                     if (options_.Method == EraseMethod::Restart && InUse(status) &&

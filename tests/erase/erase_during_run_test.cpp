@@ -169,3 +169,48 @@ TEST(DuringTheRun, AReadOnlyFolderThatStaysKeepsItsReadOnlyState)
         "/bin/chmod", {"755", ro, inner}, [&] { return !readOnly(L"tree\\ro"); }, ignored);
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
+
+// Wine removes an entry by the path its handle was opened with, walked again when the handle closes: a
+// folder swapped for a link to an outside folder after its entry was judged would lead the removal (or
+// secure deletion's rename) there. The run looks at the folder's path once more before it closes what it
+// marked, so a swap made before that look leads nothing outside.
+TEST(DuringTheRun, AFolderSwappedForALinkAfterItsEntriesWereJudgedLeadsNothingOutside)
+{
+    for (const EraseMethod method : {EraseMethod::Standard, EraseMethod::Secure}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        MarkedTree files;
+        files.MakeDir(L"tree\\sub");
+        files.MakeFile(L"tree\\sub\\f");
+        files.MakeDir(L"tree\\sub\\inner");
+        files.MakeDir(L"victims");
+        files.MakeFile(L"victims\\f");
+        files.MakeDir(L"victims\\inner");
+        files.MakeDir(L"moved");
+        std::string why;
+        bool swapped = false;
+        EraseOptions options;
+        options.Recurse = kBool32True;
+        options.Method = method;
+        options.Scheme = OverwriteScheme::CustomRandomized;
+        options.Passes = 1;
+        EraseCallbacks callbacks;
+        // Called once the entry is open and before it is judged: the first entry of "sub" is judged
+        // by a handle opened while the folder was still there.
+        callbacks.ReportedAttributes = [&](std::wstring_view name, std::uint32_t attributes) {
+            if (!swapped && (name == L"f" || name == L"inner")) {
+                swapped = true;
+                EXPECT_TRUE(MoveFileW(Widen(files.Path("tree\\sub")).c_str(), Widen(files.Path("moved\\sub")).c_str()));
+                EXPECT_TRUE(files.MakeUnixLink(L"tree\\sub", files.Path("victims"), why)) << why;
+            }
+            return attributes;
+        };
+        const RunResult result = RunOn(Widen(files.Walked()), options, callbacks);
+
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ("data", files.Content(L"victims\\f"));
+        EXPECT_TRUE(files.Exists(L"victims\\inner"));
+        EXPECT_EQ(2u, files.CountEntries(L"victims"));
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+        EXPECT_NE(0u, result.counts.LeftCount);
+    }
+}
