@@ -646,6 +646,7 @@ class Run
     {
         CloseMarked(worker); // this unit's entries go before anyone looks at their folder
         while (folder && --folder->pending == 0) {
+            std::sort(folder->marks.begin(), folder->marks.end()); // all work on the folder is over
             SecondLook(*folder, worker.chunk);
             if (folder->chosen) {
                 rootHeld_ = folder->held.load();
@@ -731,7 +732,6 @@ class Run
         if (CountPresent(folder.handle, listing, nullptr, nullptr) <= folder.stayed)
             return;
         EntryAccess access(false, {});
-        std::sort(folder.marks.begin(), folder.marks.end()); // all work on the folder is over
         std::vector<std::wstring> refused;
         const std::uint32_t present = CountPresent(folder.handle, listing, &access, &folder.marks, &refused);
         if (present <= folder.stayed)
