@@ -9,25 +9,45 @@
 #include "base/ScopeExit.h"
 #include "tests/support/TempTree.h"
 
+namespace
+{
+
+// "tree\\locked" with a read-only file and a plain one, and "tree\\free.txt" beside it; Lock() makes the
+// folder one the user may not write to, until the test ends.
+class LockedTree : public MarkedTree
+{
+  public:
+    LockedTree()
+    {
+        MakeDir(L"tree\\locked");
+        MakeFile(L"tree\\locked\\ro.txt", FILE_ATTRIBUTE_READONLY);
+        MakeFile(L"tree\\locked\\plain.txt");
+        MakeFile(L"tree\\free.txt");
+    }
+    ~LockedTree()
+    {
+        std::string ignored;
+        TempTree::RunUnix(
+            "/bin/chmod", {"755", UnixPathOf(L"tree\\locked")}, [&] { return !Locked(); }, ignored);
+    }
+    bool Lock(std::string& reason) const
+    {
+        return TempTree::RunUnix(
+            "/bin/chmod", {"555", UnixPathOf(L"tree\\locked")}, [&] { return Locked(); }, reason);
+    }
+    // Read off the folder's attributes: a probe file made to find out could outlive the change and
+    // become one more entry of the walk.
+    bool Locked() const { return (Attributes(L"tree\\locked") & FILE_ATTRIBUTE_READONLY) != 0; }
+};
+
+} // namespace
+
 TEST(Unprivileged, FilesInAFolderTheUserMayNotWriteStayCountedAndUnchanged)
 {
     // Under Wine such a removal is accepted on the handle and fails only when the handle closes.
-    MarkedTree files;
-    files.MakeDir(L"tree\\locked");
-    files.MakeFile(L"tree\\locked\\ro.txt", FILE_ATTRIBUTE_READONLY);
-    files.MakeFile(L"tree\\locked\\plain.txt");
-    files.MakeFile(L"tree\\free.txt");
-    const std::string locked = files.UnixPathOf(L"tree\\locked");
+    LockedTree files;
     std::string why;
-    // Read off the folder's attributes: a probe file made to find out could outlive the change and
-    // become one more entry of the walk.
-    const auto cannotWrite = [&] { return (files.Attributes(L"tree\\locked") & FILE_ATTRIBUTE_READONLY) != 0; };
-    ASSERT_TRUE(TempTree::RunUnix("/bin/chmod", {"555", locked}, cannotWrite, why)) << why;
-    const auto unlock = base::scope_exit([&] {
-        std::string ignored;
-        TempTree::RunUnix(
-            "/bin/chmod", {"755", locked}, [&] { return !cannotWrite(); }, ignored);
-    });
+    ASSERT_TRUE(files.Lock(why)) << why;
 
     RootFolder root;
     ASSERT_EQ(0, root.Open(Widen(files.Walked()), RunsUnderWine()));
@@ -87,21 +107,10 @@ TEST(Unprivileged, EachFileTheUserMayNotRemoveIsListedAndItsReadOnlyFolderKeepsI
 {
     // Wine accepts the removal on the handle and refuses it only when the handle closes: the files are
     // still there at the folder's second look, and each is listed with its own reason.
-    MarkedTree files;
-    files.MakeDir(L"tree\\locked");
-    files.MakeFile(L"tree\\locked\\ro.txt", FILE_ATTRIBUTE_READONLY);
-    files.MakeFile(L"tree\\locked\\plain.txt");
+    LockedTree files;
     files.MakeDir(L"tree\\locked\\empty");
-    files.MakeFile(L"tree\\free.txt");
-    const std::string locked = files.UnixPathOf(L"tree\\locked");
     std::string why;
-    const auto cannotWrite = [&] { return (files.Attributes(L"tree\\locked") & FILE_ATTRIBUTE_READONLY) != 0; };
-    ASSERT_TRUE(TempTree::RunUnix("/bin/chmod", {"555", locked}, cannotWrite, why)) << why;
-    const auto unlock = base::scope_exit([&] {
-        std::string ignored;
-        TempTree::RunUnix(
-            "/bin/chmod", {"755", locked}, [&] { return !cannotWrite(); }, ignored);
-    });
+    ASSERT_TRUE(files.Lock(why)) << why;
 
     RootFolder root;
     ASSERT_EQ(0, root.Open(Widen(files.Walked()), RunsUnderWine()));
@@ -122,7 +131,7 @@ TEST(Unprivileged, EachFileTheUserMayNotRemoveIsListedAndItsReadOnlyFolderKeepsI
     };
     EXPECT_EQ(expected, reasons);
     EXPECT_EQ(3u, counts.LeftCount);
-    EXPECT_TRUE(cannotWrite()); // the folder that stays is still read-only
+    EXPECT_TRUE(files.Locked()); // the folder that stays is still read-only
     EXPECT_TRUE(files.Attributes(L"tree\\locked\\ro.txt") & FILE_ATTRIBUTE_READONLY);
     EXPECT_TRUE(files.Exists(L"tree\\locked\\empty"));
     EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
