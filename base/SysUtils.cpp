@@ -10,12 +10,13 @@ namespace base
 namespace
 {
 
-template <typename String> String TrimCodes(const String& s)
+template <typename String> String TrimCodes(const String& s, bool trailing = true)
 {
     size_t first = 0, last = s.size();
     while (first < last && static_cast<std::make_unsigned_t<typename String::value_type>>(s[first]) <= 32)
         ++first;
-    while (last > first && static_cast<std::make_unsigned_t<typename String::value_type>>(s[last - 1]) <= 32)
+    while (trailing && last > first &&
+           static_cast<std::make_unsigned_t<typename String::value_type>>(s[last - 1]) <= 32)
         --last;
     return s.substr(first, last - first);
 }
@@ -35,6 +36,11 @@ std::string Trim(const std::string& s)
 std::wstring Trim(const std::wstring& s)
 {
     return TrimCodes(s);
+}
+
+std::wstring TrimLeft(const std::wstring& s)
+{
+    return TrimCodes(s, false);
 }
 
 bool DirectoryExists(const std::string& path)

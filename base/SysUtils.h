@@ -10,6 +10,8 @@ namespace base
 // Removes every character with a code of 32 or lower from both ends.
 std::string Trim(const std::string& s);
 std::wstring Trim(const std::wstring& s);
+// The same at the start only.
+std::wstring TrimLeft(const std::wstring& s);
 
 // True when the path's attributes can be read and include the directory attribute.
 bool DirectoryExists(const std::string& path);

@@ -1,6 +1,8 @@
 #include "ui/CommandLine.h"
 
 #include "base/SysUtils.h"
+#include "erase/FolderChecks.h"
+#include "ui/FolderSpelling.h"
 
 #include <windows.h>
 
@@ -67,11 +69,22 @@ std::wstring ParamStr(int index)
 
 std::optional<std::wstring> FolderFromArgument(const std::wstring& argument)
 {
-    std::wstring path = base::Trim(argument);
-    if (base::FileExists(path))
-        return base::ExtractFilePath(path);
-    if (base::DirectoryExists(path))
-        return path;
+    // The Explorer entry passes a folder's exact name, and one that ends in blanks can stand beside its
+    // twin without them: the argument as passed first, trimmed only when that names nothing.
+    const std::wstring trimmed = base::Trim(argument);
+    for (const std::wstring& path : {base::TrimLeft(argument), trimmed}) {
+        if (FileExistsAsSpelled(path))
+            return base::ExtractFilePath(path);
+        if (FolderExistsAsSpelled(path))
+            return path;
+    }
+    // A relative path means what the system makes of it here; the erase command refuses it.
+    if (IsAbsolutePath(trimmed))
+        return std::nullopt;
+    if (base::FileExists(trimmed))
+        return base::ExtractFilePath(trimmed);
+    if (base::DirectoryExists(trimmed))
+        return trimmed;
     return std::nullopt;
 }
 

@@ -22,9 +22,10 @@ int ParamCount();
 // empty when the index is out of range.
 std::wstring ParamStr(int index);
 
-// What the first argument puts into the path field: the argument is trimmed; an existing file gives its
-// folder part (up to and including the last "\" or ":"), an existing folder gives the trimmed argument
-// as passed; anything else gives nothing.
+// What the first argument puts into the path field: an existing file gives its folder part (up to and
+// including the last "\" or ":"), an existing folder gives the argument itself; anything else gives
+// nothing. The argument is taken exactly as passed, trailing blanks and dots included, and trimmed of
+// the codes below 33 at its ends only when no entry is spelled with them.
 std::optional<std::wstring> FolderFromArgument(const std::wstring& argument);
 
 // The same rule applied to the first argument of a raw command line; nothing without an argument.

@@ -8,9 +8,9 @@
 
 #include "base/AnsiText.h"
 #include "base/ScopeExit.h"
-#include "base/SysUtils.h"
 #include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
+#include "ui/FolderSpelling.h"
 #include "ui/RunQuestion.h"
 #include "ui/RunSummary.h"
 #include "ui/TaskbarProgress.h"
@@ -153,10 +153,15 @@ void TForm1::DeleteClick(vcl::TObject*)
     Lbl->SetCaption("");
     Details->Hide();
 
-    const std::wstring path = base::Trim(edDir->WideText());
+    const TypedFolder chosen = FolderInField();
+    const std::wstring& path = chosen.Path;
     // An empty field and the placeholder are a missing folder, not a path to judge.
     if (path.empty() || path == kPlaceholder) {
         ShowRefusal(*this, Refusal::Missing, ProtectedFolder::None, path);
+        return;
+    }
+    if (chosen.Ambiguous) {
+        ShowRefusal(*this, Refusal::Ambiguous, ProtectedFolder::None, path);
         return;
     }
     ProtectedFolder protection = ProtectedFolder::None;

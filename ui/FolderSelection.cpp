@@ -1,8 +1,8 @@
 // Folder selection: the browse dialog, the "<DIR>" placeholder, dropped folders and the command line.
 // None of these erases anything: they only fill the path field.
-#include "base/SysUtils.h"
 #include "base/UniqueAny.h"
 #include "ui/CommandLine.h"
+#include "ui/FolderSpelling.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 
@@ -90,6 +90,21 @@ int CALLBACK OnBrowseEvent(HWND dialog, UINT event, LPARAM, LPARAM start)
     return 0;
 }
 
+// The shell reads the start folder as a plain path, which drops the trailing blanks and dots of a name:
+// "X " would open at its twin "X". The dialog opens at the folder above the first name so spelled.
+std::wstring ShellReadableStart(const std::wstring& folder)
+{
+    size_t name = 0;
+    for (size_t at = 0; at <= folder.size(); ++at) {
+        if (at < folder.size() && folder[at] != L'\\' && folder[at] != L'/')
+            continue;
+        if (at > name && (folder[at - 1] <= 32 || folder[at - 1] == L'.'))
+            return folder.substr(0, name);
+        name = at + 1;
+    }
+    return folder;
+}
+
 } // namespace
 
 bool BrowseForFolder(std::wstring& Folder, const std::string& Title, const std::wstring& StartFolder)
@@ -128,17 +143,34 @@ void TForm1::InstallMessageHook()
     vcl::Application.OnMessage = [this](MSG& msg, bool& handled) { AppMessage(msg, handled); };
 }
 
+void TForm1::SetArrivedFolder(const std::wstring& path)
+{
+    edDir->SetWideText(path);
+    arrivedFolder_ = path;
+}
+
+TypedFolder TForm1::FolderInField() const
+{
+    const std::wstring text = edDir->WideText();
+    if (!arrivedFolder_.empty() && text == arrivedFolder_)
+        return {text, false};
+    return FolderFromTyped(text);
+}
+
 void TForm1::opnFldClick(vcl::TObject*)
 {
-    // The dialog opens at the folder in the field, when it names one.
-    std::wstring start = base::Trim(edDir->WideText());
-    if (!base::DirectoryExists(start))
-        start.clear();
+    // The dialog opens at the folder in the field, when it names one, under the spelling the erase
+    // command would take.
+    const TypedFolder inField = FolderInField();
+    const std::wstring start =
+        !inField.Ambiguous && FolderExistsAsSpelled(inField.Path) ? ShellReadableStart(inField.Path) : std::wstring();
     std::wstring folder;
-    if (BrowseForFolder(folder, kBrowseTitle, start))
-        edDir->SetWideText(folder);
-    else
+    if (BrowseForFolder(folder, kBrowseTitle, start)) {
+        SetArrivedFolder(folder);
+    } else {
         edDir->SetWideText(kPlaceholder);
+        arrivedFolder_.clear();
+    }
 }
 
 void TForm1::SelectDirectory1Click(vcl::TObject*)
@@ -168,9 +200,9 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
         const UINT count = DragQueryFileW(drop.get(), kDropCount, nullptr, 0);
         std::wstring name;
         for (UINT i = 0; i < count; ++i) {
-            if (!DroppedName(drop.get(), i, name) || !base::DirectoryExists(name))
+            if (!DroppedName(drop.get(), i, name) || !FolderExistsAsSpelled(name))
                 continue; // files, vanished and over-long names
-            edDir->SetWideText(name);
+            SetArrivedFolder(name);
             PC1->SetActivePageIndex(0);
         }
     } // the drop is finished here
@@ -180,5 +212,5 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
 void TForm1::ApplyCommandLine()
 {
     if (auto folder = FolderFromCommandLine(GetCommandLineW()))
-        edDir->SetWideText(*folder);
+        SetArrivedFolder(*folder);
 }

@@ -102,15 +102,26 @@ std::wstring MethodSentence(const EraseOptions& options)
     return {};
 }
 
+// The folder as the question names it: in quotes when blanks or other codes below 33 at its end (or
+// start) are part of it, so the user sees which of "X " and "X" goes.
+std::wstring Named(const std::wstring& path)
+{
+    const auto invisible = [](wchar_t c) { return c <= 32; };
+    if (!path.empty() && (invisible(path.front()) || invisible(path.back())))
+        return L"\"" + path + L"\"";
+    return path;
+}
+
 } // namespace
 
 std::wstring RunQuestionText(const std::wstring& path, const EraseOptions& options)
 {
     const bool recurse = options.Recurse != kBool32False;
     const bool skipMain = options.SkipMain != kBool32False;
+    const std::wstring named = Named(path);
     const std::wstring scope = options.OnlyExtensions
-                                   ? FilteredScope(path, recurse, skipMain, FilesPhrase(options.Extensions))
-                                   : AllFilesScope(path, recurse, skipMain);
+                                   ? FilteredScope(named, recurse, skipMain, FilesPhrase(options.Extensions))
+                                   : AllFilesScope(named, recurse, skipMain);
     return scope + MethodSentence(options) + kUndone;
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 
 struct EraseOptions;
+struct TypedFolder;
 
 // The program's version: the caption's second part, equal to the version resource's.
 inline constexpr char AppVersion[] = PURGEWELL_VERSION_STR;
@@ -140,6 +141,12 @@ class TForm1 : public vcl::TForm
     void LoadSavedOptions();   // step 6
     void ApplyCommandLine();   // step 7 (FolderSelection.cpp)
 
+    // Folder selection (FolderSelection.cpp). A folder given by the command line, a drop or the browse
+    // dialog goes into the field exactly as it came; as long as the field shows that text, it is taken
+    // as it stands. Anything else in the field is a typed path (see FolderFromTyped).
+    void SetArrivedFolder(const std::wstring& path);
+    TypedFolder FolderInField() const;
+
     // The Deletion page (OptionPages.cpp): the method list and the pass count go together.
     void SetOverwriteChoiceEnabled(bool enabled);
     // The options of a run as the pages show them (EraseCommand.cpp).
@@ -159,6 +166,7 @@ class TForm1 : public vcl::TForm
         void operator()(RunState* state) const;
     };
     std::unique_ptr<RunState, RunStateDelete> run_; // made at the first run
+    std::wstring arrivedFolder_;                    // what the last exact route put into the field
 };
 
 extern TForm1* Form1;

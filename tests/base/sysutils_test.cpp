@@ -71,6 +71,13 @@ TEST(Trim, Utf16DropsCodesUpTo32Only)
     EXPECT_EQ(L"", Trim(std::wstring(L" \t ")));
 }
 
+TEST(Trim, TrimLeftDropsTheCodesAtTheStartOnly)
+{
+    EXPECT_EQ(L"C:\\Tree \t", base::TrimLeft(std::wstring(L" \t\u0001C:\\Tree \t")));
+    EXPECT_EQ(L"\u00A0x ", base::TrimLeft(std::wstring(L"\u00A0x ")));
+    EXPECT_EQ(L"", base::TrimLeft(std::wstring(L" \r\n")));
+}
+
 TEST(ExtendedLengthPath, LongPathsGetThePrefixShortOnesStay)
 {
     const std::wstring deep = L"C:\\" + std::wstring(150, L'a') + L"\\" + std::wstring(150, L'b');

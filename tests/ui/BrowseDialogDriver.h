@@ -17,7 +17,7 @@
 class BrowseDialogDriver
 {
   public:
-    enum class Action { Cancel, ChoosePath, ChooseItem };
+    enum class Action { Cancel, ChoosePath, ChooseItem, ChooseChild };
     struct Dialog {
         HWND owner = nullptr;
         std::vector<std::string> texts; // the texts of the dialog's visible child windows
@@ -35,6 +35,13 @@ class BrowseDialogDriver
     explicit BrowseDialogDriver(const std::wstring& path) : BrowseDialogDriver(Action::ChoosePath, path, nullptr) {}
     // Chooses a shell item (owned by the caller) in every dialog and presses OK.
     explicit BrowseDialogDriver(LPCITEMIDLIST item) : BrowseDialogDriver(Action::ChooseItem, {}, item) {}
+    // Goes to the folder `path`, then clicks its subfolder's item that shows exactly `child` and presses
+    // OK: the way to a folder whose name a path cannot carry to the dialog ("X " is read as "X").
+    BrowseDialogDriver(const std::wstring& path, std::wstring child)
+        : BrowseDialogDriver(Action::ChooseChild, path, nullptr)
+    {
+        child_ = std::move(child);
+    }
 
     ~BrowseDialogDriver()
     {
@@ -177,6 +184,42 @@ class BrowseDialogDriver
   private:
     bool PathSelected(HWND dialog) const { return IsFolder(SelectedItemPath(dialog), path_); }
 
+    // Selects the item of `child_` below the folder `path_`, as a click on it does; true once it is the
+    // tree's selection.
+    bool SelectChild(HWND dialog)
+    {
+        HWND tree = nullptr;
+        EnumChildWindows(dialog, FindTree, reinterpret_cast<LPARAM>(&tree));
+        if (!tree)
+            return false;
+        const auto caret = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        if (caret && caret == chosen_)
+            return true;
+        if (!PathSelected(dialog)) {
+            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path_.c_str()));
+            return false;
+        }
+        SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(caret));
+        for (auto item = reinterpret_cast<HTREEITEM>(
+                 SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(caret)));
+             item; item = reinterpret_cast<HTREEITEM>(
+                       SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+            wchar_t text[MAX_PATH] = {};
+            TVITEMW tv{};
+            tv.mask = TVIF_TEXT;
+            tv.hItem = item;
+            tv.pszText = text;
+            tv.cchTextMax = MAX_PATH;
+            SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+            if (child_ != text) // exactly: "X " and "X" are different items
+                continue;
+            SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+            chosen_ = item;
+            return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) == item;
+        }
+        return false;
+    }
+
     // One step of driving the dialog; false while it should be tried again on the next tick.
     bool Drive(HWND window)
     {
@@ -215,6 +258,16 @@ class BrowseDialogDriver
         case Action::ChooseItem:
             SendMessageW(window, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(item_));
             break;
+        case Action::ChooseChild:
+            if (!SelectChild(window)) {
+                if (GetTickCount() - started_ < kGiveUpMs)
+                    return false;
+                ADD_FAILURE() << "the browse dialog never showed the item " << testing::PrintToString(child_)
+                              << " below the folder; it shows " << testing::PrintToString(SelectedItemPath(window));
+                PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            }
+            break;
         }
         PostMessageA(window, WM_COMMAND, IDOK, 0);
         return true;
@@ -224,6 +277,8 @@ class BrowseDialogDriver
     HHOOK hook_ = nullptr;
     Action action_;
     std::wstring path_;
+    std::wstring child_;
+    HTREEITEM chosen_ = nullptr;
     LPCITEMIDLIST item_;
     HWND handled_ = nullptr;
     UINT_PTR timer_ = 0;

@@ -1,3 +1,4 @@
+#include "tests/support/TempTree.h"
 #include "ui/CommandLine.h"
 
 #include <windows.h>
@@ -168,4 +169,54 @@ TEST_F(CommandLineFolder, ArgumentTextIsTrimmedOfAllControlCodes)
     EXPECT_EQ(std::nullopt, FolderFromArgument(L""));
     EXPECT_EQ(std::nullopt, FolderFromArgument(L"\xA0" + folder));   // code 160 is part of the name
     EXPECT_EQ(std::nullopt, FolderFromArgument(L"\u3000" + folder)); // so is the ideographic space
+}
+
+// Names that end in blanks or dots beside their twins without them, as a folder's context menu passes
+// them: the argument names exactly the entry spelled so, and trimming is only the fallback for an
+// argument that, as passed, names nothing.
+TEST(CommandLineExactName, AnArgumentIsTakenAsPassedWhenAnEntryIsSpelledSo)
+{
+    TempTree tree;
+    for (const wchar_t* name : {L"Tree", L"Tree ", L"Tree.", L"Alone ", L"Plain"})
+        tree.MakeDir(name);
+    tree.MakeFile(L"Tree \\f.txt");
+    tree.MakeFile(L"Tree\\f.txt ");
+    tree.MakeFile(L"Tree\\g.txt");
+    const std::wstring root = Widen(tree.Root()) + L"\\";
+    const struct Case {
+        std::wstring arg;
+        std::optional<std::wstring> field;
+    } cases[] = {
+        {root + L"Tree ", root + L"Tree "}, // beside "Tree"
+        {root + L"Tree", root + L"Tree"},   // beside "Tree "
+        {root + L"Tree.", root + L"Tree."},
+        {root + L"Alone ", root + L"Alone "}, // no "Alone" at all
+        {root + L"Alone", std::nullopt},
+        {root + L"Plain ", root + L"Plain"}, // no "Plain ": the blank is trimmed
+        {L" " + root + L"Tree ", root + L"Tree "},
+        {root + L"Tree \t", root + L"Tree"}, // no "Tree \t"
+        {root + L"Tree \\", root + L"Tree \\"},
+        {root + L"Tree \\f.txt", root + L"Tree \\"}, // a file in the folder with the blank
+        {root + L"Tree\\f.txt ", root + L"Tree\\"},  // a file whose own name ends in a blank
+        {root + L"Tree\\g.txt ", root + L"Tree\\"},  // no "g.txt ": trimmed to "g.txt"
+        {root + L"Tree\\f.txt \\", std::nullopt},    // a file named as a folder
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.field, FolderFromCommandLine((L"\"C:\\P\\Purgewell.exe\" \"" + c.arg + L"\"").c_str()))
+            << testing::PrintToString(c.arg);
+}
+
+TEST(CommandLineExactName, ARelativeArgumentIsReadAgainstTheCurrentFolder)
+{
+    // The erase command refuses such a path; the field still shows what was passed.
+    TempTree tree;
+    tree.MakeDir(L"Plain");
+    tree.MakeFile(L"Plain\\f.txt");
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(Widen(tree.Root()).c_str()));
+    EXPECT_EQ(std::optional<std::wstring>(L"Plain"), FolderFromArgument(L" Plain "));
+    EXPECT_EQ(std::optional<std::wstring>(L"Plain\\"), FolderFromArgument(L"Plain\\f.txt"));
+    EXPECT_EQ(std::nullopt, FolderFromArgument(L"Missing"));
+    SetCurrentDirectoryW(before);
 }

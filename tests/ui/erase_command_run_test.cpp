@@ -147,6 +147,24 @@ TEST_F(EraseCommandRun, TheQuestionNamesTheFolderAndWhatTheOptionsKeep)
     }
 }
 
+TEST_F(EraseCommandRun, TheQuestionQuotesAFolderWhoseNameEndsInABlank)
+{
+    // "C:\data\Tree " and "C:\data\Tree" can both be there: the quotes show which one goes.
+    const struct {
+        std::wstring path, named;
+    } cases[] = {
+        {L"C:\\data\\Tree ", L"\"C:\\data\\Tree \""}, {L"C:\\data\\Tree\t", L"\"C:\\data\\Tree\t\""},
+        {L"C:\\data\\Tree", L"C:\\data\\Tree"},       {L"C:\\data\\Tree.", L"C:\\data\\Tree."},
+        {L"C:\\data\\Tree \\", L"C:\\data\\Tree \\"},
+    };
+    EraseOptions options;
+    options.Recurse = kBool32True;
+    for (const auto& c : cases)
+        EXPECT_EQ(L"Delete " + c.named + L" and everything in it? This cannot be undone.",
+                  RunQuestionText(c.path, options))
+            << testing::PrintToString(c.path);
+}
+
 // The method and the extension filter in force, named in the question; an empty list with the filter
 // chosen removes no file, and the question says so.
 TEST_F(EraseCommandRun, TheQuestionNamesTheMethodAndTheFilter)
