@@ -429,4 +429,36 @@ TEST_F(SettingsFile, ASaveWritesEveryLineWithACarriageReturnAndLineFeed)
     EXPECT_EQ('\n', bytes.back());
 }
 
+// What the save does not write stays as it was, to the byte: blank lines, blanks around "=", comments, line
+// ends of either kind, a last line without one; so does a line of its own that already holds its value.
+// Its keys go in as the profile calls put them: in place, or after the last line of their section.
+TEST_F(SettingsFile, ASaveChangesOnlyTheLinesOfItsOwnKeys)
+{
+    ASSERT_TRUE(SettingsFileBesideExe::Write("; by hand\n\n[Other]\r\nfoo = bar\r\n\r\n[settings]\r\n"
+                                             "  cbRecurse = 0  \r\ncbSkipMain = 0\nmine=1\n; end of mine\r\n\r\n\r\n"
+                                             "[Tail]\r\nx=\"quoted\"\r\nlast"));
+    CreateMainForm();
+    f->cbRecurse->SetChecked(true);
+    SaveSettings(*Form1);
+    EXPECT_EQ("; by hand\n\n[Other]\r\nfoo = bar\r\n\r\n[settings]\r\ncbRecurse=-1\r\ncbSkipMain = 0\nmine=1\n"
+              "; end of mine\r\ncbWorkBackg=0\r\ncbReduceMem=0\r\ncbBeep=0\r\ncbExit=0\r\ncbExplorer=0\r\n"
+              "cbConfirm=-1\r\n\r\n\r\n[Tail]\r\nx=\"quoted\"\r\nlast\r\n[Settings2]\r\nRadioButton1=-1\r\n"
+              "RadioButton2=0\r\nRadioButton3=0\r\nRadioButton4=-1\r\nRadioButton5=0\r\ncb=0\r\nPasses=3\r\n",
+              SettingsFileBesideExe::Read().value_or("(missing)"));
+}
+
+// A read-only file is one the user froze: the save is refused, and the file keeps its bytes and its mark.
+TEST_F(SettingsFile, AReadOnlyFileFailsTheSaveAndStaysAsItWas)
+{
+    const std::string old = "[Settings]\r\ncbRecurse=0\r\n[Other]\r\nkept = yes\r\n";
+    ASSERT_TRUE(SettingsFileBesideExe::Write(old));
+    ASSERT_TRUE(SetFileAttributesW(SettingsFileBesideExe::Path().c_str(), FILE_ATTRIBUTE_READONLY));
+    CreateMainForm();
+    f->cbRecurse->SetChecked(true);
+    EXPECT_THROW(SaveSettings(*Form1), SettingsWriteError);
+    EXPECT_EQ(old, SettingsFileBesideExe::Read().value_or("(missing)"));
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_READONLY),
+              GetFileAttributesW(SettingsFileBesideExe::Path().c_str()) & FILE_ATTRIBUTE_READONLY);
+}
+
 } // namespace
