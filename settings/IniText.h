@@ -41,8 +41,8 @@ class IniText
         bool removed = false;
     };
     struct Section {
-        std::string name;         // as between the brackets; empty for the lines before the first section
-        std::vector<Line> lines;  // its header first, when it has one
+        std::string name;        // as between the brackets; empty for the lines before the first section
+        std::vector<Line> lines; // its header first, when it has one
         // Each key's lines in file order, by its name in lower case.
         std::unordered_map<std::string, std::vector<size_t>> keys;
     };

@@ -50,8 +50,8 @@ const EditCase kEdits[] = {
      "[S]\r\na=3\r\nA=2\r\n"},
     {"a line without \"=\" is a key without a value", "[S]\r\na\r\n", [](IniText& t) { t.Set("S", "a", "1"); },
      "[S]\r\na=1\r\n"},
-    {"blanks around a header, text after its bracket", "  [s] ; mine \r\n",
-     [](IniText& t) { t.Set("S", "k", "1"); }, "  [s] ; mine \r\nk=1\r\n"},
+    {"blanks around a header, text after its bracket", "  [s] ; mine \r\n", [](IniText& t) { t.Set("S", "k", "1"); },
+     "  [s] ; mine \r\nk=1\r\n"},
     {"a name with blanks inside the brackets is another section", "[ S ]\r\nk=0\r\n",
      [](IniText& t) { t.Set("S", "k", "1"); }, "[ S ]\r\nk=0\r\n[S]\r\nk=1\r\n"},
     {"a key before any section belongs to none", "k=0\r\n", [](IniText& t) { t.Set("S", "k", "1"); },
@@ -73,8 +73,7 @@ const EditCase kEdits[] = {
          t.Set("S", "c", "3");
      },
      "[S]\r\na=1\r\nc=3\r\n"},
-    {"removing what is not there changes nothing", "[S]\r\na=1", [](IniText& t) { t.Remove("T", "a"); },
-     "[S]\r\na=1"},
+    {"removing what is not there changes nothing", "[S]\r\na=1", [](IniText& t) { t.Remove("T", "a"); }, "[S]\r\na=1"},
     {"a bare carriage return ends no line", "[S]\ra=1\r\n", [](IniText& t) { t.Set("S", "a", "2"); },
      "[S]\ra=1\r\na=2\r\n"},
 };

@@ -76,8 +76,8 @@ HANDLE StartSaver()
     std::wstring commandLine = L"\"" + std::wstring(exe) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" +
                                std::wstring(std::begin(kSaver), std::end(kSaver) - 1);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                             nullptr);
+    HANDLE nul =
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -85,8 +85,7 @@ HANDLE StartSaver()
     si.hStdOutput = nul;
     si.hStdError = nul;
     PROCESS_INFORMATION pi{};
-    const BOOL started =
-        CreateProcessW(exe, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    const BOOL started = CreateProcessW(exe, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     CloseHandle(nul);
     if (!started)
         return nullptr;
@@ -161,9 +160,9 @@ TEST(WholeSave, AKillAtAnyMomentLeavesOneWholeSave)
         bool changed = false;
         while (!changed && WaitForSingleObject(saver, 0) == WAIT_TIMEOUT)
             changed = Stamp() != before;
-        HANDLE next = FindFirstChangeNotificationW(
-            folder.c_str(), FALSE,
-            FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+        HANDLE next = FindFirstChangeNotificationW(folder.c_str(), FALSE,
+                                                   FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE |
+                                                       FILE_NOTIFY_CHANGE_LAST_WRITE);
         const bool seen = next != INVALID_HANDLE_VALUE && WaitForSingleObject(next, 20000) == WAIT_OBJECT_0;
         Spin(round);
         TerminateProcess(saver, 1);
