@@ -96,6 +96,8 @@ Section "Uninstall"
     Delete "$INSTDIR\Eula.rtf"
     Delete "$INSTDIR\README.txt"
     Delete "$INSTDIR\Settings.ini"
+    ; The copy a save writes before it takes the file's place, left by a save that was cut off.
+    Delete "$INSTDIR\Settings.ini.new"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Purgewell.lnk"

@@ -44,13 +44,13 @@ void ReadTickSetting(Control* control, const std::string& fileName, const std::s
     }
 }
 
-template <class Control> void SaveControls(const vcl::TComponent& form, const char* section)
+template <class Control> void SaveControls(const vcl::TComponent& form, const char* section, SettingsFileEdit& file)
 {
     const int count = form.ComponentCount();
     for (int i = 0; i < count; ++i) {
         auto* control = dynamic_cast<Control*>(form.Components(i));
         if (control && control->Enabled())
-            WriteSetting(kSettingsFileName, section, control->Name(), control->Checked() ? "-1" : "0");
+            file.Set(section, control->Name(), control->Checked() ? "-1" : "0");
     }
 }
 
@@ -64,27 +64,26 @@ template <class Control, class Reader> void LoadControls(const vcl::TComponent& 
     }
 }
 
-void SaveChoices(const vcl::TComponent& form)
+void SaveChoices(const vcl::TComponent& form, SettingsFileEdit& file)
 {
     if (auto* list = Find<vcl::TComboBox>(form, kMethodList); list && list->ItemIndex() >= 0)
-        WriteSetting(kSettingsFileName, kRadioSection, list->Name(), std::to_string(list->ItemIndex()));
+        file.Set(kRadioSection, list->Name(), std::to_string(list->ItemIndex()));
     if (auto* passes = Find<vcl::TUpDown>(form, kPassCount))
-        WriteSetting(kSettingsFileName, kRadioSection, kPassesKey, std::to_string(passes->Position()));
+        file.Set(kRadioSection, kPassesKey, std::to_string(passes->Position()));
 }
 
 // Ext1 to ExtN in list order; a key beyond the list, left by a longer list before, goes.
-void SaveExtensionList(const vcl::TComponent& form)
+void SaveExtensionList(const vcl::TComponent& form, SettingsFileEdit& file)
 {
     auto* list = Find<vcl::TListBox>(form, kExtensionList);
     if (!list)
         return;
     const auto count = static_cast<unsigned>(list->Count());
     for (unsigned i = 0; i < count; ++i)
-        WriteSetting(kSettingsFileName, kExtensionSection, ExtensionKey(i + 1), list->Item(static_cast<int>(i)));
-    for (const std::string& key :
-         ReadSettingKeys(kSettingsFileName, kExtensionSection).value_or(std::vector<std::string>{}))
+        file.Set(kExtensionSection, ExtensionKey(i + 1), list->Item(static_cast<int>(i)));
+    for (const std::string& key : file.Keys(kExtensionSection))
         if (const auto number = ExtensionKeyNumber(key); number && *number > count)
-            DeleteSetting(kSettingsFileName, kExtensionSection, key);
+            file.Remove(kExtensionSection, key);
 }
 
 void LoadChoices(const vcl::TComponent& form)
@@ -150,10 +149,13 @@ void ReadRadioSetting(vcl::TRadioButton* RadioButton, const std::string& FileNam
 
 void SaveSettings(const vcl::TComponent& Form)
 {
-    SaveControls<vcl::TCheckBox>(Form, kCheckBoxSection);
-    SaveControls<vcl::TRadioButton>(Form, kRadioSection);
-    SaveChoices(Form);
-    SaveExtensionList(Form);
+    // Every key in memory first, then the file in one write: a save is never seen half done.
+    SettingsFileEdit file(kSettingsFileName);
+    SaveControls<vcl::TCheckBox>(Form, kCheckBoxSection, file);
+    SaveControls<vcl::TRadioButton>(Form, kRadioSection, file);
+    SaveChoices(Form, file);
+    SaveExtensionList(Form, file);
+    file.Commit();
 }
 
 void LoadSettings(const vcl::TComponent& Form)

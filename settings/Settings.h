@@ -18,7 +18,8 @@ class TRadioButton;
 
 // Writes every enabled check box, then every enabled radio button that Form owns, in component order,
 // then the method list, the pass count and the extension list (stale Ext keys beyond it go; other keys
-// stay). The first key that cannot be written ends the save with SettingsWriteError.
+// stay), all in one write of the whole file. A file that cannot be read or written raises
+// SettingsWriteError and stays as it was.
 void SaveSettings(const vcl::TComponent& Form);
 
 // Reads the same keys into Form's controls that are enabled when they are visited, so a click handler

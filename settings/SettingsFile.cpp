@@ -13,13 +13,6 @@
 namespace
 {
 
-// The file's exact UTF-16 path: the 8-bit form of a folder outside the code page would name its
-// best-fit twin. Keys and values stay 8-bit text of the ANSI code page, as the file holds them.
-std::wstring SettingsPath(const std::string& FileName)
-{
-    return base::ProgramFolder() + base::WidenAnsi(FileName);
-}
-
 // A profile call that fills a buffer: grown until what it returns fits (the call cuts a longer answer to
 // the buffer and returns size - 1, or size - 2 for a list ending in two NULs).
 template <class Call> std::wstring ReadGrowing(Call call)
@@ -35,18 +28,22 @@ template <class Call> std::wstring ReadGrowing(Call call)
 
 } // namespace
 
+std::wstring SettingsFilePath(const std::string& FileName)
+{
+    return base::ProgramFolder() + base::WidenAnsi(FileName);
+}
+
 void WriteSetting(const std::string& FileName, const std::string& Section, const std::string& Key,
                   const std::string& Value)
 {
-    const std::wstring path = SettingsPath(FileName);
-    if (!WritePrivateProfileStringW(base::WidenAnsi(Section).c_str(), base::WidenAnsi(Key).c_str(),
-                                    base::WidenAnsi(Value).c_str(), path.c_str()))
-        throw SettingsWriteError("Unable to write to " + base::NarrowAnsi(path));
+    SettingsFileEdit edit(FileName);
+    edit.Set(Section, Key, Value);
+    edit.Commit();
 }
 
 std::optional<std::string> ReadSetting(const std::string& FileName, const std::string& Section, const std::string& Key)
 {
-    const std::wstring path = SettingsPath(FileName);
+    const std::wstring path = SettingsFilePath(FileName);
     if (!base::FileExists(path))
         return std::nullopt;
     const std::wstring section = base::WidenAnsi(Section);
@@ -58,15 +55,14 @@ std::optional<std::string> ReadSetting(const std::string& FileName, const std::s
 
 void DeleteSetting(const std::string& FileName, const std::string& Section, const std::string& Key)
 {
-    const std::wstring path = SettingsPath(FileName);
-    if (!WritePrivateProfileStringW(base::WidenAnsi(Section).c_str(), base::WidenAnsi(Key).c_str(), nullptr,
-                                    path.c_str()))
-        throw SettingsWriteError("Unable to write to " + base::NarrowAnsi(path));
+    SettingsFileEdit edit(FileName);
+    edit.Remove(Section, Key);
+    edit.Commit();
 }
 
 std::optional<std::vector<std::string>> ReadSettingKeys(const std::string& FileName, const std::string& Section)
 {
-    const std::wstring path = SettingsPath(FileName);
+    const std::wstring path = SettingsFilePath(FileName);
     if (!base::FileExists(path))
         return std::nullopt;
     const std::wstring section = base::WidenAnsi(Section);

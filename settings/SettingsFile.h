@@ -1,9 +1,10 @@
 #pragma once
-// The settings file beside the executable: its name, its sections and single keys read and written
-// through the profile calls. Knows nothing of windows or controls.
+// The settings file beside the executable: its name, its sections, single keys read through the profile
+// calls, and changes to it written whole in one step. Knows nothing of windows or controls.
+
+#include "settings/SettingsFileEdit.h"
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,14 @@ inline constexpr char kRadioSection[] = "Settings2";
 // The extension list, one entry per key Ext1, Ext2... in list order.
 inline constexpr char kExtensionSection[] = "Extensions";
 
-// A key of the settings file could not be written.
-class SettingsWriteError : public std::runtime_error
-{
-  public:
-    using std::runtime_error::runtime_error;
-};
+// The file's exact UTF-16 path in the executable's folder: the 8-bit form of a folder outside the code
+// page would name its best-fit twin. Keys and values stay 8-bit text of the ANSI code page, as the file
+// holds them.
+std::wstring SettingsFilePath(const std::string& FileName);
 
 // Writes Key=Value into Section of the file FileName in the executable's folder: a missing file or
-// section is created, an existing key replaced in place, every other line kept. Raises
-// SettingsWriteError when the file cannot be written.
+// section is created, an existing key replaced in place, every other line kept; the file is written
+// whole in one step. Raises SettingsWriteError when the file cannot be written.
 void WriteSetting(const std::string& FileName, const std::string& Section, const std::string& Key,
                   const std::string& Value);
 
@@ -30,8 +29,8 @@ void WriteSetting(const std::string& FileName, const std::string& Section, const
 // missing key. Nothing when there is no such file (a folder of that name is no file either).
 std::optional<std::string> ReadSetting(const std::string& FileName, const std::string& Section, const std::string& Key);
 
-// Removes Key from Section of FileName in the executable's folder; every other line stays. Raises
-// SettingsWriteError when the file cannot be written.
+// Removes Key from Section of FileName in the executable's folder; every other line stays, and the file
+// is written whole in one step. Raises SettingsWriteError when the file cannot be written.
 void DeleteSetting(const std::string& FileName, const std::string& Section, const std::string& Key);
 
 // The key names of Section of FileName in the executable's folder, in file order (a key written twice

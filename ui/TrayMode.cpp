@@ -1,6 +1,4 @@
 // The tray icon and the background mode: Show Window, Exit, closing to the tray.
-#include "base/Trace.h"
-#include "settings/Settings.h"
 #include "ui/uMain.h"
 
 #include "vcl/Application.h"
@@ -38,11 +36,7 @@ void TForm1::Exit1Click(vcl::TObject*)
         RequestExitAfterRun();
         return;
     }
-    try {
-        SaveSettings(*this);
-    } catch (...) {
-        base::TraceCaughtException("SaveSettings on Exit"); // the program ends all the same
-    }
+    SaveOptions("SaveSettings on Exit"); // the program ends all the same
     TrayIcon->Dispose();
     vcl::Application.Terminate();
 }
@@ -54,12 +48,8 @@ void TForm1::Exit2Click(vcl::TObject*)
 
 void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction& Action)
 {
-    try {
-        SaveSettings(*this);
-    } catch (...) {
-        base::TraceCaughtException("SaveSettings on closing"); // the window goes to the tray all the same
-    }
-    Action = vcl::caNone; // closing never ends the program: only Exit does
+    SaveOptions("SaveSettings on closing"); // the window goes to the tray all the same
+    Action = vcl::caNone;                   // closing never ends the program: only Exit does
     vcl::Application.Minimize();
     TrayIcon->HideMainForm();
     TrayIcon->SetIconVisible(true);

@@ -1,6 +1,7 @@
 #include "ui/WhatStayed.h"
 
 #include "base/AnsiText.h"
+#include "base/SystemMessage.h"
 #include "base/UniqueHandles.h"
 #include "vcl/Application.h"
 
@@ -29,18 +30,6 @@ template <class T> T* Make(TFrmStayed* form, const char* name, int left, int top
 std::wstring MoreText(std::uint64_t more)
 {
     return std::to_wstring(more) + L" more not listed";
-}
-
-std::wstring SystemMessage(DWORD code)
-{
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = text ? text : L"error " + std::to_wstring(code);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-        message.pop_back();
-    return message;
 }
 
 bool PutOnClipboard(HWND owner, const std::wstring& text)
@@ -106,13 +95,13 @@ bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstri
     const base::FileHandle out(
         CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) {
-        error = SystemMessage(GetLastError());
+        error = base::SystemMessage(GetLastError());
         return false;
     }
     DWORD written = 0;
     if (!WriteFile(out.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
-        error = SystemMessage(GetLastError());
+        error = base::SystemMessage(GetLastError());
         return false;
     }
     return true;
@@ -167,8 +156,8 @@ void TFrmStayed::ShowList(const StayedList& list)
 void TFrmStayed::btnCopyClick(TObject*)
 {
     if (!PutOnClipboard(Handle(), StayedText(list_)))
-        MessageBoxW(Handle(), (L"The list could not be copied: " + SystemMessage(GetLastError())).c_str(), nullptr,
-                    MB_OK | MB_ICONERROR);
+        MessageBoxW(Handle(), (L"The list could not be copied: " + base::SystemMessage(GetLastError())).c_str(),
+                    nullptr, MB_OK | MB_ICONERROR);
 }
 
 void TFrmStayed::btnSaveClick(TObject*)

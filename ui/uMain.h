@@ -147,6 +147,11 @@ class TForm1 : public vcl::TForm
     void SetArrivedFolder(const std::wstring& path);
     TypedFolder FolderInField() const;
 
+    // Closing and Exit (SettingsSave.cpp): the options saved; a save that fails is told once, and not
+    // again until a save has worked. `when` names the moment on the debugger output.
+    void SaveOptions(const char* when);
+    bool saveFailureTold_ = false;
+
     // The Deletion page (OptionPages.cpp): the method list and the pass count go together.
     void SetOverwriteChoiceEnabled(bool enabled);
     // The options of a run as the pages show them (EraseCommand.cpp).

@@ -123,9 +123,8 @@ TEST_F(OwnFolder, SettingsAndTheExplorerEntryUseTheExactFolderNotItsLookAlike)
         << testing::PrintToString(StoredDefault(kCommandKey).value_or(L"(none)"));
     EXPECT_EQ(std::wstring(L"&Purgewell") + L'\0', StoredDefault(kVerbKey).value_or(L"(none)"));
 
-    // Closing the window saves into the copy's own file, 8-bit text of the code page as before. Every key
-    // rewrites the whole file, so it is read once the last key is in: the pass count (the extension list
-    // is empty and writes none).
+    // Closing the window saves into the copy's own file, 8-bit text of the code page as before; it is read
+    // once it holds the pass count, the save's last key (the extension list is empty and writes none).
     PostMessageA(program.Form(), WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return Bytes(own).value_or("").find("Passes=3") != std::string::npos; }));
     const std::string saved = Bytes(own).value_or("");

@@ -1,7 +1,8 @@
 // The 64-bit installer run silently in this run's own Wine prefix, as a user of "Apps & features" and
 // the Start menu meets it: the program it installs starts from the shortcut, opens the shipped help
 // file and licence through the shell, and the silent uninstall takes away the program, its
-// Settings.ini, its list entry and its Explorer verb, and nothing else under Folder\shell.
+// Settings.ini (and a save's unfinished copy of it), its list entry and its Explorer verb, and nothing
+// else under Folder\shell.
 #include "../support/ProgramCopy.h"
 #include "Version.h"
 #include "base/Brand.h"
@@ -377,6 +378,9 @@ TEST_F(Installer, UninstallLeavesNoTraceOfTheProgramOrItsExplorerEntry)
     EXPECT_EQ("\"" + program + "\" \"%1\"", Value(HKEY_CLASSES_ROOT, std::string(kVerbKey) + "\\command", nullptr));
     CloseAndEnd();
     ASSERT_TRUE(Exists(installDir + "Settings.ini")); // written beside the program on closing
+    // The copy a save writes beside the file, as a save cut off by a crash leaves it, goes too.
+    std::ofstream(installDir + "Settings.ini.new", std::ios::binary) << "[Settings]\r\ncbRec";
+    ASSERT_TRUE(Exists(installDir + "Settings.ini.new"));
 
     ASSERT_EQ(0, Uninstall());
     EXPECT_FALSE(Exists(installDir)) << "the program's folder stayed";

@@ -429,4 +429,82 @@ TEST_F(SettingsFile, ASaveWritesEveryLineWithACarriageReturnAndLineFeed)
     EXPECT_EQ('\n', bytes.back());
 }
 
+// What the save does not write stays as it was, to the byte: blank lines, blanks around "=", comments, line
+// ends of either kind, a last line without one; so does a line of its own that already holds its value.
+// Its keys go in as the profile calls put them: in place, or after the last line of their section.
+TEST_F(SettingsFile, ASaveChangesOnlyTheLinesOfItsOwnKeys)
+{
+    ASSERT_TRUE(SettingsFileBesideExe::Write("; by hand\n\n[Other]\r\nfoo = bar\r\n\r\n[settings]\r\n"
+                                             "  cbRecurse = 0  \r\ncbSkipMain = 0\nmine=1\n; end of mine\r\n\r\n\r\n"
+                                             "[Tail]\r\nx=\"quoted\"\r\nlast"));
+    CreateMainForm();
+    f->cbRecurse->SetChecked(true);
+    SaveSettings(*Form1);
+    EXPECT_EQ("; by hand\n\n[Other]\r\nfoo = bar\r\n\r\n[settings]\r\ncbRecurse=-1\r\ncbSkipMain = 0\nmine=1\n"
+              "; end of mine\r\ncbWorkBackg=0\r\ncbReduceMem=0\r\ncbBeep=0\r\ncbExit=0\r\ncbExplorer=0\r\n"
+              "cbConfirm=-1\r\n\r\n\r\n[Tail]\r\nx=\"quoted\"\r\nlast\r\n[Settings2]\r\nRadioButton1=-1\r\n"
+              "RadioButton2=0\r\nRadioButton3=0\r\nRadioButton4=-1\r\nRadioButton5=0\r\ncb=0\r\nPasses=3\r\n",
+              SettingsFileBesideExe::Read().value_or("(missing)"));
+}
+
+// A read-only file is one the user froze: the save is refused, and the file keeps its bytes and its mark.
+TEST_F(SettingsFile, AReadOnlyFileFailsTheSaveAndStaysAsItWas)
+{
+    const std::string old = "[Settings]\r\ncbRecurse=0\r\n[Other]\r\nkept = yes\r\n";
+    ASSERT_TRUE(SettingsFileBesideExe::Write(old));
+    ASSERT_TRUE(SetFileAttributesW(SettingsFileBesideExe::Path().c_str(), FILE_ATTRIBUTE_READONLY));
+    CreateMainForm();
+    f->cbRecurse->SetChecked(true);
+    EXPECT_THROW(SaveSettings(*Form1), SettingsWriteError);
+    EXPECT_EQ(old, SettingsFileBesideExe::Read().value_or("(missing)"));
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_READONLY),
+              GetFileAttributesW(SettingsFileBesideExe::Path().c_str()) & FILE_ATTRIBUTE_READONLY);
+}
+
+// The new text takes the old file's place with the old file's hidden mark: a user who hid it finds it hidden.
+TEST_F(SettingsFile, ASaveKeepsTheFileHidden)
+{
+    ASSERT_TRUE(SettingsFileBesideExe::Write("[Settings]\r\ncbRecurse=0\r\n"));
+    ASSERT_TRUE(SetFileAttributesW(SettingsFileBesideExe::Path().c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(GetFileAttributesW(SettingsFileBesideExe::Path().c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    CreateMainForm();
+    f->cbRecurse->SetChecked(true);
+    SaveSettings(*Form1);
+    EXPECT_EQ("-1", SettingsFileBesideExe::Value("Settings", "cbRecurse"));
+    const DWORD attributes = GetFileAttributesW(SettingsFileBesideExe::Path().c_str());
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, attributes);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// A file a user saved as Unicode (UTF-16 with its mark) is saved back as Unicode, what others wrote in it
+// kept, and read back as before.
+TEST_F(SettingsFile, AUnicodeFileStaysUnicode)
+{
+    auto utf16 = [](const std::wstring& text) {
+        std::string bytes = "\xFF\xFE";
+        for (wchar_t c : text) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>(c >> 8);
+        }
+        return bytes;
+    };
+    ASSERT_TRUE(
+        SettingsFileBesideExe::Write(utf16(L"[Other]\r\nname=caf\u00e9 \u0444\r\n[Settings]\r\ncbRecurse=0\r\n")));
+    CreateMainForm();
+    f->cbRecurse->SetChecked(true);
+    f->Lb->AddItem("d\xe9j\xe0.x");
+    SaveSettings(*Form1);
+    EXPECT_EQ(utf16(L"[Other]\r\nname=caf\u00e9 \u0444\r\n[Settings]\r\ncbRecurse=-1\r\ncbSkipMain=0\r\n"
+                    L"cbWorkBackg=0\r\ncbReduceMem=0\r\ncbBeep=0\r\ncbExit=0\r\ncbExplorer=0\r\ncbConfirm=-1\r\n"
+                    L"[Settings2]\r\nRadioButton1=-1\r\nRadioButton2=0\r\nRadioButton3=0\r\nRadioButton4=-1\r\n"
+                    L"RadioButton5=0\r\ncb=0\r\nPasses=3\r\n[Extensions]\r\nExt1=d\u00e9j\u00e0.x\r\n"),
+              SettingsFileBesideExe::Read().value_or("(missing)"));
+
+    f->cbRecurse->SetChecked(false);
+    f->Lb->Clear();
+    LoadSettings(*Form1);
+    EXPECT_TRUE(f->cbRecurse->Checked());
+    EXPECT_EQ((std::vector<std::string>{"d\xe9j\xe0.x"}), ListItems(f->Lb));
+}
+
 } // namespace

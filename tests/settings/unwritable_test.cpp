@@ -1,5 +1,5 @@
-// A save into a folder that cannot be written: the save fails at its first key, closing and Exit
-// swallow that, no message is shown, and the folder and the file in it stay exactly as they were.
+// A save into a folder that cannot be written: the save fails, closing and Exit go on as always, the
+// user is told once (not again at Exit), and the folder and the file in it stay exactly as they were.
 // Run by run_unprivileged.sh from a folder this user may not write (root ignores permissions).
 #include "settings/Settings.h"
 #include "tests/support/MainFormFixture.h"
@@ -52,7 +52,8 @@ class Unwritable : public MainFormFixture
         f->Exit1->Click();
         Application.ProcessMessages();
         EXPECT_TRUE(Application.Terminated()); // still ends
-        EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+        ASSERT_EQ(1u, boxes.boxes.size());
+        EXPECT_EQ(SettingsFileBesideExe::SaveFailureText(ERROR_ACCESS_DENIED), boxes.boxes[0].text);
     }
 };
 

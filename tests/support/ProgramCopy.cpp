@@ -128,7 +128,7 @@ ProgramCopy::ProgramCopy(const std::wstring& leaf)
     static std::atomic<unsigned> serial{0};
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
-    for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
+    for (int attempt = 0; attempt < 100 && holder_.empty(); ++attempt) {
         std::string candidate = std::string(temp) + "purgewell-run-" + std::to_string(GetCurrentProcessId()) + "-" +
                                 std::to_string(GetTickCount64()) + "-" + std::to_string(serial++);
         if (CreateDirectoryA(candidate.c_str(), nullptr))

@@ -87,15 +87,31 @@ class SettingsFileBesideExe
     // A folder where the file should be: nothing can write the file then.
     static bool MakeFolderInstead() { return CreateDirectoryW(Path().c_str(), nullptr) != FALSE; }
 
+    // What the program tells the user when a save of the file fails with `error`: the path and the
+    // system's reason.
+    static std::string SaveFailureText(unsigned long error)
+    {
+        wchar_t* text = nullptr;
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        std::wstring reason = text ? text : L"";
+        LocalFree(text);
+        while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
+            reason.pop_back();
+        return "The settings could not be saved to " + base::NarrowAnsi(Path()) + ": " + base::NarrowAnsi(reason);
+    }
+
   private:
     static void Remove()
     {
         DWORD attributes = GetFileAttributesW(Path().c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             return;
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
             RemoveDirectoryW(Path().c_str());
-        else
+        } else {
+            SetFileAttributesW(Path().c_str(), FILE_ATTRIBUTE_NORMAL); // a test may leave it read-only
             DeleteFileW(Path().c_str());
+        }
     }
 };

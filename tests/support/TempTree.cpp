@@ -11,22 +11,6 @@
 namespace
 {
 
-// Wine's own export: the Unix path of a Windows path (the result is on the process heap).
-std::string UnixPath(const std::wstring& windowsPath)
-{
-    using WineGetUnixFileName = char*(CDECL*)(const wchar_t*);
-    const auto convert = reinterpret_cast<WineGetUnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!convert)
-        return {};
-    char* unixPath = convert(windowsPath.c_str());
-    if (!unixPath)
-        return {};
-    std::string result(unixPath);
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return result;
-}
-
 // Wine starts a Unix program through CreateProcess but hands back no handle to wait on, so the caller
 // polls for the program's effect.
 bool StartUnix(const std::string& program, const std::vector<std::string>& args)
@@ -62,6 +46,22 @@ template <typename Done> bool WaitFor(Done done)
 }
 
 } // namespace
+
+// Wine's own export gives the path (the result is on the process heap).
+std::string UnixPath(const std::wstring& windowsPath)
+{
+    using WineGetUnixFileName = char*(CDECL*)(const wchar_t*);
+    const auto convert = reinterpret_cast<WineGetUnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert)
+        return {};
+    char* unixPath = convert(windowsPath.c_str());
+    if (!unixPath)
+        return {};
+    std::string result(unixPath);
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
 
 std::wstring Widen(const std::string& ansi)
 {

@@ -61,6 +61,8 @@ class TempTree
 };
 
 std::wstring Widen(const std::string& ansi);
+// The Unix path of a Windows path under Wine; empty elsewhere or when Wine cannot tell it.
+std::string UnixPath(const std::wstring& windowsPath);
 
 // Opens `folder` (8-bit, as given) as the erase command opens the chosen folder and walks it with these
 // options. Without a pump of its own the walk runs the application's. `guardByName` as in EntryAccess:

@@ -225,17 +225,45 @@ TEST_F(TrayMode, ExitFromTheFileMenuSavesRemovesTheIconAndEndsAndLaterTrayCallsD
     EXPECT_FALSE(f->TrayIcon->IconVisible());
 }
 
-TEST_F(TrayMode, ASaveThatFailsOnCloseOrExitIsIgnoredSilently)
+TEST_F(TrayMode, ASaveThatFailsOnCloseAndExitIsToldOnceAndTheWindowGoesOnAsAlways)
 {
     ASSERT_TRUE(SettingsFileBesideExe::MakeFolderInstead()); // the file cannot be written
     MessageBoxCatcher boxes;
     SendMessageA(f->Handle(), WM_CLOSE, 0, 0);
     ExpectInTray("closed");
+    ASSERT_EQ(1u, boxes.boxes.size());
+    EXPECT_EQ(SettingsFileBesideExe::SaveFailureText(ERROR_ACCESS_DENIED), boxes.boxes[0].text);
+    EXPECT_EQ(f->Handle(), boxes.boxes[0].owner);
     f->Exit2->Click();
     Application.ProcessMessages();
     EXPECT_TRUE(Application.Terminated());
     EXPECT_TRUE(f->TrayIcon->Disposed());
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(1u, boxes.boxes.size()); // the same failure again is not told again
+}
+
+// Told once per run of failures: a save that works in between ends the run, and the next failure is told.
+TEST_F(TrayMode, AFailureAfterASaveThatWorkedIsToldAgain)
+{
+    ASSERT_TRUE(SettingsFileBesideExe::MakeFolderInstead());
+    MessageBoxCatcher boxes;
+    SendMessageA(f->Handle(), WM_CLOSE, 0, 0);
+    f->ShowWindow1->Click();
+    SendMessageA(f->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(1u, boxes.boxes.size());
+
+    ASSERT_TRUE(RemoveDirectoryW(SettingsFileBesideExe::Path().c_str()));
+    f->ShowWindow1->Click();
+    SendMessageA(f->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ("-1", SettingsFileBesideExe::Value("Settings2", "RadioButton4")); // saved
+    EXPECT_EQ(1u, boxes.boxes.size());
+
+    ASSERT_TRUE(DeleteFileW(SettingsFileBesideExe::Path().c_str()));
+    ASSERT_TRUE(SettingsFileBesideExe::MakeFolderInstead());
+    f->Exit1->Click();
+    Application.ProcessMessages();
+    EXPECT_TRUE(Application.Terminated());
+    ASSERT_EQ(2u, boxes.boxes.size());
+    EXPECT_EQ(SettingsFileBesideExe::SaveFailureText(ERROR_ACCESS_DENIED), boxes.boxes[1].text);
 }
 
 TEST_F(TrayMode, WorkInBackgroundEnablesTheBalloonBoxWhichKeepsItsTick)

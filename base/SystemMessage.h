@@ -1,0 +1,12 @@
+#pragma once
+// The system's words for an error code, as a message to the user shows them.
+
+#include <string>
+
+namespace base
+{
+
+// FormatMessage's text for `code`, without its trailing line end; "error <code>" when the system has none.
+std::wstring SystemMessage(unsigned long code);
+
+} // namespace base
