@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "erase/EntryAccess.h"
 #include "erase/NtHandle.h"
 
 namespace
@@ -143,8 +144,7 @@ nt::Status SecureOverwrite::Overwrite(HANDLE file, const PassDone& done, Refusal
                 NtHandle stream;
                 const nt::Status opened =
                     NtOpenFile(stream.put(), FILE_READ_DATA | FILE_WRITE_DATA | SYNCHRONIZE, &attributes, &io,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nt::kFileSynchronousIoNonAlert | nt::kFileNonDirectoryFile);
+                               kOverwriteShare, nt::kFileSynchronousIoNonAlert | nt::kFileNonDirectoryFile);
                 if (!nt::Succeeded(opened))
                     return opened;
                 streams.push_back(

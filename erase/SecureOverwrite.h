@@ -42,7 +42,8 @@ class SecureOverwrite
     // Called after each pass has reached the device: the pass (1-based), the passes in all, the bytes written.
     using PassDone = std::function<void(unsigned pass, unsigned passes, std::uint64_t bytes)>;
 
-    // Overwrites every stream of `file`, which is open with the right to read and write its data.
+    // Overwrites every stream of `file`, which is open with the right to read and write its data and
+    // shares no writing.
     // A refusal returns success with `refused` set and nothing written. A stop request returns
     // kStatusCancelled; a last pass that does not read back as written, kStatusDataError.
     nt::Status Overwrite(HANDLE file, const PassDone& done, Refusal& refused);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "erase/ExtensionFilter.h"
+#include "tests/support/FileWriter.h"
 #include "tests/support/TempTree.h"
 
 namespace
@@ -57,6 +58,30 @@ std::string ReadAt(HANDLE file, std::uint64_t offset, DWORD size)
     if (!ReadFile(file, data.data(), size, &read, &at))
         return {};
     data.resize(read);
+    return data;
+}
+
+std::uint64_t SizeOf(HANDLE file)
+{
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(file, &size) ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+}
+
+// Everything the file holds, read through a handle the test holds.
+std::string WholeOf(HANDLE file)
+{
+    return ReadAt(file, 0, static_cast<DWORD>(SizeOf(file)));
+}
+
+// Everything a file of the tree holds, read by the test afterwards.
+std::string WholeFile(const TempTree& tree, const std::string& rel)
+{
+    HANDLE h = CreateFileW(Long(tree, rel).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    std::string data = WholeOf(h);
+    CloseHandle(h);
     return data;
 }
 
@@ -357,6 +382,117 @@ TEST(EraseMethods, ASparseFileIsOverwrittenOnlyWhereItHasDataOrNotAtAll)
         EXPECT_GT(most, 0u);
     }
     CloseHandle(held);
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(EraseMethods, AFileAnotherProgramWritesToIsInUseForSecureDeletionAndKeepsItsContent)
+{
+    const struct {
+        EraseMethod method;
+        OverwriteScheme scheme;
+        unsigned passes;
+        bool stays;
+    } cases[] = {
+        {EraseMethod::Secure, OverwriteScheme::DoD7Pass, 0, true},
+        {EraseMethod::Secure, OverwriteScheme::CustomRandomized, 1, true},
+        // Nothing changes where no data is written: the writer shares deletion, so the file goes.
+        {EraseMethod::Standard, OverwriteScheme::DoD7Pass, 0, false},
+        {EraseMethod::Restart, OverwriteScheme::DoD7Pass, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method) * 10 + static_cast<int>(c.scheme));
+        MarkedTree files;
+        std::string content;
+        for (int line = 0; content.size() < 100000; ++line)
+            content += "log line " + std::to_string(line) + "\r\n";
+        WriteFile(files, "tree\\app.log", content);
+        files.MakeFile(L"tree\\plain.bin");
+        // Another program holds the log open for appending, sharing every right, and goes on writing.
+        FileWriter writer(Long(files, "tree\\app.log"), L"appended line\r\n");
+        ASSERT_TRUE(writer.Holding()) << writer.OpenError();
+        EraseOptions options;
+        options.Method = c.method;
+        options.Scheme = c.scheme;
+        options.Passes = c.passes;
+        StayedList stayed;
+        EraseCallbacks callbacks;
+        callbacks.Stayed = &stayed;
+        unsigned logPasses = 0;
+        callbacks.PassDone = [&](std::wstring_view name, unsigned, unsigned, std::uint64_t) {
+            if (name == L"app.log") {
+                ++logPasses;
+                EXPECT_TRUE(writer.Append());
+            }
+        };
+        const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
+
+        if (c.stays) {
+            EXPECT_EQ(0u, logPasses);
+            EXPECT_EQ(1u, counts.LeftCount);
+            ASSERT_EQ(1u, stayed.Entries().size());
+            EXPECT_EQ(L"app.log", stayed.Entries()[0].Name);
+            EXPECT_EQ(StayReason::InUse, stayed.Entries()[0].Reason);
+            EXPECT_EQ(nt::kStatusSharingViolation, stayed.Entries()[0].Status);
+            // The writer goes on where it was; nothing of the file was written over or cut.
+            EXPECT_TRUE(writer.Append());
+            writer.Quit();
+            EXPECT_EQ(std::vector<std::wstring>({L"app.log"}), Sorted(files.List(L"tree")));
+            EXPECT_EQ(content + "appended line\r\n", WholeFile(files, "tree\\app.log"));
+        } else {
+            // Both files go. Wine lets the name go only once the writer closes the file, so the chosen
+            // folder may still be reported as not empty; nothing else is.
+            for (const StayedEntry& entry : stayed.Entries())
+                EXPECT_EQ(L"", entry.Name) << static_cast<int>(entry.Reason);
+            writer.Quit();
+            EXPECT_TRUE(Sorted(files.List(L"tree")).empty());
+        }
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+}
+
+TEST(EraseMethods, AWriterComingDuringTheOverwriteIsRefusedAndAReaderIsNot)
+{
+    MarkedTree files;
+    WriteFile(files, "tree\\secret.bin", std::string(100000, 'S'));
+    EraseOptions options;
+    options.Method = EraseMethod::Secure;
+    options.Scheme = OverwriteScheme::CustomRandomized;
+    options.Passes = 2;
+    StayedList stayed;
+    EraseCallbacks callbacks;
+    callbacks.Stayed = &stayed;
+    unsigned tries = 0;
+    bool started = false, held = true, readerOpened = false;
+    DWORD writerError = 0;
+    callbacks.PassDone = [&](std::wstring_view, unsigned pass, unsigned, std::uint64_t) {
+        if (pass != 1)
+            return;
+        ++tries;
+        // Another program opens the file for appending, sharing every right, while it is overwritten.
+        FileWriter writer(Long(files, "tree\\secret.bin"), L"late text");
+        started = writer.Started();
+        held = writer.Holding();
+        writerError = writer.OpenError();
+        HANDLE reader =
+            CreateFileW(Long(files, "tree\\secret.bin").c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+        readerOpened = reader != INVALID_HANDLE_VALUE;
+        if (readerOpened)
+            CloseHandle(reader);
+    };
+    const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
+
+    EXPECT_EQ(1u, tries);
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), writerError);
+    EXPECT_TRUE(readerOpened);
+    EXPECT_EQ(1u, counts.FileCount);
+    EXPECT_EQ(0u, counts.LeftCount);
+    EXPECT_TRUE(stayed.Empty());
+    EXPECT_TRUE(Sorted(files.List(L"tree")).empty());
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
