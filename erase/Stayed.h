@@ -20,6 +20,7 @@ enum class StayReason : std::uint8_t {
     AtRestart,      // in use now, scheduled for removal at the next restart
     HardLinked,     // secure deletion: other names share its data, which is not overwritten
     Unallocated,    // secure deletion: its allocated ranges cannot be listed, nothing is overwritten
+    Grew,           // secure deletion: it kept growing while overwritten, its newest part is not
     Failed,         // any other refusal; the status says which
 };
 
@@ -78,6 +79,8 @@ inline const wchar_t* ReasonText(StayReason reason)
         return L"not overwritten: other names (hard links) share its data";
     case StayReason::Unallocated:
         return L"not overwritten: its allocated ranges cannot be listed";
+    case StayReason::Grew:
+        return L"not overwritten completely: it grew while being overwritten";
     case StayReason::Failed:
         break;
     }

@@ -562,6 +562,19 @@ TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
 
+TEST_F(EraseCommandRun, WhatStayedWordsAFileThatGrewWhileOverwritten)
+{
+    StayedList list;
+    list.Add({L"app.log", StayReason::Grew, 0});
+    ShowWhatStayed(list);
+    ASSERT_NE(nullptr, FrmStayed);
+    ASSERT_EQ(1, FrmStayed->lvStayed->Count());
+    EXPECT_EQ(L"app.log", FrmStayed->lvStayed->CellText(0, 0));
+    EXPECT_EQ(L"not overwritten completely: it grew while being overwritten", FrmStayed->lvStayed->CellText(0, 1));
+    EXPECT_EQ(L"app.log\tnot overwritten completely: it grew while being overwritten\r\n", StayedText(list));
+    FrmStayed->Close();
+}
+
 TEST_F(EraseCommandRun, TheListHoldsItsLimitAndSaysHowManyMoreThereWere)
 {
     StayedList list;
