@@ -20,12 +20,13 @@ nt::UnicodeString Counted(std::wstring_view name)
     return {bytes, bytes, const_cast<PWSTR>(name.data())};
 }
 
-nt::Status OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG options, HANDLE* handle)
+nt::Status OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG options, HANDLE* handle,
+                        ULONG share = kShareAll)
 {
     nt::UnicodeString counted = Counted(name);
     nt::ObjectAttributes attributes{sizeof(attributes), parent, &counted, 0, nullptr, nullptr};
     nt::IoStatusBlock io{};
-    return NtOpenFile(handle, access, &attributes, &io, kShareAll, options);
+    return NtOpenFile(handle, access, &attributes, &io, share, options);
 }
 
 // Zero times leave them unchanged; FILE_ATTRIBUTE_NORMAL stands for "no attribute left".
@@ -155,7 +156,7 @@ nt::Status EntryAccess::OpenData(HANDLE entry, std::uint32_t attributes, NtHandl
     const nt::Status status = OpenRelative(
         entry, {},
         FILE_READ_DATA | FILE_WRITE_DATA | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | DELETE | SYNCHRONIZE,
-        kOpenOptions | nt::kFileNonDirectoryFile | nt::kFileSequentialOnly, data.put());
+        kOpenOptions | nt::kFileNonDirectoryFile | nt::kFileSequentialOnly, data.put(), kOverwriteShare);
     if (!nt::Succeeded(status) && cleared) {
         SetAttributes(entry, attributes);
         cleared = false;

@@ -14,6 +14,11 @@
 #include "erase/NtHandle.h"
 #include "erase/WineGuard.h"
 
+// What a handle that overwrites a file's data lets others do meanwhile: read it, and delete it (the
+// entry's own handle holds the right to delete), neither of which adds a byte the passes would miss; no
+// writing, so nobody appends behind them.
+constexpr ULONG kOverwriteShare = FILE_SHARE_READ | FILE_SHARE_DELETE;
+
 // Lets a caller change the attribute word that an opened entry reports before the engine decides on it:
 // used to show how the engine treats kinds of entries that the file system at hand cannot produce.
 using ReportedAttributesFilter = std::function<std::uint32_t(std::wstring_view name, std::uint32_t attributes)>;
@@ -62,8 +67,9 @@ class EntryAccess
     bool FiltersAttributes() const { return static_cast<bool>(filter_); }
 
     // Secure deletion: a second handle to the opened file `entry`, opened relative to that handle itself
-    // (nothing is looked up by name again), with the right to read and write its data. Read-only is
-    // cleared through `entry` first where the file has it; `cleared` says so, for RestoreAttributes.
+    // (nothing is looked up by name again), with the right to read and write its data, sharing no
+    // writing (kOverwriteShare): a file another program holds for writing is refused as in use. Read-only
+    // is cleared through `entry` first where the file has it; `cleared` says so, for RestoreAttributes.
     nt::Status OpenData(HANDLE entry, std::uint32_t attributes, NtHandle& data, bool& cleared) const;
     // Puts the attributes an entry was opened with back on its handle.
     static void RestoreAttributes(HANDLE entry, std::uint32_t attributes);

@@ -539,7 +539,7 @@ class Run
 
     // Secure deletion of a file opened as `entry`: its data overwritten through a handle of its own, then
     // its length and name scrubbed and the file removed. A file whose data another name shares, or
-    // whose allocated ranges cannot be listed, stays untouched.
+    // whose allocated ranges cannot be listed, stays untouched; one that grows through every round stays.
     void RemoveSecurely(Worker& worker, Folder& folder, const std::wstring& name, HANDLE entry,
                         std::uint32_t attributes)
     {
@@ -607,6 +607,8 @@ class Run
             Left(folder, name, false, StayReason::HardLinked, 0);
         else if (refused == SecureOverwrite::Refusal::Unallocated)
             Left(folder, name, false, StayReason::Unallocated, 0);
+        else if (refused == SecureOverwrite::Refusal::Grew)
+            Left(folder, name, false, StayReason::Grew, 0);
         else
             Left(folder, name, false, ReasonOf(status), status);
     }

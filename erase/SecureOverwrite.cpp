@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "erase/EntryAccess.h"
 #include "erase/NtHandle.h"
 
 namespace
@@ -43,21 +44,26 @@ nt::Status Flush(HANDLE file)
 
 } // namespace
 
-// One stream of the file: the file's own data or a named stream, with what it has allocated.
+// One stream of the file, the file's own data or a named stream, from `begin` on (0, or where the round
+// before reached), with what it has allocated.
 struct SecureOverwrite::Stream {
     HANDLE handle = nullptr;
+    std::uint64_t begin = 0;
     std::uint64_t allocation = 0;
     std::uint64_t end = 0;
     // Only the ranges the file system lists as allocated are written.
     bool ranged = false;
 
+    // Where the passes' writes end, and so the stream's end after them unless someone else wrote.
+    std::uint64_t Reach() const { return std::max(begin, ranged ? end : allocation); }
+
     // Calls `write(offset, length)` for every range to overwrite, in order.
     template <class Write> nt::Status ForEachRange(Write write) const
     {
         if (!ranged)
-            return allocation == 0 ? 0 : write(0, allocation);
+            return allocation <= begin ? 0 : write(begin, allocation - begin);
         FILE_ALLOCATED_RANGE_BUFFER ranges[64];
-        std::uint64_t from = 0;
+        std::uint64_t from = begin;
         while (from < end) {
             FILE_ALLOCATED_RANGE_BUFFER query{};
             query.FileOffset.QuadPart = static_cast<LONGLONG>(from);
@@ -72,10 +78,14 @@ struct SecureOverwrite::Stream {
             if (count == 0)
                 return 0;
             for (size_t i = 0; i < count; ++i) {
-                const auto offset = static_cast<std::uint64_t>(ranges[i].FileOffset.QuadPart);
-                const auto length = static_cast<std::uint64_t>(ranges[i].Length.QuadPart);
-                if (length == 0 || offset < from)
+                auto offset = static_cast<std::uint64_t>(ranges[i].FileOffset.QuadPart);
+                auto length = static_cast<std::uint64_t>(ranges[i].Length.QuadPart);
+                if (length == 0 || offset + length <= from)
                     return nt::kStatusDataError; // a listing that does not move on cannot be trusted
+                if (offset < from) {             // a range begun before what is asked for
+                    length -= from - offset;
+                    offset = from;
+                }
                 if (const nt::Status written = write(offset, std::min(length, end - offset)); !nt::Succeeded(written))
                     return written;
                 from = offset + length;
@@ -111,9 +121,10 @@ nt::Status SecureOverwrite::Overwrite(HANDLE file, const PassDone& done, Refusal
     if (!nt::Succeeded(status))
         return status;
 
-    auto describe = [&tag](HANDLE handle, LONGLONG allocation, LONGLONG end) {
+    auto describe = [&tag](HANDLE handle, LONGLONG allocation, LONGLONG end, std::uint64_t begin = 0) {
         Stream stream;
         stream.handle = handle;
+        stream.begin = begin;
         stream.allocation = static_cast<std::uint64_t>(std::max<LONGLONG>(allocation, 0));
         stream.end = static_cast<std::uint64_t>(std::max<LONGLONG>(end, 0));
         stream.ranged = (tag.FileAttributes & (FILE_ATTRIBUTE_SPARSE_FILE | FILE_ATTRIBUTE_COMPRESSED)) != 0 ||
@@ -143,8 +154,7 @@ nt::Status SecureOverwrite::Overwrite(HANDLE file, const PassDone& done, Refusal
                 NtHandle stream;
                 const nt::Status opened =
                     NtOpenFile(stream.put(), FILE_READ_DATA | FILE_WRITE_DATA | SYNCHRONIZE, &attributes, &io,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nt::kFileSynchronousIoNonAlert | nt::kFileNonDirectoryFile);
+                               kOverwriteShare, nt::kFileSynchronousIoNonAlert | nt::kFileNonDirectoryFile);
                 if (!nt::Succeeded(opened))
                     return opened;
                 streams.push_back(
@@ -160,15 +170,50 @@ nt::Status SecureOverwrite::Overwrite(HANDLE file, const PassDone& done, Refusal
     }
 
     // Nothing is written unless every range to write can be listed.
-    for (const Stream& stream : streams) {
-        if (stream.ranged && !nt::Succeeded(stream.ForEachRange([](std::uint64_t, std::uint64_t) { return 0; }))) {
-            refused = Refusal::Unallocated;
-            return 0;
-        }
+    if (!Listable(streams)) {
+        refused = Refusal::Unallocated;
+        return 0;
     }
     if (!buffer_)
         buffer_ = std::make_unique<unsigned char[]>(kBufferSize);
 
+    for (unsigned round = 1;; ++round) {
+        if (status = Round(streams, done); !nt::Succeeded(status))
+            return status;
+        // Nobody may write through the sharing rules while the file is open here, but a writer they do not
+        // bind (a program on another system behind a file server, a Linux program beside Wine) can still
+        // add to a stream. What it added gets every pass in a round over that part alone: the rest has
+        // had them all. A stream that grows faster than the rounds end stays.
+        std::vector<Stream> grown;
+        for (const Stream& stream : streams) {
+            nt::FileStandardInformation now{};
+            status = NtQueryInformationFile(stream.handle, &io, &now, sizeof(now), nt::kFileStandardInformation);
+            if (!nt::Succeeded(status))
+                return status;
+            if (static_cast<std::uint64_t>(std::max<LONGLONG>(now.EndOfFile.QuadPart, 0)) > stream.Reach())
+                grown.push_back(
+                    describe(stream.handle, now.AllocationSize.QuadPart, now.EndOfFile.QuadPart, stream.Reach()));
+        }
+        if (grown.empty())
+            return 0;
+        if (round == kRounds || !Listable(grown)) {
+            refused = Refusal::Grew;
+            return 0;
+        }
+        streams = std::move(grown);
+    }
+}
+
+bool SecureOverwrite::Listable(const std::vector<Stream>& streams)
+{
+    for (const Stream& stream : streams)
+        if (stream.ranged && !nt::Succeeded(stream.ForEachRange([](std::uint64_t, std::uint64_t) { return 0; })))
+            return false;
+    return true;
+}
+
+nt::Status SecureOverwrite::Round(const std::vector<Stream>& streams, const PassDone& done)
+{
     for (unsigned pass = 0; pass < passes_; ++pass) {
         std::uint64_t written = 0;
         std::uint64_t hash = kHashStart;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "erase/NtApi.h"
 #include "erase/RandomStream.h"
@@ -27,6 +28,8 @@ class SecureOverwrite
 {
   public:
     static constexpr ULONG kBufferSize = 2 * 1024 * 1024;
+    // Rounds of every pass over one file: the whole file, then what it grew by during the round before.
+    static constexpr unsigned kRounds = 4;
 
     // `passes` counts for CustomRandomized only (clamped to 1..35). `stop`, when set, ends an overwrite
     // between two writes.
@@ -38,13 +41,17 @@ class SecureOverwrite
         None,
         HardLinked,  // other names share the data: it is not touched
         Unallocated, // the allocated ranges of a sparse or compressed file cannot be listed
+        Grew,        // still growing after the last round: its newest part is not overwritten
     };
-    // Called after each pass has reached the device: the pass (1-based), the passes in all, the bytes written.
+    // Called after each pass has reached the device: the pass (1-based), the passes in all, the bytes
+    // written. A round over what a file grew by counts its passes from 1 again.
     using PassDone = std::function<void(unsigned pass, unsigned passes, std::uint64_t bytes)>;
 
-    // Overwrites every stream of `file`, which is open with the right to read and write its data.
-    // A refusal returns success with `refused` set and nothing written. A stop request returns
-    // kStatusCancelled; a last pass that does not read back as written, kStatusDataError.
+    // Overwrites every stream of `file`, which is open with the right to read and write its data and
+    // shares no writing. A stream that grew meanwhile has its new part overwritten in another round,
+    // up to kRounds in all. A refusal returns success with `refused` set: nothing written, or for Grew,
+    // all but the part added during the last round. A stop request returns kStatusCancelled; a last
+    // pass that does not read back as written, kStatusDataError.
     nt::Status Overwrite(HANDLE file, const PassDone& done, Refusal& refused);
 
     // After the overwrite: the length goes to zero and the entry takes a random name in `parent`, so
@@ -55,6 +62,10 @@ class SecureOverwrite
 
   private:
     struct Stream;
+    // Every pass over `streams`, each pass ended by `done`.
+    nt::Status Round(const std::vector<Stream>& streams, const PassDone& done);
+    // Every range to write of `streams` can be listed.
+    static bool Listable(const std::vector<Stream>& streams);
     nt::Status Pass(const Stream& stream, unsigned pass, std::uint64_t& written, std::uint64_t& hash);
     nt::Status ReadBack(const Stream& stream, std::uint64_t& hash);
     bool StopAsked() const { return stop_ && stop_->load(std::memory_order_relaxed); }

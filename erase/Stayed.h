@@ -22,6 +22,7 @@ enum class StayReason : std::uint8_t {
     Unallocated,    // secure deletion: its allocated ranges cannot be listed, nothing is overwritten
     Moved,          // another program moved or renamed it (or a folder above it) while the run went on
     NotScheduled,   // in use; its path could not be handed to the restart exactly or passes a link
+    Grew,           // secure deletion: it kept growing while overwritten, its newest part is not
     Failed,         // any other refusal; the status says which
 };
 
@@ -84,6 +85,8 @@ inline const wchar_t* ReasonText(StayReason reason)
         return L"moved or renamed during the run";
     case StayReason::NotScheduled:
         return L"in use; not scheduled for restart: its path cannot be handed over exactly";
+    case StayReason::Grew:
+        return L"not overwritten completely: it grew while being overwritten";
     case StayReason::Failed:
         break;
     }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "erase/ExtensionFilter.h"
+#include "erase/SecureOverwrite.h"
+#include "tests/support/FileWriter.h"
 #include "tests/support/TempTree.h"
 
 namespace
@@ -58,6 +60,47 @@ std::string ReadAt(HANDLE file, std::uint64_t offset, DWORD size)
         return {};
     data.resize(read);
     return data;
+}
+
+std::uint64_t SizeOf(HANDLE file)
+{
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(file, &size) ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+}
+
+// Everything the file holds, read through a handle the test holds.
+std::string WholeOf(HANDLE file)
+{
+    return ReadAt(file, 0, static_cast<DWORD>(SizeOf(file)));
+}
+
+// Everything a file of the tree holds, read by the test afterwards.
+std::string WholeFile(const TempTree& tree, const std::string& rel)
+{
+    HANDLE h = CreateFileW(Long(tree, rel).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    std::string data = WholeOf(h);
+    CloseHandle(h);
+    return data;
+}
+
+// Appends `text` to a file of the tree from the Linux side, where no Windows sharing rule binds the
+// writer (as none binds a program writing through a file server that does not keep them), and waits
+// until `held` sees it.
+bool AppendFromLinux(const TempTree& tree, const std::string& rel, const std::string& text, HANDLE held,
+                     std::string& why)
+{
+    const std::string unixPath = tree.UnixPathOf(Widen(rel));
+    if (unixPath.empty()) {
+        why = "no Unix path here";
+        return false;
+    }
+    const std::uint64_t before = SizeOf(held);
+    return TempTree::RunUnix(
+        "/bin/sh", {"-c", "printf %s '" + text + "' >> '" + unixPath + "'"},
+        [&] { return SizeOf(held) >= before + text.size(); }, why);
 }
 
 std::uint64_t AllocationOf(HANDLE file)
@@ -358,5 +401,234 @@ TEST(EraseMethods, ASparseFileIsOverwrittenOnlyWhereItHasDataOrNotAtAll)
     }
     CloseHandle(held);
     std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(EraseMethods, AFileAnotherProgramWritesToIsInUseForSecureDeletionAndKeepsItsContent)
+{
+    const struct {
+        EraseMethod method;
+        OverwriteScheme scheme;
+        unsigned passes;
+        bool stays;
+    } cases[] = {
+        {EraseMethod::Secure, OverwriteScheme::DoD7Pass, 0, true},
+        {EraseMethod::Secure, OverwriteScheme::CustomRandomized, 1, true},
+        // Nothing changes where no data is written: the writer shares deletion, so the file goes.
+        {EraseMethod::Standard, OverwriteScheme::DoD7Pass, 0, false},
+        {EraseMethod::Restart, OverwriteScheme::DoD7Pass, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method) * 10 + static_cast<int>(c.scheme));
+        MarkedTree files;
+        std::string content;
+        for (int line = 0; content.size() < 100000; ++line)
+            content += "log line " + std::to_string(line) + "\r\n";
+        WriteFile(files, "tree\\app.log", content);
+        files.MakeFile(L"tree\\plain.bin");
+        // Another program holds the log open for appending, sharing every right, and goes on writing.
+        FileWriter writer(Long(files, "tree\\app.log"), L"appended line\r\n");
+        ASSERT_TRUE(writer.Holding()) << writer.OpenError();
+        EraseOptions options;
+        options.Method = c.method;
+        options.Scheme = c.scheme;
+        options.Passes = c.passes;
+        StayedList stayed;
+        EraseCallbacks callbacks;
+        callbacks.Stayed = &stayed;
+        unsigned logPasses = 0;
+        callbacks.PassDone = [&](std::wstring_view name, unsigned, unsigned, std::uint64_t) {
+            if (name == L"app.log") {
+                ++logPasses;
+                EXPECT_TRUE(writer.Append());
+            }
+        };
+        const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
+
+        if (c.stays) {
+            EXPECT_EQ(0u, logPasses);
+            EXPECT_EQ(1u, counts.LeftCount);
+            ASSERT_EQ(1u, stayed.Entries().size());
+            EXPECT_EQ(L"app.log", stayed.Entries()[0].Name);
+            EXPECT_EQ(StayReason::InUse, stayed.Entries()[0].Reason);
+            EXPECT_EQ(nt::kStatusSharingViolation, stayed.Entries()[0].Status);
+            // The writer goes on where it was; nothing of the file was written over or cut.
+            EXPECT_TRUE(writer.Append());
+            writer.Quit();
+            EXPECT_EQ(std::vector<std::wstring>({L"app.log"}), Sorted(files.List(L"tree")));
+            EXPECT_EQ(content + "appended line\r\n", WholeFile(files, "tree\\app.log"));
+        } else {
+            // Both files go. Wine lets the name go only once the writer closes the file, so the chosen
+            // folder may still be reported as not empty; nothing else is.
+            for (const StayedEntry& entry : stayed.Entries())
+                EXPECT_EQ(L"", entry.Name) << static_cast<int>(entry.Reason);
+            writer.Quit();
+            EXPECT_TRUE(Sorted(files.List(L"tree")).empty());
+        }
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+}
+
+TEST(EraseMethods, AWriterComingDuringTheOverwriteIsRefusedAndAReaderIsNot)
+{
+    MarkedTree files;
+    WriteFile(files, "tree\\secret.bin", std::string(100000, 'S'));
+    EraseOptions options;
+    options.Method = EraseMethod::Secure;
+    options.Scheme = OverwriteScheme::CustomRandomized;
+    options.Passes = 2;
+    StayedList stayed;
+    EraseCallbacks callbacks;
+    callbacks.Stayed = &stayed;
+    unsigned tries = 0;
+    bool started = false, held = true, readerOpened = false;
+    DWORD writerError = 0;
+    callbacks.PassDone = [&](std::wstring_view, unsigned pass, unsigned, std::uint64_t) {
+        if (pass != 1)
+            return;
+        ++tries;
+        // Another program opens the file for appending, sharing every right, while it is overwritten.
+        FileWriter writer(Long(files, "tree\\secret.bin"), L"late text");
+        started = writer.Started();
+        held = writer.Holding();
+        writerError = writer.OpenError();
+        HANDLE reader =
+            CreateFileW(Long(files, "tree\\secret.bin").c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+        readerOpened = reader != INVALID_HANDLE_VALUE;
+        if (readerOpened)
+            CloseHandle(reader);
+    };
+    const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
+
+    EXPECT_EQ(1u, tries);
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), writerError);
+    EXPECT_TRUE(readerOpened);
+    EXPECT_EQ(1u, counts.FileCount);
+    EXPECT_EQ(0u, counts.LeftCount);
+    EXPECT_TRUE(stayed.Empty());
+    EXPECT_TRUE(Sorted(files.List(L"tree")).empty());
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(EraseMethods, WhatAFileGrowsByDuringTheOverwriteIsOverwrittenToo)
+{
+    const std::string kTail = "GROWN-SECRET-TAIL";
+    const struct {
+        OverwriteScheme scheme;
+        unsigned passes;
+        unsigned growAfter; // the pass after which the file grows
+    } cases[] = {
+        {OverwriteScheme::DoD7Pass, 0, 3},
+        {OverwriteScheme::DoD7Pass, 0, 7}, // after the last pass
+        {OverwriteScheme::CustomRandomized, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.growAfter);
+        MarkedTree files;
+        WriteFile(files, "tree\\grow.log", std::string(100000, 'S'));
+        HANDLE held =
+            CreateFileW(Long(files, "tree\\grow.log").c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        if (files.UnixPathOf(L"tree\\grow.log").empty()) {
+            CloseHandle(held);
+            GTEST_SKIP() << "a writer beyond the sharing rules comes from the Linux side, which is not here";
+        }
+        EraseOptions options;
+        options.Method = EraseMethod::Secure;
+        options.Scheme = c.scheme;
+        options.Passes = c.passes;
+        StayedList stayed;
+        EraseCallbacks callbacks;
+        callbacks.Stayed = &stayed;
+        struct Seen {
+            unsigned pass;
+            std::uint64_t bytes;
+            std::string data;
+        };
+        std::vector<Seen> seen;
+        std::string grew = "not asked";
+        callbacks.PassDone = [&](std::wstring_view, unsigned pass, unsigned, std::uint64_t bytes) {
+            if (seen.size() + 1 == c.growAfter) {
+                grew.clear();
+                AppendFromLinux(files, "tree\\grow.log", kTail, held, grew);
+            }
+            seen.push_back({pass, bytes, WholeOf(held)});
+        };
+        const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
+        CloseHandle(held);
+
+        EXPECT_EQ("", grew);
+        ASSERT_FALSE(seen.empty());
+        // What the last pass left: no byte of the file as it was, none of what it grew by.
+        const std::string& last = seen.back().data;
+        EXPECT_GE(last.size(), 100000 + kTail.size());
+        EXPECT_EQ(std::string::npos, last.find(kTail));
+        EXPECT_EQ(std::string::npos, last.find(std::string(64, 'S')));
+        const unsigned passes = c.scheme == OverwriteScheme::DoD7Pass ? 7 : c.passes;
+        // A second round of every pass over what the file grew by, and over nothing else.
+        ASSERT_EQ(2 * passes, seen.size());
+        for (unsigned i = 0; i < seen.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(i % passes + 1, seen[i].pass);
+            EXPECT_EQ(i < passes ? seen[0].bytes : seen[passes].bytes, seen[i].bytes);
+            // The tail shows from the pass it came after until the first pass of its own round.
+            EXPECT_EQ(i + 1 >= c.growAfter && i + 1 <= passes, seen[i].data.find(kTail) != std::string::npos);
+        }
+        EXPECT_GE(seen[passes].bytes, kTail.size());
+        EXPECT_LT(seen[passes].bytes, seen[0].bytes);
+        EXPECT_EQ(0u, counts.LeftCount);
+        EXPECT_TRUE(stayed.Empty());
+        EXPECT_TRUE(Sorted(files.List(L"tree")).empty());
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+}
+
+TEST(EraseMethods, AFileThatGrowsThroughEveryRoundStaysWithThatReason)
+{
+    MarkedTree files;
+    WriteFile(files, "tree\\grow.log", std::string(100000, 'S'));
+    HANDLE held =
+        CreateFileW(Long(files, "tree\\grow.log").c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    if (files.UnixPathOf(L"tree\\grow.log").empty()) {
+        CloseHandle(held);
+        GTEST_SKIP() << "a writer beyond the sharing rules comes from the Linux side, which is not here";
+    }
+    EraseOptions options;
+    options.Method = EraseMethod::Secure;
+    options.Scheme = OverwriteScheme::CustomRandomized;
+    options.Passes = 1;
+    StayedList stayed;
+    EraseCallbacks callbacks;
+    callbacks.Stayed = &stayed;
+    unsigned rounds = 0;
+    std::string why;
+    callbacks.PassDone = [&](std::wstring_view, unsigned, unsigned, std::uint64_t) {
+        ++rounds;
+        EXPECT_TRUE(AppendFromLinux(files, "tree\\grow.log", "more", held, why)) << why;
+    };
+    const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
+
+    EXPECT_EQ(SecureOverwrite::kRounds, rounds);
+    EXPECT_EQ(1u, counts.LeftCount);
+    ASSERT_EQ(1u, stayed.Entries().size());
+    EXPECT_EQ(L"grow.log", stayed.Entries()[0].Name);
+    EXPECT_EQ(StayReason::Grew, stayed.Entries()[0].Reason);
+    EXPECT_STREQ(L"not overwritten completely: it grew while being overwritten", ReasonText(StayReason::Grew));
+    // It keeps its name and its length: what the last round did not reach is still there.
+    EXPECT_EQ(std::vector<std::wstring>({L"grow.log"}), Sorted(files.List(L"tree")));
+    const std::string data = WholeOf(held);
+    CloseHandle(held);
+    EXPECT_GE(data.size(), 100000u + 4 * rounds);
+    EXPECT_EQ(std::string::npos, data.find(std::string(64, 'S')));
+    EXPECT_EQ("more", data.substr(data.size() - 4));
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }

@@ -2,6 +2,7 @@
 // Escape, a window that answers at every moment, and the list of what stayed. The real main window,
 // real folders with markers around them.
 #include "base/AnsiText.h"
+#include "tests/support/FileWriter.h"
 #include "tests/ui/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 #include "ui/RunQuestion.h"
@@ -548,6 +549,48 @@ TEST_F(EraseCommandRun, DetailsListsAHeldFileAndKeptFilesWithTheirReasons)
     PressDelete(Widen(files.Walked()));
     EXPECT_FALSE(files.Exists(L"tree"));
     EXPECT_FALSE(f->Details->Visible());
+}
+
+TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\app.log");
+    files.MakeFile(L"tree\\free.txt");
+    // Another program holds the log open for appending and shares every right with others.
+    FileWriter writer(Widen(files.Walked()) + L"\\app.log", L"appended line\r\n");
+    ASSERT_TRUE(writer.Holding()) << writer.OpenError();
+    SendMessageA(f->RadioButton2->Handle(), BM_CLICK, 0, 0); // "Secure file deletion"
+
+    PressDelete(Widen(files.Walked()));
+
+    ASSERT_TRUE(f->Details->Visible());
+    SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
+    ASSERT_NE(nullptr, FrmStayed);
+    TListViewRows rows;
+    for (int row = 0; row < FrmStayed->lvStayed->Count(); ++row)
+        rows.emplace_back(FrmStayed->lvStayed->CellText(row, 0), FrmStayed->lvStayed->CellText(row, 1));
+    EXPECT_EQ(TListViewRows({{L"app.log", L"in use by another program"}}), rows);
+    SendMessageA(FrmStayed->btnClose->Handle(), BM_CLICK, 0, 0);
+    // The writer carries on where it was: nothing of the log was written over.
+    EXPECT_TRUE(writer.Append());
+    writer.Quit();
+    EXPECT_EQ("dataappended line\r\n", files.Content(L"tree\\app.log"));
+    EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST_F(EraseCommandRun, WhatStayedWordsAFileThatGrewWhileOverwritten)
+{
+    StayedList list;
+    list.Add({L"app.log", StayReason::Grew, 0});
+    ShowWhatStayed(list);
+    ASSERT_NE(nullptr, FrmStayed);
+    ASSERT_EQ(1, FrmStayed->lvStayed->Count());
+    EXPECT_EQ(L"app.log", FrmStayed->lvStayed->CellText(0, 0));
+    EXPECT_EQ(L"not overwritten completely: it grew while being overwritten", FrmStayed->lvStayed->CellText(0, 1));
+    EXPECT_EQ(L"app.log\tnot overwritten completely: it grew while being overwritten\r\n", StayedText(list));
+    FrmStayed->Close();
 }
 
 TEST_F(EraseCommandRun, TheListHoldsItsLimitAndSaysHowManyMoreThereWere)
