@@ -23,7 +23,6 @@
 #include "baseline/RunState.h"
 #include "erase/EraseTree.h"
 #include "vcl/Application.h"
-#include "vcl/Pump.h"
 
 namespace
 {

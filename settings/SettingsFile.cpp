@@ -53,13 +53,6 @@ std::optional<std::string> ReadSetting(const std::string& FileName, const std::s
     }));
 }
 
-void DeleteSetting(const std::string& FileName, const std::string& Section, const std::string& Key)
-{
-    SettingsFileEdit edit(FileName);
-    edit.Remove(Section, Key);
-    edit.Commit();
-}
-
 std::optional<std::vector<std::string>> ReadSettingKeys(const std::string& FileName, const std::string& Section)
 {
     const std::wstring path = SettingsFilePath(FileName);

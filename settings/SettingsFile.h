@@ -29,10 +29,6 @@ void WriteSetting(const std::string& FileName, const std::string& Section, const
 // missing key. Nothing when there is no such file (a folder of that name is no file either).
 std::optional<std::string> ReadSetting(const std::string& FileName, const std::string& Section, const std::string& Key);
 
-// Removes Key from Section of FileName in the executable's folder; every other line stays, and the file
-// is written whole in one step. Raises SettingsWriteError when the file cannot be written.
-void DeleteSetting(const std::string& FileName, const std::string& Section, const std::string& Key);
-
 // The key names of Section of FileName in the executable's folder, in file order (a key written twice
 // is listed twice); empty for a missing section, nothing when there is no such file.
 std::optional<std::vector<std::string>> ReadSettingKeys(const std::string& FileName, const std::string& Section);

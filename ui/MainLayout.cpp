@@ -4,20 +4,12 @@
 
 #include "base/Brand.h"
 #include "ui/resource.h"
+#include "vcl/DesignedControl.h"
 
 using namespace vcl;
 
 namespace
 {
-
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* control = new T(owner, parent); // owned, and destroyed, by the window
-    control->SetName(name);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 TTabSheet* MakeSheet(TComponent* owner, TPageControl* pages, const char* name, const char* caption)
 {

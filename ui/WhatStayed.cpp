@@ -4,6 +4,7 @@
 #include "base/SystemMessage.h"
 #include "base/UniqueHandles.h"
 #include "vcl/Application.h"
+#include "vcl/DesignedControl.h"
 
 #include <commdlg.h>
 
@@ -18,14 +19,6 @@ namespace
 {
 
 constexpr char kCaption[] = "Purgewell - What stayed";
-
-template <class T> T* Make(TFrmStayed* form, const char* name, int left, int top, int width, int height)
-{
-    auto* control = new T(form, form); // owned, and destroyed, by the window
-    control->SetName(name);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 std::wstring MoreText(std::uint64_t more)
 {

@@ -4,23 +4,11 @@
 #include "ui/ShellOpen.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
+#include "vcl/DesignedControl.h"
 
 using namespace vcl;
 
 TFrmAbout* FrmAbout = nullptr;
-
-namespace
-{
-
-template <class T> T* Make(TFrmAbout* form, const char* name, int left, int top, int width, int height)
-{
-    auto* control = new T(form, form); // owned, and destroyed, by the window
-    control->SetName(name);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-} // namespace
 
 TFrmAbout::TFrmAbout(TComponent* Owner) : TForm(Owner, "TFrmAbout")
 {

@@ -43,7 +43,7 @@ void TComboBox::ApplyBounds(int x, int y, int width, int height)
 {
     // The window's height includes the dropped-down list; the closed box keeps the font's height.
     auto itemHeight = static_cast<int>(SendMessageA(Handle(), CB_GETITEMHEIGHT, 0, 0));
-    TWinControl::ApplyBounds(x, y, width, height + dropDownCount_ * itemHeight + 2);
+    TWinControl::ApplyBounds(x, y, width, height + kDropDownCount * itemHeight + 2);
 }
 
 } // namespace vcl

@@ -19,14 +19,13 @@ class TComboBox : public TWinControl
     std::string Item(int index) const;
     int ItemIndex() const;
     void SetItemIndex(int index);
-    // Number of items the dropped-down list shows.
-    void SetDropDownCount(int count) { dropDownCount_ = count; }
 
   protected:
     void ApplyBounds(int x, int y, int width, int height) override;
 
   private:
-    int dropDownCount_ = 8;
+    // Items the dropped-down list shows.
+    static constexpr int kDropDownCount = 8;
 };
 
 } // namespace vcl

@@ -63,7 +63,6 @@ class TControl : public TComponent
     // A designed length (96 dpi) at the control's dpi.
     int Scaled(int designed) const { return ScaleTo(designed, Dpi()); }
 
-    TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor) { cursor_ = cursor; }
 
     // Lifts the control above its siblings for drawing (the tab order of non-tab-stops is unaffected).

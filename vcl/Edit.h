@@ -26,7 +26,6 @@ class TEdit : public TWinControl
     void SetReadOnly(bool value);
     // Enter reaches the field as a typed character (OnKeyPress sees VK_RETURN) instead of pressing
     // the form's default button.
-    bool WantReturns() const { return wantReturns_; }
     void SetWantReturns(bool value) { wantReturns_ = value; }
 
     // Fires for every mouse button pressed inside the field, after the field's own handling.

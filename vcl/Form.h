@@ -36,14 +36,12 @@ class TForm : public TWinControl
     // main form each time it is shown, never left of or above the screen's origin.
     void SetPosition(TPosition position) { position_ = position; }
     void SetMenu(TMainMenu* menu);
-    TMainMenu* Menu() const { return menu_; }
 
     // Closes the form as the user does: a modal form ends with mrCancel; otherwise OnClose decides
     // (caHide by default); closing the main form requests the end of the application.
     void Close();
-    // Shows the form modally: the other forms are disabled until ModalResult is set (Close does).
+    // Shows the form modally: the other forms are disabled until SetModalResult is called (Close does).
     int ShowModal();
-    int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
 
     TWindowState WindowState() const;

@@ -27,12 +27,6 @@ void TLabel::SetText(const std::string& text)
     }
 }
 
-void TLabel::SetAutoSize(bool value)
-{
-    autoSize_ = value;
-    AdjustSize();
-}
-
 void TLabel::SetTransparent(bool value)
 {
     transparent_ = value;
@@ -47,7 +41,7 @@ void TLabel::ApplyBounds(int x, int y, int width, int height)
 
 void TLabel::AdjustSize()
 {
-    if (!autoSize_ || !Handle())
+    if (!Handle())
         return;
     const TextExtent extent = MeasureText(Handle(), FontHandleOf(), Text(), kTextFormat);
     const int height = std::max(extent.Height, extent.LineHeight);

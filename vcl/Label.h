@@ -1,5 +1,5 @@
 #pragma once
-// A label: a STATIC window. It sizes itself to its text (AutoSize) and may be transparent, showing
+// A label: a STATIC window. It always sizes itself to its text and may be transparent, showing
 // the pictures beneath it (the banner's "PURCHASE" label).
 
 #include "vcl/Controls.h"
@@ -14,9 +14,6 @@ class TLabel : public TControl
     const char* ClassName() const override { return "TLabel"; }
 
     void SetText(const std::string& text) override;
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
-    bool Transparent() const { return transparent_; }
     void SetTransparent(bool value);
 
   protected:
@@ -30,7 +27,6 @@ class TLabel : public TControl
     void PaintTransparent();
     void RepaintBeneath(const RECT& area);
 
-    bool autoSize_ = true;
     bool transparent_ = false;
 };
 

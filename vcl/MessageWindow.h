@@ -23,7 +23,6 @@ class TMessageWindow : public TComponent
     // Fires OnTimer every `milliseconds` until StopTimer; starting again restarts the period.
     void StartTimer(UINT milliseconds);
     void StopTimer();
-    bool TimerRunning() const { return timerRunning_; }
 
     TNotifyEvent OnTimer;
     // Every message posted or sent to the window from WM_USER up (wParam, lParam as they came).

@@ -3,8 +3,9 @@
 namespace vcl
 {
 
-// Lets every message waiting for the UI thread run through the application's pump (its message hook
-// included), then returns. The erase walk calls this between entries so the window stays responsive.
+// Lets every message waiting for the calling thread run through the application's pump (its message
+// hook included), then returns. For code on the UI thread that does not hold the application object;
+// the erase engine runs on threads of its own and never calls it.
 void ProcessMessages();
 
 } // namespace vcl

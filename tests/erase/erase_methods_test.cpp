@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "base/UniqueHandles.h"
 #include "erase/ExtensionFilter.h"
 #include "erase/SecureOverwrite.h"
 #include "tests/support/FileWriter.h"
@@ -26,12 +27,19 @@ std::wstring Long(const TempTree& tree, const std::string& rel)
 
 void WriteFile(const TempTree& tree, const std::string& rel, const std::string& content, DWORD attributes = 0)
 {
-    HANDLE h = CreateFileW(Long(tree, rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    const base::FileHandle h(CreateFileW(Long(tree, rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                         attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(h.valid());
     DWORD written = 0;
-    ASSERT_TRUE(::WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr));
-    CloseHandle(h);
+    ASSERT_TRUE(::WriteFile(h.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr));
+}
+
+// A file of the tree opened for reading with every sharing right, as a program that only watches it would.
+base::FileHandle OpenShared(const TempTree& tree, const std::string& rel)
+{
+    return base::FileHandle(CreateFileW(Long(tree, rel).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        0, nullptr));
 }
 
 std::vector<std::wstring> Sorted(std::vector<std::wstring> names)
@@ -77,13 +85,8 @@ std::string WholeOf(HANDLE file)
 // Everything a file of the tree holds, read by the test afterwards.
 std::string WholeFile(const TempTree& tree, const std::string& rel)
 {
-    HANDLE h = CreateFileW(Long(tree, rel).c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return {};
-    std::string data = WholeOf(h);
-    CloseHandle(h);
-    return data;
+    const base::FileHandle h = OpenShared(tree, rel);
+    return h.valid() ? WholeOf(h.get()) : std::string();
 }
 
 // Appends `text` to a file of the tree from the Linux side, where no Windows sharing rule binds the
@@ -219,11 +222,9 @@ TEST(EraseMethods, DoDPassesWriteTheirPatternsOverTheWholeFileThenItGoes)
     WriteFile(files, "tree\\readonly.bin", "read-only secret", FILE_ATTRIBUTE_READONLY);
     WriteFile(files, "tree\\empty.bin", "");
     // Held by the test with every sharing right: it sees what each pass leaves on the file.
-    HANDLE held =
-        CreateFileW(Long(files, "tree\\secret.bin").c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    const std::uint64_t allocation = AllocationOf(held);
+    base::FileHandle held = OpenShared(files, "tree\\secret.bin");
+    ASSERT_TRUE(held.valid());
+    const std::uint64_t allocation = AllocationOf(held.get());
     ASSERT_GE(allocation, content.size());
 
     struct Seen {
@@ -239,11 +240,11 @@ TEST(EraseMethods, DoDPassesWriteTheirPatternsOverTheWholeFileThenItGoes)
     EraseCallbacks callbacks;
     callbacks.PassDone = [&](std::wstring_view name, unsigned pass, unsigned passes, std::uint64_t bytes) {
         if (name == L"secret.bin")
-            seen.push_back({std::wstring(name), pass, passes, bytes, ReadAt(held, 0, 4096),
-                            ReadAt(held, content.size() - 4096, 4096)});
+            seen.push_back({std::wstring(name), pass, passes, bytes, ReadAt(held.get(), 0, 4096),
+                            ReadAt(held.get(), content.size() - 4096, 4096)});
     };
     const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
-    CloseHandle(held);
+    held.reset();
 
     EXPECT_EQ(3u, counts.FileCount);
     EXPECT_EQ(0u, counts.LeftCount);
@@ -291,10 +292,8 @@ TEST(EraseMethods, CustomRandomizedWritesFreshRandomDataTheGivenNumberOfTimes)
         SCOPED_TRACE(c.asked);
         MarkedTree files;
         WriteFile(files, "tree\\secret.bin", std::string(100000, 'S'));
-        HANDLE held =
-            CreateFileW(Long(files, "tree\\secret.bin").c_str(), GENERIC_READ,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        base::FileHandle held = OpenShared(files, "tree\\secret.bin");
+        ASSERT_TRUE(held.valid());
         std::vector<std::string> heads;
         EraseOptions options;
         options.Method = EraseMethod::Secure;
@@ -305,10 +304,10 @@ TEST(EraseMethods, CustomRandomizedWritesFreshRandomDataTheGivenNumberOfTimes)
         callbacks.PassDone = [&](std::wstring_view, unsigned pass, unsigned passes, std::uint64_t) {
             EXPECT_EQ(c.done, passes);
             EXPECT_EQ(heads.size() + 1, pass);
-            heads.push_back(ReadAt(held, 0, 4096));
+            heads.push_back(ReadAt(held.get(), 0, 4096));
         };
         RunEraseTreeW(Widen(files.Walked()), options, callbacks);
-        CloseHandle(held);
+        held.reset();
         ASSERT_EQ(c.done, heads.size());
         std::set<std::string> different(heads.begin(), heads.end());
         EXPECT_EQ(heads.size(), different.size());
@@ -356,23 +355,20 @@ TEST(EraseMethods, ASparseFileIsOverwrittenOnlyWhereItHasDataOrNotAtAll)
     MarkedTree files;
     constexpr LONGLONG kLength = 256LL * 1024 * 1024;
     {
-        HANDLE h = CreateFileW(Long(files, "tree\\sparse.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        const base::FileHandle h(CreateFileW(Long(files, "tree\\sparse.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(h.valid());
         DWORD returned = 0;
-        DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+        DeviceIoControl(h.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
         DWORD written = 0;
-        ASSERT_TRUE(::WriteFile(h, "head", 4, &written, nullptr));
+        ASSERT_TRUE(::WriteFile(h.get(), "head", 4, &written, nullptr));
         FILE_END_OF_FILE_INFO end{};
         end.EndOfFile.QuadPart = kLength;
-        ASSERT_TRUE(SetFileInformationByHandle(h, FileEndOfFileInfo, &end, sizeof(end)));
-        CloseHandle(h);
+        ASSERT_TRUE(SetFileInformationByHandle(h.get(), FileEndOfFileInfo, &end, sizeof(end)));
     }
-    HANDLE held =
-        CreateFileW(Long(files, "tree\\sparse.bin").c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    const std::uint64_t allocation = AllocationOf(held);
+    base::FileHandle held = OpenShared(files, "tree\\sparse.bin");
+    ASSERT_TRUE(held.valid());
+    const std::uint64_t allocation = AllocationOf(held.get());
     ASSERT_LT(allocation, static_cast<std::uint64_t>(kLength)); // the file system keeps it sparse
 
     EraseOptions options;
@@ -393,13 +389,13 @@ TEST(EraseMethods, ASparseFileIsOverwrittenOnlyWhereItHasDataOrNotAtAll)
         const std::map<std::wstring, StayReason> expected = {{L"sparse.bin", StayReason::Unallocated}};
         EXPECT_EQ(expected, StayedByName(stayed));
         EXPECT_EQ(0u, most);
-        EXPECT_EQ(allocation, AllocationOf(held));
-        EXPECT_EQ("head", ReadAt(held, 0, 4));
+        EXPECT_EQ(allocation, AllocationOf(held.get()));
+        EXPECT_EQ("head", ReadAt(held.get(), 0, 4));
     } else {
         EXPECT_EQ(0u, counts.LeftCount);
         EXPECT_GT(most, 0u);
     }
-    CloseHandle(held);
+    held.reset();
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
@@ -493,12 +489,8 @@ TEST(EraseMethods, AWriterComingDuringTheOverwriteIsRefusedAndAReaderIsNot)
         started = writer.Started();
         held = writer.Holding();
         writerError = writer.OpenError();
-        HANDLE reader =
-            CreateFileW(Long(files, "tree\\secret.bin").c_str(), GENERIC_READ,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-        readerOpened = reader != INVALID_HANDLE_VALUE;
-        if (readerOpened)
-            CloseHandle(reader);
+        const base::FileHandle reader = OpenShared(files, "tree\\secret.bin");
+        readerOpened = reader.valid();
     };
     const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
 
@@ -531,12 +523,9 @@ TEST(EraseMethods, WhatAFileGrowsByDuringTheOverwriteIsOverwrittenToo)
         SCOPED_TRACE(c.growAfter);
         MarkedTree files;
         WriteFile(files, "tree\\grow.log", std::string(100000, 'S'));
-        HANDLE held =
-            CreateFileW(Long(files, "tree\\grow.log").c_str(), GENERIC_READ,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        base::FileHandle held = OpenShared(files, "tree\\grow.log");
+        ASSERT_TRUE(held.valid());
         if (files.UnixPathOf(L"tree\\grow.log").empty()) {
-            CloseHandle(held);
             GTEST_SKIP() << "a writer beyond the sharing rules comes from the Linux side, which is not here";
         }
         EraseOptions options;
@@ -556,12 +545,12 @@ TEST(EraseMethods, WhatAFileGrowsByDuringTheOverwriteIsOverwrittenToo)
         callbacks.PassDone = [&](std::wstring_view, unsigned pass, unsigned, std::uint64_t bytes) {
             if (seen.size() + 1 == c.growAfter) {
                 grew.clear();
-                AppendFromLinux(files, "tree\\grow.log", kTail, held, grew);
+                AppendFromLinux(files, "tree\\grow.log", kTail, held.get(), grew);
             }
-            seen.push_back({pass, bytes, WholeOf(held)});
+            seen.push_back({pass, bytes, WholeOf(held.get())});
         };
         const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
-        CloseHandle(held);
+        held.reset();
 
         EXPECT_EQ("", grew);
         ASSERT_FALSE(seen.empty());
@@ -594,12 +583,9 @@ TEST(EraseMethods, AFileThatGrowsThroughEveryRoundStaysWithThatReason)
 {
     MarkedTree files;
     WriteFile(files, "tree\\grow.log", std::string(100000, 'S'));
-    HANDLE held =
-        CreateFileW(Long(files, "tree\\grow.log").c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    base::FileHandle held = OpenShared(files, "tree\\grow.log");
+    ASSERT_TRUE(held.valid());
     if (files.UnixPathOf(L"tree\\grow.log").empty()) {
-        CloseHandle(held);
         GTEST_SKIP() << "a writer beyond the sharing rules comes from the Linux side, which is not here";
     }
     EraseOptions options;
@@ -613,7 +599,7 @@ TEST(EraseMethods, AFileThatGrowsThroughEveryRoundStaysWithThatReason)
     std::string why;
     callbacks.PassDone = [&](std::wstring_view, unsigned, unsigned, std::uint64_t) {
         ++rounds;
-        EXPECT_TRUE(AppendFromLinux(files, "tree\\grow.log", "more", held, why)) << why;
+        EXPECT_TRUE(AppendFromLinux(files, "tree\\grow.log", "more", held.get(), why)) << why;
     };
     const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
 
@@ -625,8 +611,8 @@ TEST(EraseMethods, AFileThatGrowsThroughEveryRoundStaysWithThatReason)
     EXPECT_STREQ(L"not overwritten completely: it grew while being overwritten", ReasonText(StayReason::Grew));
     // It keeps its name and its length: what the last round did not reach is still there.
     EXPECT_EQ(std::vector<std::wstring>({L"grow.log"}), Sorted(files.List(L"tree")));
-    const std::string data = WholeOf(held);
-    CloseHandle(held);
+    const std::string data = WholeOf(held.get());
+    held.reset();
     EXPECT_GE(data.size(), 100000u + 4 * rounds);
     EXPECT_EQ(std::string::npos, data.find(std::string(64, 'S')));
     EXPECT_EQ("more", data.substr(data.size() - 4));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/UniqueHandles.h"
 #include "erase/EraseRun.h"
 #include "tests/support/TempTree.h"
 
@@ -34,22 +35,28 @@ std::wstring Long(const std::wstring& rel)
 
 void Write(const std::wstring& rel, const std::string& content, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
 {
-    HANDLE h = CreateFileW(Long(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    const base::FileHandle h(
+        CreateFileW(Long(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
+    ASSERT_TRUE(h.valid());
     DWORD written = 0;
-    WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-    CloseHandle(h);
+    WriteFile(h.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+}
+
+// Opened without delete sharing, as a program that has the file in use holds it.
+base::FileHandle Hold(const std::wstring& rel)
+{
+    return base::FileHandle(
+        CreateFileW(Long(rel).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
 std::string Read(const std::wstring& rel)
 {
-    HANDLE h = CreateFileW(Long(rel).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    const base::FileHandle h = Hold(rel);
+    if (!h.valid())
         return {};
     std::string data(64, '\0');
     DWORD read = 0;
-    ReadFile(h, data.data(), static_cast<DWORD>(data.size()), &read, nullptr);
-    CloseHandle(h);
+    ReadFile(h.get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr);
     data.resize(read);
     return data;
 }
@@ -102,11 +109,6 @@ EraseOutcome RunAtRestart(const std::wstring& path, EraseOptions options = {})
     return outcome;
 }
 
-HANDLE Hold(const std::wstring& rel)
-{
-    return CreateFileW(Long(rel).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-}
-
 // The pending removals whose path starts with the native form of `rel`, compared without letter case.
 std::vector<std::wstring> PendingBelow(const std::wstring& rel)
 {
@@ -131,11 +133,10 @@ TEST(RestartRemoval, WhatIsInUseIsScheduledFilesBeforeTheirFoldersTheChosenFolde
         Write(file, "data");
     Write(L"outside\\marker.txt", kMarker, FILE_ATTRIBUTE_READONLY);
     // Held open without delete sharing: in use by another program.
-    std::vector<HANDLE> held;
+    std::vector<base::FileHandle> held;
     for (const wchar_t* file : {L"tree\\sub\\held.txt", L"tree\\sub\\deeper\\held2.txt"}) {
-        held.push_back(
-            CreateFileW(At(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-        ASSERT_NE(INVALID_HANDLE_VALUE, held.back());
+        held.push_back(Hold(file));
+        ASSERT_TRUE(held.back().valid());
     }
 
     HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -186,8 +187,7 @@ TEST(RestartRemoval, WhatIsInUseIsScheduledFilesBeforeTheirFoldersTheChosenFolde
     EXPECT_LT(file, sub);
     EXPECT_EQ(4, root);
 
-    for (HANDLE h : held)
-        CloseHandle(h);
+    held.clear();
     EXPECT_EQ(kMarker, Read(L"outside\\marker.txt"));
 }
 
@@ -212,17 +212,17 @@ TEST(RestartRemoval, WhatIsInUseUnderANameTheRestartWouldChangeIsNotScheduled)
     Write(L"filter\\report.txt", kMarker);
     Write(L"filter\\report.txt.", "data");
     Write(L"filter\\notes", "data");
-    std::vector<HANDLE> held{Hold(L"twins\\Tree.\\sub\\held.txt"), Hold(L"filter\\report.txt.")};
-    for (HANDLE h : held)
-        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    base::FileHandle held[] = {Hold(L"twins\\Tree.\\sub\\held.txt"), Hold(L"filter\\report.txt.")};
+    for (const base::FileHandle& h : held)
+        ASSERT_TRUE(h.valid());
 
     const EraseOutcome twin = RunAtRestart(std::wstring(kBase) + L"\\twins\\Tree.");
     EraseOptions onlyBare; // names without an extension
     onlyBare.OnlyExtensions = true;
     onlyBare.Extensions = {L"."};
     const EraseOutcome filter = RunAtRestart(std::wstring(kBase) + L"\\filter", onlyBare);
-    for (HANDLE h : held)
-        CloseHandle(h);
+    for (base::FileHandle& h : held)
+        h.reset();
 
     EXPECT_EQ(0u, twin.Counts.RestartCount);
     EXPECT_EQ(1u, twin.Counts.LeftCount);
@@ -252,12 +252,12 @@ TEST(RestartRemoval, WhatIsInUseBehindALinkOnThePathIsNotScheduled)
     std::string why;
     ASSERT_TRUE(files.MakeUnixLink(L"via", files.Path("real"), why)) << why;
     const std::wstring held = Widen(files.Path("real\\tree\\held.txt"));
-    HANDLE h = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    base::FileHandle h(CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(h.valid());
     const size_t before = PendingRemovals().size();
 
     const EraseOutcome outcome = RunAtRestart(Widen(files.Path("via\\tree")));
-    CloseHandle(h);
+    h.reset();
 
     EXPECT_EQ(0u, outcome.Counts.RestartCount);
     EXPECT_EQ(before, PendingRemovals().size()) << testing::PrintToString(PendingRemovals());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/UniqueHandles.h"
 #include "erase/EraseRun.h"
 #include "tests/support/TempTree.h"
 
@@ -91,14 +92,13 @@ TEST(EraseRun, WhatStayedIsReportedByNameAndReason)
     files.MakeDir(L"tree\\sub\\deeper");
     files.MakeFile(L"tree\\sub\\deeper\\kept2.txt");
     // Held open without delete sharing: in use by another program.
-    HANDLE held = CreateFileW((L"\\\\?\\" + Widen(files.Path("tree\\sub\\held.txt"))).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    base::FileHandle held = files.Hold(L"tree\\sub\\held.txt");
+    ASSERT_TRUE(held.valid());
 
     EraseOptions options; // Recurse off: files below the chosen folder stay
     options.SkipMain = kBool32True;
     EraseOutcome outcome = RunToEnd(Widen(files.Walked()), options, false);
-    CloseHandle(held);
+    held.reset();
 
     EXPECT_EQ(RunEnd::Done, outcome.End);
     std::map<std::wstring, StayReason> stayed;
@@ -114,11 +114,10 @@ TEST(EraseRun, WhatStayedIsReportedByNameAndReason)
     EXPECT_EQ(4u, outcome.Counts.KeptCount);
 
     // With Recurse on, the held file is the one that stays, in use.
-    held = CreateFileW((L"\\\\?\\" + Widen(files.Path("tree\\sub\\held.txt"))).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                       nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    held = files.Hold(L"tree\\sub\\held.txt");
+    ASSERT_TRUE(held.valid());
     outcome = RunToEnd(Widen(files.Walked()), Recursive());
-    CloseHandle(held);
+    held.reset();
     ASSERT_EQ(1u, outcome.Stayed.Entries().size());
     EXPECT_EQ(L"sub\\held.txt", outcome.Stayed.Entries()[0].Name);
     EXPECT_EQ(StayReason::InUse, outcome.Stayed.Entries()[0].Reason);
@@ -218,11 +217,10 @@ TEST(EraseRun, WorkersLeaveAHeldFileAndItsFoldersAndRemoveTheRest)
         for (int f = 0; f < 30; ++f)
             files.MakeFile(L"tree\\d" + std::to_wstring(d) + L"\\inner\\f" + std::to_wstring(f));
     }
-    HANDLE held = CreateFileW((L"\\\\?\\" + Widen(files.Path("tree\\d5\\inner\\f7"))).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    base::FileHandle held = files.Hold(L"tree\\d5\\inner\\f7");
+    ASSERT_TRUE(held.valid());
     const EraseOutcome outcome = RunToEnd(Widen(files.Walked()), Recursive());
-    CloseHandle(held);
+    held.reset();
 
     EXPECT_EQ(240u, outcome.Counts.FileCount);
     EXPECT_EQ(1u, outcome.Counts.LeftCount);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "erase/EraseTree.h"
 #include "tests/support/TempTree.h"
 #include "vcl/Pump.h"
@@ -71,34 +74,33 @@ TEST(EraseTree, EmptyRootCountsNothingAndStays)
     EXPECT_TRUE(tree.Exists(L""));
 }
 
-TEST(EraseTree, RecurseOffStillRemovesNestedEmptyFoldersInnermostFirst)
+TEST(EraseTree, RecurseOffRemovesEmptySubfoldersInnermostFirstAndKeepsThoseWithFiles)
 {
-    TempTree tree;
-    tree.MakeFile(L"f1.txt");
-    tree.MakeFile(L"f2.txt");
-    tree.MakeDir(L"a");
-    tree.MakeDir(L"a\\b");
-    tree.MakeDir(L"a\\b\\c");
+    const struct Case {
+        const char* what;
+        std::vector<std::wstring> dirs, files;
+        std::uint32_t fileCount, dirCount;
+        // A folder of the tree ("" is the root) and how many entries it holds afterwards.
+        std::wstring counted;
+        size_t entriesLeft;
+    } cases[] = {
+        {"nested empty folders", {L"a", L"a\\b", L"a\\b\\c"}, {L"f1.txt", L"f2.txt"}, 2, 4, L"", 0},
+        {"a subfolder with files", {L"keep"}, {L"keep\\one.txt", L"keep\\two.txt"}, 2, 2, L"keep", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree tree;
+        for (const auto& dir : c.dirs)
+            tree.MakeDir(dir);
+        for (const auto& file : c.files)
+            tree.MakeFile(file);
 
-    const EraseCounts counts = RunEraseTree(tree.Root(), kBool32False, kBool32False);
+        const EraseCounts counts = RunEraseTree(tree.Root(), kBool32False, kBool32False);
 
-    EXPECT_EQ(2u, counts.FileCount);
-    EXPECT_EQ(4u, counts.DirCount);
-    EXPECT_EQ(0u, tree.CountEntries(L""));
-}
-
-TEST(EraseTree, RecurseOffKeepsAndCountsASubfolderWithFiles)
-{
-    TempTree tree;
-    tree.MakeDir(L"keep");
-    tree.MakeFile(L"keep\\one.txt");
-    tree.MakeFile(L"keep\\two.txt");
-
-    const EraseCounts counts = RunEraseTree(tree.Root(), kBool32False, kBool32False);
-
-    EXPECT_EQ(2u, counts.FileCount);
-    EXPECT_EQ(2u, counts.DirCount);
-    EXPECT_EQ(2u, tree.CountEntries(L"keep"));
+        EXPECT_EQ(c.fileCount, counts.FileCount);
+        EXPECT_EQ(c.dirCount, counts.DirCount);
+        EXPECT_EQ(c.entriesLeft, tree.CountEntries(c.counted));
+    }
 }
 
 TEST(EraseTree, EverySpellingOfTheChosenFolderBehavesAlike)

@@ -6,6 +6,7 @@
 #include "../support/ProgramCopy.h"
 #include "Version.h"
 #include "base/Brand.h"
+#include "base/UniqueHandles.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 
@@ -124,13 +125,12 @@ int RunAndWait(std::string commandLine)
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return -1;
-    CloseHandle(pi.hThread);
+    const base::FileHandle thread(pi.hThread), process(pi.hProcess);
     DWORD code = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(pi.hProcess, 120000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(pi.hProcess, &code);
+    if (WaitForSingleObject(process.get(), 120000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.get(), &code);
     else
-        TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hProcess);
+        TerminateProcess(process.get(), 1);
     return static_cast<int>(code);
 }
 
@@ -242,10 +242,10 @@ class Installer : public ::testing::Test
     }
     void TearDown() override
     {
-        if (running.hProcess) { // a test that failed half-way: the program holds its file
-            TerminateProcess(running.hProcess, 1);
-            WaitForSingleObject(running.hProcess, 10000);
-            CloseHandle(running.hProcess);
+        if (running.valid()) { // a test that failed half-way: the program holds its file
+            TerminateProcess(running.get(), 1);
+            WaitForSingleObject(running.get(), 10000);
+            running.reset();
         }
         if (installed)
             Uninstall();
@@ -281,10 +281,13 @@ class Installer : public ::testing::Test
         STARTUPINFOA si{};
         si.cb = sizeof si;
         std::string commandLine = "\"" + target + "\"";
+        PROCESS_INFORMATION started{};
         ASSERT_TRUE(CreateProcessA(target.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   folder.empty() ? nullptr : folder.c_str(), &si, &running));
-        CloseHandle(running.hThread);
-        ASSERT_TRUE(WaitFor([&] { return (form = VisibleMainWindow(running.dwProcessId)) != nullptr; }));
+                                   folder.empty() ? nullptr : folder.c_str(), &si, &started));
+        const base::FileHandle thread(started.hThread);
+        running.reset(started.hProcess);
+        runningId = started.dwProcessId;
+        ASSERT_TRUE(WaitFor([&] { return (form = VisibleMainWindow(runningId)) != nullptr; }));
     }
 
     // Closing saves the settings beside the program and hides it to the tray; then the program ends.
@@ -292,9 +295,9 @@ class Installer : public ::testing::Test
     {
         SendMessageTimeoutA(form, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 10000, nullptr);
         PostThreadMessageA(GetWindowThreadProcessId(form, nullptr), WM_QUIT, 0, 0);
-        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(running.hProcess, 20000));
-        CloseHandle(running.hProcess);
-        running = {};
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(running.get(), 20000));
+        running.reset();
+        runningId = 0;
     }
 
     // Documents of `type` open through the recorder, which writes the target into record-<type>.txt.
@@ -311,7 +314,8 @@ class Installer : public ::testing::Test
     std::string installDir, program, shortcut, work;
     bool installed = false;
     std::map<std::string, std::string> savedTypes;
-    PROCESS_INFORMATION running{};
+    base::FileHandle running; // the program started from the shortcut
+    DWORD runningId = 0;
     HWND form = nullptr;
 };
 

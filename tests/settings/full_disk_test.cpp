@@ -3,6 +3,7 @@
 // it, and the user is told once that the settings could not be saved, where and why. Mounting needs the
 // host's administrator, as CI runs; the test holds the desktop, where the program shows its window.
 #include "base/ScopeExit.h"
+#include "base/UniqueHandles.h"
 #include "tests/support/ProgramCopy.h"
 #include "tests/support/TempTree.h"
 
@@ -20,41 +21,42 @@ namespace
 
 std::optional<std::string> Bytes(const std::wstring& path)
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    const base::FileHandle h(CreateFileW(path.c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         0, nullptr));
+    if (!h.valid())
         return std::nullopt;
     std::string bytes;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    while (ReadFile(h.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
         bytes.append(buffer, got);
-    CloseHandle(h);
     return bytes;
 }
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes)
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    const base::FileHandle h(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valid())
         return false;
     DWORD written = 0;
-    const BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(h);
+    const BOOL ok = WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     return ok && written == bytes.size();
 }
 
 // Writes into `path` until not one more byte fits; the error of the write that found no room.
 DWORD FillUp(const std::wstring& path)
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    const base::FileHandle h(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valid())
         return GetLastError();
     const std::string chunk(64 * 1024, 'x');
     DWORD error = ERROR_SUCCESS;
     for (size_t size = chunk.size(); size > 0 && error == ERROR_SUCCESS;) {
         DWORD written = 0;
-        if (!WriteFile(h, chunk.data(), static_cast<DWORD>(size), &written, nullptr)) {
+        if (!WriteFile(h.get(), chunk.data(), static_cast<DWORD>(size), &written, nullptr)) {
             if (size == 1)
                 error = GetLastError();
             size /= 2; // what is left may take a smaller piece
@@ -62,7 +64,6 @@ DWORD FillUp(const std::wstring& path)
             size = std::max<size_t>(1, written);
         }
     }
-    CloseHandle(h);
     return error;
 }
 
@@ -82,14 +83,13 @@ std::vector<std::wstring> Names(const std::wstring& folder)
 {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
+    const base::FindHandle find(FindFirstFileW((folder + L"*").c_str(), &entry));
+    if (!find.valid())
         return names;
     do {
         if (entry.cFileName != std::wstring(L".") && entry.cFileName != std::wstring(L".."))
             names.push_back(entry.cFileName);
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
+    } while (FindNextFileW(find.get(), &entry));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/UniqueHandles.h"
 #include "erase/EraseTree.h"
-#include "vcl/Pump.h"
 
 namespace
 {
@@ -28,10 +28,8 @@ bool StartUnix(const std::string& program, const std::vector<std::string>& args)
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
         return false;
-    if (process.hThread)
-        CloseHandle(process.hThread);
-    if (process.hProcess)
-        CloseHandle(process.hProcess);
+    // Nothing waits on them: both handles go on return.
+    const base::FileHandle thread(process.hThread), started(process.hProcess);
     return true;
 }
 
@@ -109,13 +107,12 @@ void TempTree::MakeDir(const std::wstring& rel) const
 
 void TempTree::MakeFile(const std::wstring& rel, DWORD attributes) const
 {
-    HANDLE h = CreateFileW(Long(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    const base::FileHandle h(CreateFileW(Long(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valid())
         throw std::runtime_error("cannot create a test file");
     DWORD written = 0;
-    WriteFile(h, "data", 4, &written, nullptr);
-    CloseHandle(h);
+    WriteFile(h.get(), "data", 4, &written, nullptr);
 }
 
 bool TempTree::Exists(const std::wstring& rel) const
@@ -123,16 +120,22 @@ bool TempTree::Exists(const std::wstring& rel) const
     return Attributes(rel) != INVALID_FILE_ATTRIBUTES;
 }
 
+base::FileHandle TempTree::Hold(const std::wstring& rel) const
+{
+    return base::FileHandle(
+        CreateFileW(Long(rel).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+}
+
 std::string TempTree::Content(const std::wstring& rel) const
 {
-    HANDLE h = CreateFileW(Long(rel).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    const base::FileHandle h(CreateFileW(Long(rel).c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         0, nullptr));
+    if (!h.valid())
         return {};
     char buffer[256];
     DWORD got = 0;
-    ReadFile(h, buffer, sizeof buffer, &got, nullptr);
-    CloseHandle(h);
+    ReadFile(h.get(), buffer, sizeof buffer, &got, nullptr);
     return std::string(buffer, got);
 }
 
@@ -145,15 +148,14 @@ std::vector<std::wstring> TempTree::List(const std::wstring& rel) const
 {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW entry;
-    HANDLE h = FindFirstFileW((Long(rel) + L"\\*").c_str(), &entry);
-    if (h == INVALID_HANDLE_VALUE)
+    const base::FindHandle listing(FindFirstFileW((Long(rel) + L"\\*").c_str(), &entry));
+    if (!listing.valid())
         return names;
     do {
         const std::wstring name = entry.cFileName;
         if (name != L"." && name != L"..")
             names.push_back(name);
-    } while (FindNextFileW(h, &entry));
-    FindClose(h);
+    } while (FindNextFileW(listing.get(), &entry));
     return names;
 }
 
@@ -198,18 +200,7 @@ bool TempTree::MakeUnixEntry(const std::wstring& rel, const std::string& unixNam
 
 size_t TempTree::CountEntries(const std::wstring& rel) const
 {
-    WIN32_FIND_DATAW entry;
-    HANDLE h = FindFirstFileW((Long(rel) + L"\\*").c_str(), &entry);
-    if (h == INVALID_HANDLE_VALUE)
-        return 0;
-    size_t count = 0;
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name != L"." && name != L"..")
-            ++count;
-    } while (FindNextFileW(h, &entry));
-    FindClose(h);
-    return count;
+    return List(rel).size();
 }
 
 bool TempTree::MakeUnixLink(const std::wstring& rel, const std::string& target, std::string& why) const
@@ -256,8 +247,6 @@ EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& option
         if (GetEnvironmentVariableW(L"PURGEWELL_TEST_WORKERS", workers, 8) > 0)
             callbacks.Workers = static_cast<unsigned>(std::wcstoul(workers, nullptr, 10));
     }
-    if (!callbacks.Pump)
-        callbacks.Pump = [] { vcl::ProcessMessages(); };
     return EraseTree(root, options, callbacks);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/UniqueHandles.h"
 #include "erase/EraseTree.h"
 
 class TempTree
@@ -29,6 +30,9 @@ class TempTree
     void MakeDir(const std::wstring& rel) const;
     void MakeFile(const std::wstring& rel, DWORD attributes = 0) const;
     bool Exists(const std::wstring& rel) const;
+    // The file opened for reading without delete sharing, as a program that has it in use holds it;
+    // invalid when it does not open.
+    base::FileHandle Hold(const std::wstring& rel) const;
     // The first bytes of a file; empty when it cannot be read.
     std::string Content(const std::wstring& rel) const;
     // INVALID_FILE_ATTRIBUTES when missing.
@@ -65,8 +69,8 @@ std::wstring Widen(const std::string& ansi);
 std::string UnixPath(const std::wstring& windowsPath);
 
 // Opens `folder` (8-bit, as given) as the erase command opens the chosen folder and walks it with these
-// options. Without a pump of its own the walk runs the application's. `guardByName` as in EntryAccess:
-// on under Wine unless a test shows the Windows side on a tree without Linux links.
+// options. No messages are handled during the walk unless the test passes a pump. `guardByName` as in
+// EntryAccess: on under Wine unless a test shows the Windows side on a tree without Linux links.
 EraseCounts RunEraseTree(const std::string& folder, Bool32 recurse, Bool32 skipMain, Bool32 reduceMem = kBool32False,
                          EraseCallbacks callbacks = {}, bool guardByName = RunsUnderWine());
 // The same on a UTF-16 path.

@@ -1,6 +1,7 @@
 // What the erase command checks before anything goes, what it takes the chosen folder to be, and how
 // the run reports what stayed: the real main window, real folders with markers around them.
 #include "base/AnsiText.h"
+#include "base/UniqueHandles.h"
 #include "tests/ui/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 #include "ui/ChosenFolder.h"
@@ -198,9 +199,8 @@ TEST_F(EraseCommandChecks, FoldersInsideProgramFilesAndProgramDataAreNotRefused)
         ASSERT_TRUE(CreateDirectoryW(chosen.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(neighbour.c_str(), nullptr));
         for (const std::wstring& file : {chosen + L"\\app.exe", neighbour + L"\\marker.txt"}) {
-            HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-            ASSERT_NE(INVALID_HANDLE_VALUE, h);
-            CloseHandle(h);
+            ASSERT_TRUE(
+                base::FileHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)).valid());
         }
         RootFolder root;
         ASSERT_EQ(0, root.Open(chosen, RunsUnderWine()));
@@ -239,17 +239,15 @@ TEST_F(EraseCommandChecks, WhatStayedIsAddedToTheSummaryAndTheFolderStays)
     files.MakeFile(L"tree\\free.txt");
     files.MakeDir(L"tree\\sub");
     files.MakeFile(L"tree\\sub\\held2.txt");
-    HANDLE held = CreateFileW((Widen(files.Walked()) + L"\\held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    HANDLE held2 = CreateFileW((Widen(files.Walked()) + L"\\sub\\held2.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held2);
+    base::FileHandle held = files.Hold(L"tree\\held.txt");
+    base::FileHandle held2 = files.Hold(L"tree\\sub\\held2.txt");
+    ASSERT_TRUE(held.valid());
+    ASSERT_TRUE(held2.valid());
     f->cbRecurse->SetChecked(true);
 
     PressDelete(Widen(files.Walked()));
-    CloseHandle(held);
-    CloseHandle(held2);
+    held.reset();
+    held2.reset();
 
     // Two files stayed; their folders stay because of them and are not reported again.
     EXPECT_EQ("Processed (3) Files in (2) Directories \x97 2 could not be removed", f->Lbl->Caption());
@@ -263,15 +261,14 @@ TEST_F(EraseCommandChecks, TheBalloonAtTheEndOfABackgroundRunSaysWhatStayed)
 {
     MarkedTree files;
     files.MakeFile(L"tree\\held.txt");
-    HANDLE held = CreateFileW((Widen(files.Walked()) + L"\\held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    base::FileHandle held = files.Hold(L"tree\\held.txt");
+    ASSERT_TRUE(held.valid());
     f->cbWorkBackg->SetChecked(true);
     f->cbBalloons->SetChecked(true);
     const size_t before = Balloons().size();
 
     PressDelete(Widen(files.Walked()));
-    CloseHandle(held);
+    held.reset();
 
     const std::vector<std::string> all = Balloons();
     ASSERT_LT(before, all.size());
