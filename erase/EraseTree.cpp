@@ -257,7 +257,7 @@ class Run
                 } else {
                     folder->listingDone = true;
                     // A folder another program removed lists nothing more: not a failure.
-                    if (status != nt::kStatusNoMoreFiles && status != 0 && !Vanished(status)) {
+                    if (status != nt::kStatusNoMoreFiles && status != 0 && !nt::Vanished(status)) {
                         // A folder that cannot be listed (further) holds what was not listed.
                         ++left_;
                         Stays(*folder);
@@ -310,7 +310,7 @@ class Run
         if (!guard_ && options_.Method != EraseMethod::Secure) {
             // Where handles report links, a file opened for delete-on-close is gone at its close.
             const nt::Status status = worker.access.DeleteFileOnClose(folder->handle, name);
-            if (nt::Succeeded(status) || Vanished(status)) {
+            if (nt::Succeeded(status) || nt::Vanished(status)) {
                 Count(false);
                 return;
             }
@@ -338,7 +338,7 @@ class Run
         nt::Status status = access.OpenFile(folder.handle, name, entry, canDelete);
         if (status == nt::kStatusFileIsADirectory)
             return false;
-        if (Vanished(status)) {
+        if (nt::Vanished(status)) {
             Count(false);
             return true;
         }
@@ -374,7 +374,8 @@ class Run
     bool LinkedIntoTwin(HANDLE file) const
     {
         std::uint64_t index = 0;
-        return !root_.Twins().Empty() && (!nt::Succeeded(QueryFileIndex(file, index)) || root_.Twins().Holds(index));
+        return !root_.Twins().Empty() &&
+               (!nt::Succeeded(nt::QueryFileIndex(file, index)) || root_.Twins().Holds(index));
     }
 
     void EnterSubfolder(Worker& worker, const FolderPtr& folder, const std::wstring& name)
@@ -402,7 +403,7 @@ class Run
         bool list = listedFolder;
         for (int attempt = 0;; ++attempt) {
             nt::Status status = access.Open(folder->handle, name, list, entry, canDelete);
-            if (Vanished(status)) {
+            if (nt::Vanished(status)) {
                 Count(listedFolder);
                 return;
             }
@@ -488,7 +489,7 @@ class Run
             worker.marked.push_back({std::move(entry), name, isFolder});
             if (worker.marked.size() >= kMarkedBatch)
                 CloseMarked(worker);
-        } else if (Vanished(status)) {
+        } else if (nt::Vanished(status)) {
             Count(isFolder);
         } else {
             Left(folder, name, isFolder, ReasonOf(status), status);
@@ -544,11 +545,9 @@ class Run
                         std::uint32_t attributes)
     {
         // Checked before read-only is cleared: the other names would see the attribute change.
-        nt::IoStatusBlock io{};
-        nt::FileStandardInformation standard{};
-        nt::Status status =
-            NtQueryInformationFile(entry, &io, &standard, sizeof(standard), nt::kFileStandardInformation);
-        if (nt::Succeeded(status) && standard.NumberOfLinks > 1) {
+        ULONG links = 0;
+        nt::Status status = nt::QueryLinkCount(entry, links);
+        if (nt::Succeeded(status) && links > 1) {
             Left(folder, name, false, StayReason::HardLinked, 0);
             return;
         }
@@ -559,7 +558,7 @@ class Run
         // Wine opens the second handle by the first one's path, walked again: a folder on it swapped for a
         // link since would give a handle on another file. Nothing is written through a handle that is not
         // on the file judged.
-        if (nt::Succeeded(status) && guard_ && !SameFile(entry, data.get())) {
+        if (nt::Succeeded(status) && guard_ && !nt::SameFile(entry, data.get())) {
             data.reset();
             if (cleared)
                 EntryAccess::RestoreAttributes(entry, attributes);
@@ -595,7 +594,7 @@ class Run
         }
         if (cleared)
             EntryAccess::RestoreAttributes(entry, attributes);
-        if (Vanished(status)) {
+        if (nt::Vanished(status)) {
             Count(false); // another program removed it first
             return;
         }
@@ -613,12 +612,6 @@ class Run
             Left(folder, name, false, ReasonOf(status), status);
     }
 
-    static bool SameFile(HANDLE a, HANDLE b)
-    {
-        std::uint64_t first = 0, second = 0;
-        return nt::Succeeded(QueryFileIndex(a, first)) && nt::Succeeded(QueryFileIndex(b, second)) && first == second;
-    }
-
     // A folder to enter is on the volume of the folder listing it, not a mount of another one. With the
     // name guard its own parent must be the folder that listed it (a link's target has another), and
     // `index` gets its file index.
@@ -627,16 +620,16 @@ class Run
     {
         refused = StayReason::OtherVolume;
         if (!guard_)
-            return volumeSerial_ == 0 || QueryVolumeSerial(entry) == volumeSerial_;
+            return volumeSerial_ == 0 || nt::QueryVolumeSerial(entry) == volumeSerial_;
         if (mounts_.Holds(reported))
             return false;
         refused = StayReason::Link;
         std::uint64_t holder = 0;
-        if (!nt::Succeeded(QueryFileIndex(entry, index)))
+        if (!nt::Succeeded(nt::QueryFileIndex(entry, index)))
             return false;
         const nt::Status status = QueryParentIndex(folder.handle, name, index, holder);
         // Its name leads nowhere, or to another folder, since it was opened: it was moved or renamed.
-        if (Vanished(status))
+        if (nt::Vanished(status))
             refused = StayReason::Moved;
         return nt::Succeeded(status) && holder == folder.index;
     }
@@ -686,7 +679,7 @@ class Run
                     Stays(parent);
                 } else if (nt::Succeeded(status)) {
                     Marked(parent, folder->name);
-                } else if (!Vanished(status)) {
+                } else if (!nt::Vanished(status)) {
                     if (options_.Method == EraseMethod::Restart && InUse(status) &&
                         restart_.Schedule(Relative(parent, folder->name), true, folder->handle) ==
                             RestartRemoval::Result::Scheduled) {
@@ -759,18 +752,12 @@ class Run
     {
         const std::wstring relative = folder.parent ? Relative(*folder.parent, folder.name) : std::wstring();
         const std::wstring path = root_.NativePath() + (relative.empty() ? L"" : L"\\" + relative);
-        nt::UnicodeString counted{static_cast<USHORT>(path.size() * sizeof(WCHAR)),
-                                  static_cast<USHORT>(path.size() * sizeof(WCHAR)), const_cast<PWSTR>(path.data())};
-        nt::ObjectAttributes attributes{sizeof(attributes), nullptr, &counted, 0, nullptr, nullptr};
-        nt::IoStatusBlock io{};
         NtHandle there;
-        std::uint64_t at = 0, own = 0;
-        return nt::Succeeded(NtOpenFile(there.put(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
-                                            nt::kFileOpenForBackupIntent)) &&
-               nt::Succeeded(QueryFileIndex(there.get(), at)) && nt::Succeeded(QueryFileIndex(folder.handle, own)) &&
-               at == own;
+        return nt::OpenRelative(nullptr, path, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent,
+                                there)
+                   .Ok() &&
+               nt::SameFile(there.get(), folder.handle);
     }
 
     // Entries listed in `folder`; with `access`, an entry marked for deletion by someone else, or gone
@@ -804,7 +791,7 @@ class Run
             return false;
         NtHandle entry;
         bool canDelete = false;
-        return Vanished(access.Open(folder, name, false, entry, canDelete));
+        return nt::Vanished(access.Open(folder, name, false, entry, canDelete));
     }
 
     void Count(bool folder)
