@@ -14,6 +14,8 @@
 #include "erase/ExtensionFilter.h"
 #include "erase/FolderListing.h"
 #include "erase/RestartRemoval.h"
+#include "erase/WalkFolder.h"
+#include "erase/WorkQueue.h"
 
 namespace
 {
@@ -46,46 +48,6 @@ StayReason ReasonOf(nt::Status status)
     }
 }
 
-// A folder of the run. It stays open until it is complete: its listing is over and every subfolder it
-// led to is complete. Whoever completes it removes it and tells its parent; nobody waits for anybody.
-struct Folder {
-    std::shared_ptr<Folder> parent;
-    NtHandle owned; // empty for the chosen folder, whose handle belongs to the caller
-    HANDLE handle = nullptr;
-    std::wstring name;     // as its parent listed it ("" for the chosen folder)
-    std::wstring reported; // the name its handle reports (name guard)
-    std::uint64_t index = 0;
-    std::uint32_t attributes = 0;
-    bool canDelete = false;
-    bool chosen = false;
-    // Work on this folder not finished yet: its listing (one unit, handed from chunk to chunk), the
-    // chunks being handled, and its subfolders.
-    std::atomic<int> pending{1};
-    // Entries known to stay: kept, left, scheduled for removal at restart, or holding what stayed.
-    std::atomic<std::uint32_t> stayed{0};
-    // Those of them scheduled for removal at restart.
-    std::atomic<std::uint32_t> scheduled{0};
-    std::atomic<bool> held{false};
-    // One listing request at a time on the handle.
-    std::mutex listing;
-    bool listingDone = false;
-    // With the name guard: the names (hashed) of the entries this run marked for deletion. Wine removes an
-    // entry only when its handle closes and says nothing when that fails: the second look tells such
-    // entries by these.
-    std::mutex marksLock;
-    std::vector<std::uint64_t> marks;
-};
-
-std::uint64_t NameHash(std::wstring_view name)
-{
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the UTF-16 units
-    for (const wchar_t c : name)
-        hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
-    return hash;
-}
-
-using FolderPtr = std::shared_ptr<Folder>;
-
 // Every entry still listed in `folder` is on its way out (see MarkedEntry).
 bool OnlyEntriesOnTheirWayOut(HANDLE folder, std::vector<unsigned char>& listing)
 {
@@ -97,16 +59,6 @@ bool OnlyEntriesOnTheirWayOut(HANDLE folder, std::vector<unsigned char>& listing
         return onTheirWay;
     });
     return onTheirWay && nt::Succeeded(status);
-}
-
-// Lets go of a folder without one destructor calling the next all the way up a deep chain.
-void Release(FolderPtr folder)
-{
-    while (folder && folder.use_count() == 1) {
-        FolderPtr parent = std::move(folder->parent);
-        folder.reset();
-        folder = std::move(parent);
-    }
 }
 
 // An entry marked for deletion whose handle is not closed yet.
@@ -126,46 +78,44 @@ struct Worker {
     std::vector<unsigned char> chunk; // one listing result at a time
     SecureOverwrite overwrite;
     std::vector<MarkedHandle> marked; // all of one folder, `markedIn`
-    Folder* markedIn = nullptr;
-};
-
-// A piece of work: list the next chunk of `folder`, or open and judge its subfolder `name`.
-struct Task {
-    FolderPtr folder;
-    std::wstring name; // empty: list the next chunk
+    WalkFolder* markedIn = nullptr;
 };
 
 class Run
 {
   public:
     Run(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks)
-        : root_(root), options_(options), callbacks_(callbacks), guard_(root.GuardByName()),
+        : root_(root), options_(options), callbacks_(callbacks), queue_(callbacks.Stop), guard_(root.GuardByName()),
           volumeSerial_(root.VolumeSerial()), filter_(options.Extensions), restart_(root.NativePath(), guard_, &mounts_)
     {
         if (guard_)
             mounts_ = MountTable::Read();
-        auto top = std::make_shared<Folder>();
+        auto top = std::make_shared<WalkFolder>();
         top->handle = root.Handle();
         top->reported = root.ReportedName();
         top->index = root.Index();
         top->chosen = true;
-        tasks_.push_back({std::move(top), {}});
+        queue_.Push({std::move(top), {}});
     }
 
     EraseCounts Go()
     {
-        const unsigned workers = callbacks_.Workers < 1 ? 1 : callbacks_.Workers;
-        if (workers == 1 || options_.ReduceMem != kBool32False) {
-            Work(); // on the caller's thread: its pump runs between entries
-        } else {
-            std::vector<std::thread> threads;
-            for (unsigned i = 0; i < workers; ++i)
-                threads.emplace_back([this] { Work(); });
-            for (std::thread& thread : threads)
-                thread.join();
-        }
-        if (failure_)
-            std::rethrow_exception(failure_);
+        // One worker runs on the caller's thread: its pump runs between entries.
+        const unsigned workers = options_.ReduceMem != kBool32False ? 1 : std::max(callbacks_.Workers, 1u);
+        queue_.Drain(workers, [this]() -> WorkQueue::TaskHandler {
+            auto worker =
+                std::make_shared<Worker>(Worker{EntryAccess(guard_, callbacks_.ReportedAttributes),
+                                                std::vector<unsigned char>(kListingSize),
+                                                SecureOverwrite(options_.Scheme, options_.Passes, callbacks_.Stop),
+                                                {},
+                                                nullptr});
+            return [this, worker](WalkTask& task) {
+                if (task.name.empty())
+                    ListChunk(*worker, task.folder);
+                else
+                    EnterSubfolder(*worker, task.folder, task.name);
+            };
+        });
         EraseCounts counts;
         counts.FileCount = files_;
         counts.DirCount = dirs_;
@@ -179,67 +129,8 @@ class Run
     }
 
   private:
-    // One worker: takes the newest task until the chosen folder is complete, the run stops or fails.
-    void Work()
-    {
-        Worker worker{EntryAccess(guard_, callbacks_.ReportedAttributes),
-                      std::vector<unsigned char>(kListingSize),
-                      SecureOverwrite(options_.Scheme, options_.Passes, callbacks_.Stop),
-                      {},
-                      nullptr};
-        try {
-            for (;;) {
-                Task task;
-                {
-                    std::unique_lock lock(lock_);
-                    wake_.wait(lock, [this] { return !tasks_.empty() || Over(); });
-                    if (Over() || tasks_.empty()) {
-                        Abandon();
-                        return;
-                    }
-                    task = std::move(tasks_.back());
-                    tasks_.pop_back();
-                    ++busy_;
-                }
-                if (task.name.empty())
-                    ListChunk(worker, task.folder);
-                else
-                    EnterSubfolder(worker, task.folder, task.name);
-                Release(std::move(task.folder));
-                std::lock_guard lock(lock_);
-                --busy_;
-                if (tasks_.empty() && busy_ == 0)
-                    finished_ = true; // nothing left that could make more work
-                wake_.notify_all();
-            }
-        } catch (...) {
-            std::lock_guard lock(lock_);
-            if (!failure_)
-                failure_ = std::current_exception();
-            --busy_;
-            wake_.notify_all();
-        }
-    }
-
-    bool Over() const { return finished_ || failure_ || StopAsked(); }
-
-    // With the lock held: the run is over, the tasks left are dropped (their folders stay).
-    void Abandon()
-    {
-        for (Task& task : tasks_)
-            Release(std::move(task.folder));
-        tasks_.clear();
-        wake_.notify_all();
-    }
-
-    void Push(Task task)
-    {
-        std::lock_guard lock(lock_);
-        tasks_.push_back(std::move(task));
-        wake_.notify_one();
-    }
-
-    bool StopAsked() const { return callbacks_.Stop && callbacks_.Stop->load(std::memory_order_relaxed); }
+    bool StopAsked() const { return queue_.StopAsked(); }
+    void Push(WalkTask task) { queue_.Push(std::move(task)); }
 
     void ListChunk(Worker& worker, const FolderPtr& folder)
     {
@@ -330,7 +221,7 @@ class Run
     // opened as a file, judged by its reported name, marked for deletion. Its attributes are read only when
     // the mark is refused, as a read-only file refuses it. False when the entry is a folder now: it then
     // takes the general way.
-    bool RemoveListedFile(Worker& worker, Folder& folder, const std::wstring& name)
+    bool RemoveListedFile(Worker& worker, WalkFolder& folder, const std::wstring& name)
     {
         EntryAccess& access = worker.access;
         NtHandle entry;
@@ -385,7 +276,7 @@ class Run
         Finish(worker, folder); // the subfolder's unit, unless it became a folder of its own
     }
 
-    bool RemoveFiles(const Folder& folder) const
+    bool RemoveFiles(const WalkFolder& folder) const
     {
         return folder.chosen ? options_.SkipMain == kBool32False : options_.Recurse != kBool32False;
     }
@@ -440,7 +331,7 @@ class Run
                 return;
             }
             Count(true);
-            auto child = std::make_shared<Folder>();
+            auto child = std::make_shared<WalkFolder>();
             child->parent = folder;
             child->handle = entry.get();
             child->owned = std::move(entry);
@@ -476,7 +367,7 @@ class Run
 
     // The end of an entry's removal: marked for deletion (it goes when `entry` closes), gone already, or
     // left.
-    void Disposed(Worker& worker, Folder& folder, const std::wstring& name, bool isFolder, nt::Status status,
+    void Disposed(Worker& worker, WalkFolder& folder, const std::wstring& name, bool isFolder, nt::Status status,
                   NtHandle entry)
     {
         if (nt::Succeeded(status)) {
@@ -505,7 +396,7 @@ class Run
     {
         if (worker.marked.empty())
             return;
-        Folder& folder = *worker.markedIn;
+        WalkFolder& folder = *worker.markedIn;
         const bool there = StillAtItsPath(folder);
         for (MarkedHandle& entry : worker.marked) {
             if (!there)
@@ -530,7 +421,7 @@ class Run
         NtSetInformationFile(entry, &io, &keep, sizeof(keep), nt::kFileDispositionInformation);
     }
 
-    void Marked(Folder& folder, std::wstring_view name)
+    void Marked(WalkFolder& folder, std::wstring_view name)
     {
         if (!guard_)
             return;
@@ -541,7 +432,7 @@ class Run
     // Secure deletion of a file opened as `entry`: its data overwritten through a handle of its own, then
     // its length and name scrubbed and the file removed. A file whose data another name shares, or
     // whose allocated ranges cannot be listed, stays untouched; one that grows through every round stays.
-    void RemoveSecurely(Worker& worker, Folder& folder, const std::wstring& name, HANDLE entry,
+    void RemoveSecurely(Worker& worker, WalkFolder& folder, const std::wstring& name, HANDLE entry,
                         std::uint32_t attributes)
     {
         // Checked before read-only is cleared: the other names would see the attribute change.
@@ -615,7 +506,7 @@ class Run
     // A folder to enter is on the volume of the folder listing it, not a mount of another one. With the
     // name guard its own parent must be the folder that listed it (a link's target has another), and
     // `index` gets its file index.
-    bool OnThisVolume(const Folder& folder, const std::wstring& name, HANDLE entry, const std::wstring& reported,
+    bool OnThisVolume(const WalkFolder& folder, const std::wstring& name, HANDLE entry, const std::wstring& reported,
                       std::uint64_t& index, StayReason& refused) const
     {
         refused = StayReason::OtherVolume;
@@ -649,7 +540,7 @@ class Run
                 rootDone_ = true;
                 return;
             }
-            Folder& parent = *folder->parent;
+            WalkFolder& parent = *folder->parent;
             if (StopAsked()) {
                 Stays(parent);
             } else if (AwaitsRestart(*folder)) {
@@ -700,7 +591,7 @@ class Run
     // Wine refuses to mark a folder while entries in it wait for another handle to close before they go
     // (another copy of the program removing the same tree holds them): such a folder is tried again
     // until they are gone, for a bounded time.
-    nt::Status DisposeFolder(Worker& worker, Folder& folder)
+    nt::Status DisposeFolder(Worker& worker, WalkFolder& folder)
     {
         nt::Status status = worker.access.Dispose(folder.handle, folder.attributes);
         if (!guard_)
@@ -721,7 +612,7 @@ class Run
     // program can add entries: the folder is listed again, and what it still holds beyond what is known
     // to stay was to go and stays. An entry this run marked is named with why it stayed; the rest are
     // not told apart from what is known to stay, so the folder stands for them.
-    void SecondLook(Folder& folder, std::vector<unsigned char>& listing)
+    void SecondLook(WalkFolder& folder, std::vector<unsigned char>& listing)
     {
         // Entry by entry only when the folder holds more than is known to stay.
         if (CountPresent(folder.handle, listing, nullptr, nullptr) <= folder.stayed)
@@ -748,7 +639,7 @@ class Run
     }
 
     // The folder is still where its path says, the path every removal of Wine's goes by.
-    bool StillAtItsPath(const Folder& folder) const
+    bool StillAtItsPath(const WalkFolder& folder) const
     {
         const std::wstring relative = folder.parent ? Relative(*folder.parent, folder.name) : std::wstring();
         const std::wstring path = root_.NativePath() + (relative.empty() ? L"" : L"\\" + relative);
@@ -807,14 +698,14 @@ class Run
         }
     }
 
-    static void Stays(Folder& folder)
+    static void Stays(WalkFolder& folder)
     {
         folder.held = true;
         ++folder.stayed;
     }
 
     // A folder that stays only because of entries scheduled for removal at restart.
-    bool AwaitsRestart(const Folder& folder) const
+    bool AwaitsRestart(const WalkFolder& folder) const
     {
         return options_.Method == EraseMethod::Restart && folder.held && folder.stayed > 0 &&
                folder.stayed == folder.scheduled;
@@ -822,7 +713,7 @@ class Run
 
     // An entry of `folder` that was to go and stays. With "Delete files after reboot", a file in use
     // is scheduled for removal at restart instead.
-    void Left(Folder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status)
+    void Left(WalkFolder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status)
     {
         Count(isFolder);
         if (options_.Method == EraseMethod::Restart && !isFolder && InUse(status)) {
@@ -840,7 +731,7 @@ class Run
     }
 
     // An entry of `folder` scheduled for removal at restart.
-    void Scheduled(Folder& folder, const std::wstring& name)
+    void Scheduled(WalkFolder& folder, const std::wstring& name)
     {
         ++scheduled_;
         Report(Relative(folder, name), StayReason::AtRestart, 0);
@@ -849,7 +740,7 @@ class Run
     }
 
     // A file the options keep.
-    void Kept(Folder& folder, const std::wstring& name)
+    void Kept(WalkFolder& folder, const std::wstring& name)
     {
         Count(false);
         ++kept_;
@@ -861,10 +752,10 @@ class Run
     }
 
     // The name of `name` in `folder`, relative to the chosen folder (for display only).
-    static std::wstring Relative(const Folder& folder, std::wstring_view name)
+    static std::wstring Relative(const WalkFolder& folder, std::wstring_view name)
     {
         std::wstring relative(name);
-        for (const Folder* at = &folder; at && !at->chosen; at = at->parent.get())
+        for (const WalkFolder* at = &folder; at && !at->chosen; at = at->parent.get())
             relative = at->name + (relative.empty() ? L"" : L"\\") + relative;
         return relative;
     }
@@ -880,18 +771,12 @@ class Run
     const RootFolder& root_;
     const EraseOptions& options_;
     const EraseCallbacks& callbacks_;
+    WorkQueue queue_;
     const bool guard_;
     const ULONG volumeSerial_;
     MountTable mounts_;
     const ExtensionFilter filter_;
     RestartRemoval restart_;
-
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::vector<Task> tasks_; // newest last: taken first, so few folders are open at once
-    unsigned busy_ = 0;
-    bool finished_ = false;
-    std::exception_ptr failure_;
 
     std::atomic<std::uint32_t> files_{0}, dirs_{1}, left_{0}, kept_{0}, scheduled_{0};
     std::atomic<bool> rootHeld_{false}, rootDone_{false}, rootAwaitsRestart_{false};
