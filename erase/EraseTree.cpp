@@ -48,19 +48,6 @@ StayReason ReasonOf(nt::Status status)
     }
 }
 
-// Every entry still listed in `folder` is on its way out (see MarkedEntry).
-bool OnlyEntriesOnTheirWayOut(HANDLE folder, std::vector<unsigned char>& listing)
-{
-    if (listing.size() < kListingSize)
-        listing.resize(kListingSize);
-    bool onTheirWay = true;
-    const nt::Status status = ListFolder(folder, listing, nt::kFileDirectoryInformation, [&](const ListedEntry& entry) {
-        onTheirWay = StateOfMarked(folder, entry.Name) != MarkedEntry::Stays;
-        return onTheirWay;
-    });
-    return onTheirWay && nt::Succeeded(status);
-}
-
 // An entry marked for deletion whose handle is not closed yet.
 struct MarkedHandle {
     NtHandle handle;
@@ -84,9 +71,12 @@ struct Worker {
 class Run
 {
   public:
-    Run(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks)
-        : root_(root), options_(options), callbacks_(callbacks), queue_(callbacks.Stop), guard_(root.GuardByName()),
-          volumeSerial_(root.VolumeSerial()), filter_(options.Extensions), restart_(root.NativePath(), guard_, &mounts_)
+    // With `removable`, the chosen folder's own fate is decided too, when `removeRoot` says so then.
+    Run(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks,
+        RootFolder* removable = nullptr, std::function<bool()> removeRoot = {})
+        : root_(root), removable_(removable), removeRoot_(std::move(removeRoot)), options_(options),
+          callbacks_(callbacks), queue_(callbacks.Stop), guard_(root.GuardByName()), volumeSerial_(root.VolumeSerial()),
+          filter_(options.Extensions), restart_(root.NativePath(), guard_, &mounts_)
     {
         if (guard_)
             mounts_ = MountTable::Read();
@@ -95,27 +85,37 @@ class Run
         top->reported = root.ReportedName();
         top->index = root.Index();
         top->chosen = true;
-        queue_.Push({std::move(top), {}});
+        if (root.IsLink())
+            top_ = std::move(top); // not entered: only its own fate is decided
+        else
+            queue_.Push({std::move(top), {}});
     }
 
     EraseCounts Go()
     {
         // One worker runs on the caller's thread: its pump runs between entries.
         const unsigned workers = options_.ReduceMem != kBool32False ? 1 : std::max(callbacks_.Workers, 1u);
-        queue_.Drain(workers, [this]() -> WorkQueue::TaskHandler {
-            auto worker =
-                std::make_shared<Worker>(Worker{EntryAccess(guard_, callbacks_.ReportedAttributes),
-                                                std::vector<unsigned char>(kListingSize),
-                                                SecureOverwrite(options_.Scheme, options_.Passes, callbacks_.Stop),
-                                                {},
-                                                nullptr});
-            return [this, worker](WalkTask& task) {
-                if (task.name.empty())
-                    ListChunk(*worker, task.folder);
-                else
-                    EnterSubfolder(*worker, task.folder, task.name);
-            };
-        });
+        const auto makeWorker = [this] {
+            return std::make_shared<Worker>(Worker{EntryAccess(guard_, callbacks_.ReportedAttributes),
+                                                   std::vector<unsigned char>(kListingSize),
+                                                   SecureOverwrite(options_.Scheme, options_.Passes, callbacks_.Stop),
+                                                   {},
+                                                   nullptr});
+        };
+        if (top_) {
+            const auto worker = makeWorker();
+            Finish(*worker, std::move(top_));
+        } else {
+            queue_.Drain(workers, [this, &makeWorker]() -> WorkQueue::TaskHandler {
+                auto worker = makeWorker();
+                return [this, worker](WalkTask& task) {
+                    if (task.name.empty())
+                        ListChunk(*worker, task.folder);
+                    else
+                        EnterSubfolder(*worker, task.folder, task.name);
+                };
+            });
+        }
         EraseCounts counts;
         counts.FileCount = files_;
         counts.DirCount = dirs_;
@@ -125,6 +125,8 @@ class Run
         counts.RootHeld = rootDone_ ? rootHeld_.load() : true;
         counts.RootAwaitsRestart = rootDone_ && rootAwaitsRestart_;
         counts.Stopped = StopAsked() && !rootDone_;
+        if (counts.Stopped && removable_)
+            removable_->Close();
         return counts;
     }
 
@@ -533,59 +535,107 @@ class Run
         CloseMarked(worker); // this unit's entries go before anyone looks at their folder
         while (folder && --folder->pending == 0) {
             std::sort(folder->marks.begin(), folder->marks.end()); // all work on the folder is over
-            SecondLook(*folder, worker.chunk);
-            if (folder->chosen) {
-                rootHeld_ = folder->held.load();
-                rootAwaitsRestart_ = AwaitsRestart(*folder);
-                rootDone_ = true;
-                return;
-            }
-            WalkFolder& parent = *folder->parent;
-            if (StopAsked()) {
-                Stays(parent);
-            } else if (AwaitsRestart(*folder)) {
-                // It holds only what goes at restart: it goes then too, after its entries.
-                const RestartRemoval::Result result =
-                    restart_.Schedule(Relative(parent, folder->name), true, folder->handle);
-                if (result == RestartRemoval::Result::Scheduled) {
-                    Scheduled(parent, folder->name);
-                } else {
-                    ++left_;
-                    if (result == RestartRemoval::Result::NotCarried)
-                        Report(Relative(parent, folder->name), StayReason::NotScheduled, 0);
-                    else
-                        Report(Relative(parent, folder->name), StayReason::Failed, nt::kStatusDirectoryNotEmpty);
-                    Stays(parent);
-                }
-            } else if (folder->held) {
-                // Something in it stays, so it stays too; its attributes are left as they are (Wine would
-                // not set a folder's read-only state back).
-                Stays(parent);
-            } else {
-                const nt::Status status = folder->canDelete ? DisposeFolder(worker, *folder) : nt::kStatusAccessDenied;
-                if (nt::Succeeded(status) && guard_ && !StillAtItsPath(parent)) {
-                    Unmark(folder->handle); // its path leads elsewhere now: see CloseMarked
-                    ++left_;
-                    Report(Relative(parent, folder->name), StayReason::Moved, 0);
-                    Stays(parent);
-                } else if (nt::Succeeded(status)) {
-                    Marked(parent, folder->name);
-                } else if (!nt::Vanished(status)) {
-                    if (options_.Method == EraseMethod::Restart && InUse(status) &&
-                        restart_.Schedule(Relative(parent, folder->name), true, folder->handle) ==
-                            RestartRemoval::Result::Scheduled) {
-                        Scheduled(parent, folder->name);
-                    } else {
-                        ++left_; // in use or denied, not merely holding what stayed
-                        Report(Relative(parent, folder->name), ReasonOf(status), status);
-                        Stays(parent);
-                    }
-                }
-            }
+            // A chosen folder that is a link was not entered: what its handle lists is not its own.
+            if (!(folder->chosen && root_.IsLink()))
+                SecondLook(*folder, worker.chunk);
+            Fate(worker, *folder);
             folder->owned.reset(); // a folder marked for deletion goes with its handle
             FolderPtr up = folder->parent;
             folder = std::move(up);
         }
+    }
+
+    // What becomes of a complete folder, the chosen one included: it stays when something in it stays,
+    // goes at restart when all that stays in it does, and is removed otherwise. The chosen folder goes
+    // only when the caller still wants it to at this moment ("Skip main directory", a stop).
+    void Fate(Worker& worker, WalkFolder& folder)
+    {
+        if (folder.chosen) {
+            rootHeld_ = folder.held.load();
+            rootAwaitsRestart_ = AwaitsRestart(folder);
+            rootDone_ = true;
+            if (!removable_ || !removeRoot_()) {
+                if (removable_)
+                    removable_->Close();
+                return;
+            }
+        } else if (StopAsked()) {
+            FolderStays(folder);
+            return;
+        }
+        if (AwaitsRestart(folder)) {
+            // It holds only what goes at restart: it goes then too, after its entries.
+            const RestartRemoval::Result result = restart_.Schedule(NameOf(folder), true, folder.handle);
+            if (result == RestartRemoval::Result::Scheduled)
+                FolderScheduled(folder);
+            else if (result == RestartRemoval::Result::NotCarried)
+                FolderLeft(folder, StayReason::NotScheduled, 0);
+            else
+                FolderLeft(folder, StayReason::Failed, folder.chosen ? 0 : nt::kStatusDirectoryNotEmpty);
+            return;
+        }
+        if (folder.held) {
+            // Something in it stays, so it stays too; its attributes are left as they are (Wine would not
+            // set a folder's read-only state back).
+            FolderStays(folder);
+            return;
+        }
+        const nt::Status status = DisposeFolder(worker, folder);
+        if (nt::Succeeded(status) && !folder.chosen && guard_ && !StillAtItsPath(*folder.parent)) {
+            Unmark(folder.handle); // its path leads elsewhere now: see CloseMarked
+            FolderLeft(folder, StayReason::Moved, 0);
+        } else if (nt::Succeeded(status)) {
+            if (folder.chosen) {
+                // A folder marked for deletion goes with its last handle; under Wine the removal itself
+                // happens then and can still fail.
+                removable_->Close();
+                if (removable_->StillThere())
+                    FolderLeft(folder, root_.IsLink() ? StayReason::Link : StayReason::Failed, 0);
+            } else {
+                Marked(*folder.parent, folder.name);
+            }
+        } else if (!nt::Vanished(status)) {
+            if (options_.Method == EraseMethod::Restart && InUse(status) &&
+                restart_.Schedule(NameOf(folder), true, folder.handle) == RestartRemoval::Result::Scheduled)
+                FolderScheduled(folder);
+            else if (folder.chosen && root_.IsLink())
+                FolderLeft(folder, StayReason::Link, 0); // a Linux link is never removed under Wine
+            else
+                FolderLeft(folder, ReasonOf(status), status); // in use or denied, not merely holding what stayed
+        }
+    }
+
+    // The folder's name relative to the chosen folder; "" for the chosen folder itself.
+    static std::wstring NameOf(const WalkFolder& folder)
+    {
+        return folder.parent ? Relative(*folder.parent, folder.name) : std::wstring();
+    }
+
+    // A folder that stays is one more entry of its parent that stays; the chosen folder tells the counts.
+    static void FolderStays(WalkFolder& folder)
+    {
+        if (folder.parent)
+            Stays(*folder.parent);
+    }
+
+    void FolderLeft(WalkFolder& folder, StayReason reason, nt::Status status)
+    {
+        ++left_;
+        Report(NameOf(folder), reason, status);
+        FolderStays(folder);
+        if (folder.chosen)
+            removable_->Close();
+    }
+
+    void FolderScheduled(WalkFolder& folder)
+    {
+        if (folder.parent) {
+            Scheduled(*folder.parent, folder.name);
+            return;
+        }
+        ++scheduled_;
+        Report({}, StayReason::AtRestart, 0);
+        removable_->Close();
     }
 
     // Wine refuses to mark a folder while entries in it wait for another handle to close before they go
@@ -593,7 +643,12 @@ class Run
     // until they are gone, for a bounded time.
     nt::Status DisposeFolder(Worker& worker, WalkFolder& folder)
     {
-        nt::Status status = worker.access.Dispose(folder.handle, folder.attributes);
+        const auto dispose = [&] {
+            if (folder.chosen)
+                return removable_->Remove(); // knows what the chosen folder is and may be
+            return folder.canDelete ? worker.access.Dispose(folder.handle, folder.attributes) : nt::kStatusAccessDenied;
+        };
+        nt::Status status = dispose();
         if (!guard_)
             return status;
         EntryAccess access(false, {});
@@ -603,7 +658,7 @@ class Run
             if (CountPresent(folder.handle, worker.chunk, &access, &folder.marks, &refused) > 0)
                 break; // something there is not on its way out
             Sleep(kOthersLetGoStepMs);
-            status = worker.access.Dispose(folder.handle, folder.attributes);
+            status = dispose();
         }
         return status;
     }
@@ -769,6 +824,9 @@ class Run
     }
 
     const RootFolder& root_;
+    RootFolder* const removable_;
+    const std::function<bool()> removeRoot_;
+    FolderPtr top_; // a chosen folder that is a link
     const EraseOptions& options_;
     const EraseCallbacks& callbacks_;
     WorkQueue queue_;
@@ -796,64 +854,8 @@ EraseCounts EraseTree(const RootFolder& root, const EraseOptions& options, const
 EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks,
                               const std::function<bool()>& removeRoot)
 {
-    EraseCounts counts = EraseTree(root, options, callbacks);
     if (!root.Valid() || root.IsVolumeRoot())
-        return counts;
-    if (counts.Stopped) {
-        root.Close();
-        return counts;
-    }
-    const bool remove = removeRoot();
-    // With "Delete files after reboot" the chosen folder goes at restart, last of all, when all it holds
-    // was scheduled before it, or when it is in use itself.
-    const bool atRestart = remove && options.Method == EraseMethod::Restart;
-    RestartRemoval::Result scheduling = RestartRemoval::Result::Failed;
-    const auto scheduleRoot = [&] {
-        const MountTable mounts = root.GuardByName() ? MountTable::Read() : MountTable();
-        RestartRemoval restart(root.NativePath(), root.GuardByName(), &mounts);
-        scheduling = restart.Schedule({}, true, root.Handle());
-        if (scheduling == RestartRemoval::Result::Scheduled) {
-            ++counts.RestartCount;
-            if (callbacks.Stayed)
-                callbacks.Stayed->Add({L"", StayReason::AtRestart, 0});
-            root.Close();
-        }
-        return scheduling == RestartRemoval::Result::Scheduled;
-    };
-    if (atRestart && counts.RootAwaitsRestart) {
-        if (!scheduleRoot()) {
-            ++counts.LeftCount;
-            if (callbacks.Stayed)
-                callbacks.Stayed->Add(
-                    {L"",
-                     scheduling == RestartRemoval::Result::NotCarried ? StayReason::NotScheduled : StayReason::Failed,
-                     0});
-            root.Close();
-        }
-        return counts;
-    }
-    nt::Status removal = remove ? root.Remove() : nt::Status{0};
-    // As for every folder of the walk: entries another handle holds on their way out are waited for.
-    std::vector<unsigned char> listing;
-    for (int wait = 0; root.GuardByName() && removal == nt::kStatusDirectoryNotEmpty && wait < kOthersLetGoWaits &&
-                       OnlyEntriesOnTheirWayOut(root.Handle(), listing);
-         ++wait) {
-        Sleep(kOthersLetGoStepMs);
-        removal = root.Remove();
-    }
-    const bool marked = remove && nt::Succeeded(removal);
-    if (atRestart && !marked && !counts.RootHeld && InUse(removal) && scheduleRoot())
-        return counts;
-    root.Close(); // a folder marked for deletion goes with its last handle
-    // Under Wine the removal itself happens at that close and can still fail there.
-    if (remove && (!marked || root.StillThere()) && !counts.RootHeld) {
-        ++counts.LeftCount;
-        if (callbacks.Stayed)
-            callbacks.Stayed->Add({L"",
-                                   root.IsLink()                                      ? StayReason::Link
-                                   : scheduling == RestartRemoval::Result::NotCarried ? StayReason::NotScheduled
-                                                                                      : StayReason::Failed,
-                                   0});
-    }
-    return counts;
+        return {};
+    Run run(root, options, callbacks, &root, removeRoot);
+    return run.Go();
 }
