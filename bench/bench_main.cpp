@@ -22,6 +22,7 @@
 #include "baseline/EraseTree.h"
 #include "baseline/RunState.h"
 #include "erase/EraseTree.h"
+#include "erase/WorkQueue.h"
 #include "vcl/Application.h"
 
 namespace
@@ -140,7 +141,7 @@ int main(int argc, char** argv)
     const double cpuStart = CpuSeconds();
     const double start = Now();
     // As the program runs it: several workers.
-    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    unsigned workers = DefaultWorkers();
     // PURGEWELL_BENCH_WORKERS tries another number of workers.
     if (const char* asked = std::getenv("PURGEWELL_BENCH_WORKERS"); asked && std::atoi(asked) > 0)
         workers = static_cast<unsigned>(std::atoi(asked));

@@ -5,7 +5,6 @@
 namespace
 {
 
-constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr ULONG kOpenOptions =
     nt::kFileOpenReparsePoint | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent;
 constexpr std::uint32_t kRhs = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -13,20 +12,11 @@ constexpr std::uint32_t kRhs = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
 constexpr std::uint32_t kSettable = kRhs | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY |
                                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE;
 
-// A counted string over the name's own characters; nothing is copied, trimmed or converted.
-nt::UnicodeString Counted(std::wstring_view name)
+// The status of an open relative to `parent` (see nt::OpenRelative).
+nt::Status OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG options, NtHandle& handle,
+                        ULONG share = nt::kShareAll)
 {
-    const auto bytes = static_cast<USHORT>(name.size() * sizeof(WCHAR));
-    return {bytes, bytes, const_cast<PWSTR>(name.data())};
-}
-
-nt::Status OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG options, HANDLE* handle,
-                        ULONG share = kShareAll)
-{
-    nt::UnicodeString counted = Counted(name);
-    nt::ObjectAttributes attributes{sizeof(attributes), parent, &counted, 0, nullptr, nullptr};
-    nt::IoStatusBlock io{};
-    return NtOpenFile(handle, access, &attributes, &io, share, options);
+    return nt::OpenRelative(parent, name, access, options, handle, share).Status;
 }
 
 // Zero times leave them unchanged; FILE_ATTRIBUTE_NORMAL stands for "no attribute left".
@@ -42,11 +32,8 @@ void SetAttributes(HANDLE entry, std::uint32_t attributes)
 
 ULONG LinkCount(HANDLE entry)
 {
-    nt::FileStandardInformation standard{};
-    nt::IoStatusBlock io{};
-    if (!nt::Succeeded(NtQueryInformationFile(entry, &io, &standard, sizeof(standard), nt::kFileStandardInformation)))
-        return 2; // unknown: treat as shared
-    return standard.NumberOfLinks;
+    ULONG links = 0;
+    return nt::Succeeded(nt::QueryLinkCount(entry, links)) ? links : 2; // unknown: treat as shared
 }
 
 } // namespace
@@ -56,28 +43,17 @@ bool IsOneComponent(std::wstring_view name)
     return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/") == std::wstring_view::npos;
 }
 
-bool Vanished(nt::Status status)
-{
-    // Wine answers "no such file" when the name was still listed as the open began and gone when the
-    // file system was asked: another program's removal came first.
-    return status == nt::kStatusObjectNameNotFound || status == nt::kStatusObjectPathNotFound ||
-           status == nt::kStatusDeletePending || status == nt::kStatusNoSuchFile;
-}
-
 MarkedEntry StateOfMarked(HANDLE parent, std::wstring_view name)
 {
     if (!IsOneComponent(name))
         return MarkedEntry::Stays;
     // An open that shares nothing is refused while another handle with the right to delete is open.
-    nt::UnicodeString counted = Counted(name);
-    nt::ObjectAttributes attributes{sizeof(attributes), parent, &counted, 0, nullptr, nullptr};
-    nt::IoStatusBlock io{};
     NtHandle entry;
-    const nt::Status status =
-        NtOpenFile(entry.put(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, 0, kOpenOptions);
-    return Vanished(status)                        ? MarkedEntry::Gone
-           : status == nt::kStatusSharingViolation ? MarkedEntry::Going
-                                                   : MarkedEntry::Stays;
+    const nt::Opened opened =
+        nt::OpenRelative(parent, name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kOpenOptions, entry, 0);
+    return opened.Gone()                                  ? MarkedEntry::Gone
+           : opened.Status == nt::kStatusSharingViolation ? MarkedEntry::Going
+                                                          : MarkedEntry::Stays;
 }
 
 EntryAccess::EntryAccess(bool guardByName, ReportedAttributesFilter filter)
@@ -99,12 +75,12 @@ nt::Status EntryAccess::OpenWith(HANDLE parent, std::wstring_view name, bool lis
                                  bool& canDelete) const
 {
     const ACCESS_MASK look = FILE_READ_ATTRIBUTES | SYNCHRONIZE | (list ? FILE_LIST_DIRECTORY : 0);
-    nt::Status status = OpenRelative(parent, name, look | DELETE | FILE_WRITE_ATTRIBUTES, options, entry.put());
+    nt::Status status = OpenRelative(parent, name, look | DELETE | FILE_WRITE_ATTRIBUTES, options, entry);
     if (status == nt::kStatusAccessDenied)
-        status = OpenRelative(parent, name, look | DELETE, options, entry.put());
+        status = OpenRelative(parent, name, look | DELETE, options, entry);
     canDelete = nt::Succeeded(status);
     if (list && (status == nt::kStatusAccessDenied || status == nt::kStatusSharingViolation))
-        status = OpenRelative(parent, name, look, options, entry.put());
+        status = OpenRelative(parent, name, look, options, entry);
     return status;
 }
 
@@ -114,7 +90,7 @@ nt::Status EntryAccess::DeleteFileOnClose(HANDLE parent, std::wstring_view name)
     return OpenRelative(parent, name, DELETE,
                         nt::kFileDeleteOnClose | nt::kFileNonDirectoryFile | nt::kFileOpenReparsePoint |
                             nt::kFileOpenForBackupIntent,
-                        entry.put());
+                        entry);
 }
 
 nt::Status EntryAccess::Inspect(HANDLE entry, std::wstring_view name, std::wstring_view parentName, Inspection& result,
@@ -130,7 +106,7 @@ nt::Status EntryAccess::Inspect(HANDLE entry, std::wstring_view name, std::wstri
 nt::Status EntryAccess::JudgeName(HANDLE entry, std::wstring_view name, std::wstring_view parentName, bool& alien,
                                   bool& moved, std::wstring& reportedName)
 {
-    const nt::Status status = QueryFullName(entry, info_, reportedName);
+    const nt::Status status = nt::QueryFullName(entry, info_, reportedName);
     // Wine reports no name for a handle whose path (kept from the open) leads nowhere any more.
     moved = nt::Succeeded(status) && reportedName.empty();
     alien = nt::Succeeded(status) && !moved && !IsReportedChild(reportedName, parentName, name);
@@ -156,7 +132,7 @@ nt::Status EntryAccess::OpenData(HANDLE entry, std::uint32_t attributes, NtHandl
     const nt::Status status = OpenRelative(
         entry, {},
         FILE_READ_DATA | FILE_WRITE_DATA | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | DELETE | SYNCHRONIZE,
-        kOpenOptions | nt::kFileNonDirectoryFile | nt::kFileSequentialOnly, data.put(), kOverwriteShare);
+        kOpenOptions | nt::kFileNonDirectoryFile | nt::kFileSequentialOnly, data, kOverwriteShare);
     if (!nt::Succeeded(status) && cleared) {
         SetAttributes(entry, attributes);
         cleared = false;

@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "erase/NtApi.h"
-#include "erase/NtHandle.h"
+#include "erase/NtFiles.h"
 #include "erase/WineGuard.h"
 
 // What a handle that overwrites a file's data lets others do meanwhile: read it, and delete it (the
@@ -96,9 +95,6 @@ class EntryAccess
     bool extendedDisposition_ = true;
     std::vector<unsigned char> info_;
 };
-
-// True for an entry that went on its own: not found, or already marked for deletion by someone else.
-bool Vanished(nt::Status status);
 
 // Where the entry `name` of `parent` stands after it was marked for deletion. Wine removes a marked entry
 // only when the last handle on it closes: while another handle with the right to delete is open (another

@@ -1,5 +1,7 @@
 #include "erase/EraseRun.h"
 
+#include "erase/WorkQueue.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -77,8 +79,7 @@ void EraseRun::Start(const std::wstring& path, const EraseOptions& options, bool
         try {
             EraseCallbacks callbacks;
             callbacks.Stop = &stop_;
-            // Several workers share the walk; the wine server or the disk sets the pace beyond a few.
-            callbacks.Workers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+            callbacks.Workers = DefaultWorkers();
             callbacks.FilesSoFar = &shared->files;
             callbacks.DirsSoFar = &shared->dirs;
             callbacks.Stayed = &shared->outcome.Stayed;

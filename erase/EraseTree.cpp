@@ -14,6 +14,8 @@
 #include "erase/ExtensionFilter.h"
 #include "erase/FolderListing.h"
 #include "erase/RestartRemoval.h"
+#include "erase/WalkFolder.h"
+#include "erase/WorkQueue.h"
 
 namespace
 {
@@ -46,69 +48,6 @@ StayReason ReasonOf(nt::Status status)
     }
 }
 
-// A folder of the run. It stays open until it is complete: its listing is over and every subfolder it
-// led to is complete. Whoever completes it removes it and tells its parent; nobody waits for anybody.
-struct Folder {
-    std::shared_ptr<Folder> parent;
-    NtHandle owned; // empty for the chosen folder, whose handle belongs to the caller
-    HANDLE handle = nullptr;
-    std::wstring name;     // as its parent listed it ("" for the chosen folder)
-    std::wstring reported; // the name its handle reports (name guard)
-    std::uint64_t index = 0;
-    std::uint32_t attributes = 0;
-    bool canDelete = false;
-    bool chosen = false;
-    // Work on this folder not finished yet: its listing (one unit, handed from chunk to chunk), the
-    // chunks being handled, and its subfolders.
-    std::atomic<int> pending{1};
-    // Entries known to stay: kept, left, scheduled for removal at restart, or holding what stayed.
-    std::atomic<std::uint32_t> stayed{0};
-    // Those of them scheduled for removal at restart.
-    std::atomic<std::uint32_t> scheduled{0};
-    std::atomic<bool> held{false};
-    // One listing request at a time on the handle.
-    std::mutex listing;
-    bool listingDone = false;
-    // With the name guard: the names (hashed) of the entries this run marked for deletion. Wine removes an
-    // entry only when its handle closes and says nothing when that fails: the second look tells such
-    // entries by these.
-    std::mutex marksLock;
-    std::vector<std::uint64_t> marks;
-};
-
-std::uint64_t NameHash(std::wstring_view name)
-{
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the UTF-16 units
-    for (const wchar_t c : name)
-        hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
-    return hash;
-}
-
-using FolderPtr = std::shared_ptr<Folder>;
-
-// Every entry still listed in `folder` is on its way out (see MarkedEntry).
-bool OnlyEntriesOnTheirWayOut(HANDLE folder, std::vector<unsigned char>& listing)
-{
-    if (listing.size() < kListingSize)
-        listing.resize(kListingSize);
-    bool onTheirWay = true;
-    const nt::Status status = ListFolder(folder, listing, nt::kFileDirectoryInformation, [&](const ListedEntry& entry) {
-        onTheirWay = StateOfMarked(folder, entry.Name) != MarkedEntry::Stays;
-        return onTheirWay;
-    });
-    return onTheirWay && nt::Succeeded(status);
-}
-
-// Lets go of a folder without one destructor calling the next all the way up a deep chain.
-void Release(FolderPtr folder)
-{
-    while (folder && folder.use_count() == 1) {
-        FolderPtr parent = std::move(folder->parent);
-        folder.reset();
-        folder = std::move(parent);
-    }
-}
-
 // An entry marked for deletion whose handle is not closed yet.
 struct MarkedHandle {
     NtHandle handle;
@@ -126,46 +65,57 @@ struct Worker {
     std::vector<unsigned char> chunk; // one listing result at a time
     SecureOverwrite overwrite;
     std::vector<MarkedHandle> marked; // all of one folder, `markedIn`
-    Folder* markedIn = nullptr;
-};
-
-// A piece of work: list the next chunk of `folder`, or open and judge its subfolder `name`.
-struct Task {
-    FolderPtr folder;
-    std::wstring name; // empty: list the next chunk
+    WalkFolder* markedIn = nullptr;
 };
 
 class Run
 {
   public:
-    Run(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks)
-        : root_(root), options_(options), callbacks_(callbacks), guard_(root.GuardByName()),
-          volumeSerial_(root.VolumeSerial()), filter_(options.Extensions), restart_(root.NativePath(), guard_, &mounts_)
+    // With `removable`, the chosen folder's own fate is decided too, when `removeRoot` says so then.
+    Run(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks,
+        RootFolder* removable = nullptr, std::function<bool()> removeRoot = {})
+        : root_(root), removable_(removable), removeRoot_(std::move(removeRoot)), options_(options),
+          callbacks_(callbacks), queue_(callbacks.Stop), guard_(root.GuardByName()), volumeSerial_(root.VolumeSerial()),
+          filter_(options.Extensions), restart_(root.NativePath(), guard_, &mounts_)
     {
         if (guard_)
             mounts_ = MountTable::Read();
-        auto top = std::make_shared<Folder>();
+        auto top = std::make_shared<WalkFolder>();
         top->handle = root.Handle();
         top->reported = root.ReportedName();
         top->index = root.Index();
         top->chosen = true;
-        tasks_.push_back({std::move(top), {}});
+        if (root.IsLink())
+            top_ = std::move(top); // not entered: only its own fate is decided
+        else
+            queue_.Push({std::move(top), {}});
     }
 
     EraseCounts Go()
     {
-        const unsigned workers = callbacks_.Workers < 1 ? 1 : callbacks_.Workers;
-        if (workers == 1 || options_.ReduceMem != kBool32False) {
-            Work(); // on the caller's thread: its pump runs between entries
+        // One worker runs on the caller's thread: its pump runs between entries.
+        const unsigned workers = options_.ReduceMem != kBool32False ? 1 : std::max(callbacks_.Workers, 1u);
+        const auto makeWorker = [this] {
+            return std::make_shared<Worker>(Worker{EntryAccess(guard_, callbacks_.ReportedAttributes),
+                                                   std::vector<unsigned char>(kListingSize),
+                                                   SecureOverwrite(options_.Scheme, options_.Passes, callbacks_.Stop),
+                                                   {},
+                                                   nullptr});
+        };
+        if (top_) {
+            const auto worker = makeWorker();
+            Finish(*worker, std::move(top_));
         } else {
-            std::vector<std::thread> threads;
-            for (unsigned i = 0; i < workers; ++i)
-                threads.emplace_back([this] { Work(); });
-            for (std::thread& thread : threads)
-                thread.join();
+            queue_.Drain(workers, [this, &makeWorker]() -> WorkQueue::TaskHandler {
+                auto worker = makeWorker();
+                return [this, worker](WalkTask& task) {
+                    if (task.name.empty())
+                        ListChunk(*worker, task.folder);
+                    else
+                        EnterSubfolder(*worker, task.folder, task.name);
+                };
+            });
         }
-        if (failure_)
-            std::rethrow_exception(failure_);
         EraseCounts counts;
         counts.FileCount = files_;
         counts.DirCount = dirs_;
@@ -175,71 +125,14 @@ class Run
         counts.RootHeld = rootDone_ ? rootHeld_.load() : true;
         counts.RootAwaitsRestart = rootDone_ && rootAwaitsRestart_;
         counts.Stopped = StopAsked() && !rootDone_;
+        if (counts.Stopped && removable_)
+            removable_->Close();
         return counts;
     }
 
   private:
-    // One worker: takes the newest task until the chosen folder is complete, the run stops or fails.
-    void Work()
-    {
-        Worker worker{EntryAccess(guard_, callbacks_.ReportedAttributes),
-                      std::vector<unsigned char>(kListingSize),
-                      SecureOverwrite(options_.Scheme, options_.Passes, callbacks_.Stop),
-                      {},
-                      nullptr};
-        try {
-            for (;;) {
-                Task task;
-                {
-                    std::unique_lock lock(lock_);
-                    wake_.wait(lock, [this] { return !tasks_.empty() || Over(); });
-                    if (Over() || tasks_.empty()) {
-                        Abandon();
-                        return;
-                    }
-                    task = std::move(tasks_.back());
-                    tasks_.pop_back();
-                    ++busy_;
-                }
-                if (task.name.empty())
-                    ListChunk(worker, task.folder);
-                else
-                    EnterSubfolder(worker, task.folder, task.name);
-                Release(std::move(task.folder));
-                std::lock_guard lock(lock_);
-                --busy_;
-                if (tasks_.empty() && busy_ == 0)
-                    finished_ = true; // nothing left that could make more work
-                wake_.notify_all();
-            }
-        } catch (...) {
-            std::lock_guard lock(lock_);
-            if (!failure_)
-                failure_ = std::current_exception();
-            --busy_;
-            wake_.notify_all();
-        }
-    }
-
-    bool Over() const { return finished_ || failure_ || StopAsked(); }
-
-    // With the lock held: the run is over, the tasks left are dropped (their folders stay).
-    void Abandon()
-    {
-        for (Task& task : tasks_)
-            Release(std::move(task.folder));
-        tasks_.clear();
-        wake_.notify_all();
-    }
-
-    void Push(Task task)
-    {
-        std::lock_guard lock(lock_);
-        tasks_.push_back(std::move(task));
-        wake_.notify_one();
-    }
-
-    bool StopAsked() const { return callbacks_.Stop && callbacks_.Stop->load(std::memory_order_relaxed); }
+    bool StopAsked() const { return queue_.StopAsked(); }
+    void Push(WalkTask task) { queue_.Push(std::move(task)); }
 
     void ListChunk(Worker& worker, const FolderPtr& folder)
     {
@@ -257,7 +150,7 @@ class Run
                 } else {
                     folder->listingDone = true;
                     // A folder another program removed lists nothing more: not a failure.
-                    if (status != nt::kStatusNoMoreFiles && status != 0 && !Vanished(status)) {
+                    if (status != nt::kStatusNoMoreFiles && status != 0 && !nt::Vanished(status)) {
                         // A folder that cannot be listed (further) holds what was not listed.
                         ++left_;
                         Stays(*folder);
@@ -310,7 +203,7 @@ class Run
         if (!guard_ && options_.Method != EraseMethod::Secure) {
             // Where handles report links, a file opened for delete-on-close is gone at its close.
             const nt::Status status = worker.access.DeleteFileOnClose(folder->handle, name);
-            if (nt::Succeeded(status) || Vanished(status)) {
+            if (nt::Succeeded(status) || nt::Vanished(status)) {
                 Count(false);
                 return;
             }
@@ -330,7 +223,7 @@ class Run
     // opened as a file, judged by its reported name, marked for deletion. Its attributes are read only when
     // the mark is refused, as a read-only file refuses it. False when the entry is a folder now: it then
     // takes the general way.
-    bool RemoveListedFile(Worker& worker, Folder& folder, const std::wstring& name)
+    bool RemoveListedFile(Worker& worker, WalkFolder& folder, const std::wstring& name)
     {
         EntryAccess& access = worker.access;
         NtHandle entry;
@@ -338,7 +231,7 @@ class Run
         nt::Status status = access.OpenFile(folder.handle, name, entry, canDelete);
         if (status == nt::kStatusFileIsADirectory)
             return false;
-        if (Vanished(status)) {
+        if (nt::Vanished(status)) {
             Count(false);
             return true;
         }
@@ -374,7 +267,8 @@ class Run
     bool LinkedIntoTwin(HANDLE file) const
     {
         std::uint64_t index = 0;
-        return !root_.Twins().Empty() && (!nt::Succeeded(QueryFileIndex(file, index)) || root_.Twins().Holds(index));
+        return !root_.Twins().Empty() &&
+               (!nt::Succeeded(nt::QueryFileIndex(file, index)) || root_.Twins().Holds(index));
     }
 
     void EnterSubfolder(Worker& worker, const FolderPtr& folder, const std::wstring& name)
@@ -384,7 +278,7 @@ class Run
         Finish(worker, folder); // the subfolder's unit, unless it became a folder of its own
     }
 
-    bool RemoveFiles(const Folder& folder) const
+    bool RemoveFiles(const WalkFolder& folder) const
     {
         return folder.chosen ? options_.SkipMain == kBool32False : options_.Recurse != kBool32False;
     }
@@ -402,7 +296,7 @@ class Run
         bool list = listedFolder;
         for (int attempt = 0;; ++attempt) {
             nt::Status status = access.Open(folder->handle, name, list, entry, canDelete);
-            if (Vanished(status)) {
+            if (nt::Vanished(status)) {
                 Count(listedFolder);
                 return;
             }
@@ -439,7 +333,7 @@ class Run
                 return;
             }
             Count(true);
-            auto child = std::make_shared<Folder>();
+            auto child = std::make_shared<WalkFolder>();
             child->parent = folder;
             child->handle = entry.get();
             child->owned = std::move(entry);
@@ -475,7 +369,7 @@ class Run
 
     // The end of an entry's removal: marked for deletion (it goes when `entry` closes), gone already, or
     // left.
-    void Disposed(Worker& worker, Folder& folder, const std::wstring& name, bool isFolder, nt::Status status,
+    void Disposed(Worker& worker, WalkFolder& folder, const std::wstring& name, bool isFolder, nt::Status status,
                   NtHandle entry)
     {
         if (nt::Succeeded(status)) {
@@ -488,7 +382,7 @@ class Run
             worker.marked.push_back({std::move(entry), name, isFolder});
             if (worker.marked.size() >= kMarkedBatch)
                 CloseMarked(worker);
-        } else if (Vanished(status)) {
+        } else if (nt::Vanished(status)) {
             Count(isFolder);
         } else {
             Left(folder, name, isFolder, ReasonOf(status), status);
@@ -504,7 +398,7 @@ class Run
     {
         if (worker.marked.empty())
             return;
-        Folder& folder = *worker.markedIn;
+        WalkFolder& folder = *worker.markedIn;
         const bool there = StillAtItsPath(folder);
         for (MarkedHandle& entry : worker.marked) {
             if (!there)
@@ -529,7 +423,7 @@ class Run
         NtSetInformationFile(entry, &io, &keep, sizeof(keep), nt::kFileDispositionInformation);
     }
 
-    void Marked(Folder& folder, std::wstring_view name)
+    void Marked(WalkFolder& folder, std::wstring_view name)
     {
         if (!guard_)
             return;
@@ -540,15 +434,13 @@ class Run
     // Secure deletion of a file opened as `entry`: its data overwritten through a handle of its own, then
     // its length and name scrubbed and the file removed. A file whose data another name shares, or
     // whose allocated ranges cannot be listed, stays untouched; one that grows through every round stays.
-    void RemoveSecurely(Worker& worker, Folder& folder, const std::wstring& name, HANDLE entry,
+    void RemoveSecurely(Worker& worker, WalkFolder& folder, const std::wstring& name, HANDLE entry,
                         std::uint32_t attributes)
     {
         // Checked before read-only is cleared: the other names would see the attribute change.
-        nt::IoStatusBlock io{};
-        nt::FileStandardInformation standard{};
-        nt::Status status =
-            NtQueryInformationFile(entry, &io, &standard, sizeof(standard), nt::kFileStandardInformation);
-        if (nt::Succeeded(status) && standard.NumberOfLinks > 1) {
+        ULONG links = 0;
+        nt::Status status = nt::QueryLinkCount(entry, links);
+        if (nt::Succeeded(status) && links > 1) {
             Left(folder, name, false, StayReason::HardLinked, 0);
             return;
         }
@@ -559,7 +451,7 @@ class Run
         // Wine opens the second handle by the first one's path, walked again: a folder on it swapped for a
         // link since would give a handle on another file. Nothing is written through a handle that is not
         // on the file judged.
-        if (nt::Succeeded(status) && guard_ && !SameFile(entry, data.get())) {
+        if (nt::Succeeded(status) && guard_ && !nt::SameFile(entry, data.get())) {
             data.reset();
             if (cleared)
                 EntryAccess::RestoreAttributes(entry, attributes);
@@ -595,7 +487,7 @@ class Run
         }
         if (cleared)
             EntryAccess::RestoreAttributes(entry, attributes);
-        if (Vanished(status)) {
+        if (nt::Vanished(status)) {
             Count(false); // another program removed it first
             return;
         }
@@ -613,30 +505,24 @@ class Run
             Left(folder, name, false, ReasonOf(status), status);
     }
 
-    static bool SameFile(HANDLE a, HANDLE b)
-    {
-        std::uint64_t first = 0, second = 0;
-        return nt::Succeeded(QueryFileIndex(a, first)) && nt::Succeeded(QueryFileIndex(b, second)) && first == second;
-    }
-
     // A folder to enter is on the volume of the folder listing it, not a mount of another one. With the
     // name guard its own parent must be the folder that listed it (a link's target has another), and
     // `index` gets its file index.
-    bool OnThisVolume(const Folder& folder, const std::wstring& name, HANDLE entry, const std::wstring& reported,
+    bool OnThisVolume(const WalkFolder& folder, const std::wstring& name, HANDLE entry, const std::wstring& reported,
                       std::uint64_t& index, StayReason& refused) const
     {
         refused = StayReason::OtherVolume;
         if (!guard_)
-            return volumeSerial_ == 0 || QueryVolumeSerial(entry) == volumeSerial_;
+            return volumeSerial_ == 0 || nt::QueryVolumeSerial(entry) == volumeSerial_;
         if (mounts_.Holds(reported))
             return false;
         refused = StayReason::Link;
         std::uint64_t holder = 0;
-        if (!nt::Succeeded(QueryFileIndex(entry, index)))
+        if (!nt::Succeeded(nt::QueryFileIndex(entry, index)))
             return false;
         const nt::Status status = QueryParentIndex(folder.handle, name, index, holder);
         // Its name leads nowhere, or to another folder, since it was opened: it was moved or renamed.
-        if (Vanished(status))
+        if (nt::Vanished(status))
             refused = StayReason::Moved;
         return nt::Succeeded(status) && holder == folder.index;
     }
@@ -649,67 +535,120 @@ class Run
         CloseMarked(worker); // this unit's entries go before anyone looks at their folder
         while (folder && --folder->pending == 0) {
             std::sort(folder->marks.begin(), folder->marks.end()); // all work on the folder is over
-            SecondLook(*folder, worker.chunk);
-            if (folder->chosen) {
-                rootHeld_ = folder->held.load();
-                rootAwaitsRestart_ = AwaitsRestart(*folder);
-                rootDone_ = true;
-                return;
-            }
-            Folder& parent = *folder->parent;
-            if (StopAsked()) {
-                Stays(parent);
-            } else if (AwaitsRestart(*folder)) {
-                // It holds only what goes at restart: it goes then too, after its entries.
-                const RestartRemoval::Result result =
-                    restart_.Schedule(Relative(parent, folder->name), true, folder->handle);
-                if (result == RestartRemoval::Result::Scheduled) {
-                    Scheduled(parent, folder->name);
-                } else {
-                    ++left_;
-                    if (result == RestartRemoval::Result::NotCarried)
-                        Report(Relative(parent, folder->name), StayReason::NotScheduled, 0);
-                    else
-                        Report(Relative(parent, folder->name), StayReason::Failed, nt::kStatusDirectoryNotEmpty);
-                    Stays(parent);
-                }
-            } else if (folder->held) {
-                // Something in it stays, so it stays too; its attributes are left as they are (Wine would
-                // not set a folder's read-only state back).
-                Stays(parent);
-            } else {
-                const nt::Status status = folder->canDelete ? DisposeFolder(worker, *folder) : nt::kStatusAccessDenied;
-                if (nt::Succeeded(status) && guard_ && !StillAtItsPath(parent)) {
-                    Unmark(folder->handle); // its path leads elsewhere now: see CloseMarked
-                    ++left_;
-                    Report(Relative(parent, folder->name), StayReason::Moved, 0);
-                    Stays(parent);
-                } else if (nt::Succeeded(status)) {
-                    Marked(parent, folder->name);
-                } else if (!Vanished(status)) {
-                    if (options_.Method == EraseMethod::Restart && InUse(status) &&
-                        restart_.Schedule(Relative(parent, folder->name), true, folder->handle) ==
-                            RestartRemoval::Result::Scheduled) {
-                        Scheduled(parent, folder->name);
-                    } else {
-                        ++left_; // in use or denied, not merely holding what stayed
-                        Report(Relative(parent, folder->name), ReasonOf(status), status);
-                        Stays(parent);
-                    }
-                }
-            }
+            // A chosen folder that is a link was not entered: what its handle lists is not its own.
+            if (!(folder->chosen && root_.IsLink()))
+                SecondLook(*folder, worker.chunk);
+            Fate(worker, *folder);
             folder->owned.reset(); // a folder marked for deletion goes with its handle
             FolderPtr up = folder->parent;
             folder = std::move(up);
         }
     }
 
+    // What becomes of a complete folder, the chosen one included: it stays when something in it stays,
+    // goes at restart when all that stays in it does, and is removed otherwise. The chosen folder goes
+    // only when the caller still wants it to at this moment ("Skip main directory", a stop).
+    void Fate(Worker& worker, WalkFolder& folder)
+    {
+        if (folder.chosen) {
+            rootHeld_ = folder.held.load();
+            rootAwaitsRestart_ = AwaitsRestart(folder);
+            rootDone_ = true;
+            if (!removable_ || !removeRoot_()) {
+                if (removable_)
+                    removable_->Close();
+                return;
+            }
+        } else if (StopAsked()) {
+            FolderStays(folder);
+            return;
+        }
+        if (AwaitsRestart(folder)) {
+            // It holds only what goes at restart: it goes then too, after its entries.
+            const RestartRemoval::Result result = restart_.Schedule(NameOf(folder), true, folder.handle);
+            if (result == RestartRemoval::Result::Scheduled)
+                FolderScheduled(folder);
+            else if (result == RestartRemoval::Result::NotCarried)
+                FolderLeft(folder, StayReason::NotScheduled, 0);
+            else
+                FolderLeft(folder, StayReason::Failed, folder.chosen ? 0 : nt::kStatusDirectoryNotEmpty);
+            return;
+        }
+        if (folder.held) {
+            // Something in it stays, so it stays too; its attributes are left as they are (Wine would not
+            // set a folder's read-only state back).
+            FolderStays(folder);
+            return;
+        }
+        const nt::Status status = DisposeFolder(worker, folder);
+        if (nt::Succeeded(status) && !folder.chosen && guard_ && !StillAtItsPath(*folder.parent)) {
+            Unmark(folder.handle); // its path leads elsewhere now: see CloseMarked
+            FolderLeft(folder, StayReason::Moved, 0);
+        } else if (nt::Succeeded(status)) {
+            if (folder.chosen) {
+                // A folder marked for deletion goes with its last handle; under Wine the removal itself
+                // happens then and can still fail.
+                removable_->Close();
+                if (removable_->StillThere())
+                    FolderLeft(folder, root_.IsLink() ? StayReason::Link : StayReason::Failed, 0);
+            } else {
+                Marked(*folder.parent, folder.name);
+            }
+        } else if (!nt::Vanished(status)) {
+            if (options_.Method == EraseMethod::Restart && InUse(status) &&
+                restart_.Schedule(NameOf(folder), true, folder.handle) == RestartRemoval::Result::Scheduled)
+                FolderScheduled(folder);
+            else if (folder.chosen && root_.IsLink())
+                FolderLeft(folder, StayReason::Link, 0); // a Linux link is never removed under Wine
+            else
+                FolderLeft(folder, ReasonOf(status), status); // in use or denied, not merely holding what stayed
+        }
+    }
+
+    // The folder's name relative to the chosen folder; "" for the chosen folder itself.
+    static std::wstring NameOf(const WalkFolder& folder)
+    {
+        return folder.parent ? Relative(*folder.parent, folder.name) : std::wstring();
+    }
+
+    // A folder that stays is one more entry of its parent that stays; the chosen folder tells the counts.
+    static void FolderStays(WalkFolder& folder)
+    {
+        if (folder.parent)
+            Stays(*folder.parent);
+    }
+
+    void FolderLeft(WalkFolder& folder, StayReason reason, nt::Status status)
+    {
+        ++left_;
+        Report(NameOf(folder), reason, status);
+        FolderStays(folder);
+        if (folder.chosen)
+            removable_->Close();
+    }
+
+    void FolderScheduled(WalkFolder& folder)
+    {
+        if (folder.parent) {
+            Scheduled(*folder.parent, folder.name);
+            return;
+        }
+        ++scheduled_;
+        Report({}, StayReason::AtRestart, 0);
+        removable_->Close();
+    }
+
     // Wine refuses to mark a folder while entries in it wait for another handle to close before they go
     // (another copy of the program removing the same tree holds them): such a folder is tried again
     // until they are gone, for a bounded time.
-    nt::Status DisposeFolder(Worker& worker, Folder& folder)
+    nt::Status DisposeFolder(Worker& worker, WalkFolder& folder)
     {
-        nt::Status status = worker.access.Dispose(folder.handle, folder.attributes);
+        const auto dispose = [&] {
+            if (folder.chosen)
+                return removable_->Remove(); // knows what the chosen folder is and may be
+            return folder.canDelete ? worker.access.Dispose(folder.handle, folder.attributes) : nt::kStatusAccessDenied;
+        };
+        nt::Status status = dispose();
         if (!guard_)
             return status;
         EntryAccess access(false, {});
@@ -719,7 +658,7 @@ class Run
             if (CountPresent(folder.handle, worker.chunk, &access, &folder.marks, &refused) > 0)
                 break; // something there is not on its way out
             Sleep(kOthersLetGoStepMs);
-            status = worker.access.Dispose(folder.handle, folder.attributes);
+            status = dispose();
         }
         return status;
     }
@@ -728,7 +667,7 @@ class Run
     // program can add entries: the folder is listed again, and what it still holds beyond what is known
     // to stay was to go and stays. An entry this run marked is named with why it stayed; the rest are
     // not told apart from what is known to stay, so the folder stands for them.
-    void SecondLook(Folder& folder, std::vector<unsigned char>& listing)
+    void SecondLook(WalkFolder& folder, std::vector<unsigned char>& listing)
     {
         // Entry by entry only when the folder holds more than is known to stay.
         if (CountPresent(folder.handle, listing, nullptr, nullptr) <= folder.stayed)
@@ -755,22 +694,16 @@ class Run
     }
 
     // The folder is still where its path says, the path every removal of Wine's goes by.
-    bool StillAtItsPath(const Folder& folder) const
+    bool StillAtItsPath(const WalkFolder& folder) const
     {
         const std::wstring relative = folder.parent ? Relative(*folder.parent, folder.name) : std::wstring();
         const std::wstring path = root_.NativePath() + (relative.empty() ? L"" : L"\\" + relative);
-        nt::UnicodeString counted{static_cast<USHORT>(path.size() * sizeof(WCHAR)),
-                                  static_cast<USHORT>(path.size() * sizeof(WCHAR)), const_cast<PWSTR>(path.data())};
-        nt::ObjectAttributes attributes{sizeof(attributes), nullptr, &counted, 0, nullptr, nullptr};
-        nt::IoStatusBlock io{};
         NtHandle there;
-        std::uint64_t at = 0, own = 0;
-        return nt::Succeeded(NtOpenFile(there.put(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
-                                            nt::kFileOpenForBackupIntent)) &&
-               nt::Succeeded(QueryFileIndex(there.get(), at)) && nt::Succeeded(QueryFileIndex(folder.handle, own)) &&
-               at == own;
+        return nt::OpenRelative(nullptr, path, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent,
+                                there)
+                   .Ok() &&
+               nt::SameFile(there.get(), folder.handle);
     }
 
     // Entries listed in `folder`; with `access`, an entry marked for deletion by someone else, or gone
@@ -804,7 +737,7 @@ class Run
             return false;
         NtHandle entry;
         bool canDelete = false;
-        return Vanished(access.Open(folder, name, false, entry, canDelete));
+        return nt::Vanished(access.Open(folder, name, false, entry, canDelete));
     }
 
     void Count(bool folder)
@@ -820,14 +753,14 @@ class Run
         }
     }
 
-    static void Stays(Folder& folder)
+    static void Stays(WalkFolder& folder)
     {
         folder.held = true;
         ++folder.stayed;
     }
 
     // A folder that stays only because of entries scheduled for removal at restart.
-    bool AwaitsRestart(const Folder& folder) const
+    bool AwaitsRestart(const WalkFolder& folder) const
     {
         return options_.Method == EraseMethod::Restart && folder.held && folder.stayed > 0 &&
                folder.stayed == folder.scheduled;
@@ -835,7 +768,7 @@ class Run
 
     // An entry of `folder` that was to go and stays. With "Delete files after reboot", a file in use
     // is scheduled for removal at restart instead.
-    void Left(Folder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status)
+    void Left(WalkFolder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status)
     {
         Count(isFolder);
         if (options_.Method == EraseMethod::Restart && !isFolder && InUse(status)) {
@@ -853,7 +786,7 @@ class Run
     }
 
     // An entry of `folder` scheduled for removal at restart.
-    void Scheduled(Folder& folder, const std::wstring& name)
+    void Scheduled(WalkFolder& folder, const std::wstring& name)
     {
         ++scheduled_;
         Report(Relative(folder, name), StayReason::AtRestart, 0);
@@ -862,7 +795,7 @@ class Run
     }
 
     // A file the options keep.
-    void Kept(Folder& folder, const std::wstring& name)
+    void Kept(WalkFolder& folder, const std::wstring& name)
     {
         Count(false);
         ++kept_;
@@ -874,10 +807,10 @@ class Run
     }
 
     // The name of `name` in `folder`, relative to the chosen folder (for display only).
-    static std::wstring Relative(const Folder& folder, std::wstring_view name)
+    static std::wstring Relative(const WalkFolder& folder, std::wstring_view name)
     {
         std::wstring relative(name);
-        for (const Folder* at = &folder; at && !at->chosen; at = at->parent.get())
+        for (const WalkFolder* at = &folder; at && !at->chosen; at = at->parent.get())
             relative = at->name + (relative.empty() ? L"" : L"\\") + relative;
         return relative;
     }
@@ -891,20 +824,17 @@ class Run
     }
 
     const RootFolder& root_;
+    RootFolder* const removable_;
+    const std::function<bool()> removeRoot_;
+    FolderPtr top_; // a chosen folder that is a link
     const EraseOptions& options_;
     const EraseCallbacks& callbacks_;
+    WorkQueue queue_;
     const bool guard_;
     const ULONG volumeSerial_;
     MountTable mounts_;
     const ExtensionFilter filter_;
     RestartRemoval restart_;
-
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::vector<Task> tasks_; // newest last: taken first, so few folders are open at once
-    unsigned busy_ = 0;
-    bool finished_ = false;
-    std::exception_ptr failure_;
 
     std::atomic<std::uint32_t> files_{0}, dirs_{1}, left_{0}, kept_{0}, scheduled_{0};
     std::atomic<bool> rootHeld_{false}, rootDone_{false}, rootAwaitsRestart_{false};
@@ -924,64 +854,8 @@ EraseCounts EraseTree(const RootFolder& root, const EraseOptions& options, const
 EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks,
                               const std::function<bool()>& removeRoot)
 {
-    EraseCounts counts = EraseTree(root, options, callbacks);
     if (!root.Valid() || root.IsVolumeRoot())
-        return counts;
-    if (counts.Stopped) {
-        root.Close();
-        return counts;
-    }
-    const bool remove = removeRoot();
-    // With "Delete files after reboot" the chosen folder goes at restart, last of all, when all it holds
-    // was scheduled before it, or when it is in use itself.
-    const bool atRestart = remove && options.Method == EraseMethod::Restart;
-    RestartRemoval::Result scheduling = RestartRemoval::Result::Failed;
-    const auto scheduleRoot = [&] {
-        const MountTable mounts = root.GuardByName() ? MountTable::Read() : MountTable();
-        RestartRemoval restart(root.NativePath(), root.GuardByName(), &mounts);
-        scheduling = restart.Schedule({}, true, root.Handle());
-        if (scheduling == RestartRemoval::Result::Scheduled) {
-            ++counts.RestartCount;
-            if (callbacks.Stayed)
-                callbacks.Stayed->Add({L"", StayReason::AtRestart, 0});
-            root.Close();
-        }
-        return scheduling == RestartRemoval::Result::Scheduled;
-    };
-    if (atRestart && counts.RootAwaitsRestart) {
-        if (!scheduleRoot()) {
-            ++counts.LeftCount;
-            if (callbacks.Stayed)
-                callbacks.Stayed->Add(
-                    {L"",
-                     scheduling == RestartRemoval::Result::NotCarried ? StayReason::NotScheduled : StayReason::Failed,
-                     0});
-            root.Close();
-        }
-        return counts;
-    }
-    nt::Status removal = remove ? root.Remove() : nt::Status{0};
-    // As for every folder of the walk: entries another handle holds on their way out are waited for.
-    std::vector<unsigned char> listing;
-    for (int wait = 0; root.GuardByName() && removal == nt::kStatusDirectoryNotEmpty && wait < kOthersLetGoWaits &&
-                       OnlyEntriesOnTheirWayOut(root.Handle(), listing);
-         ++wait) {
-        Sleep(kOthersLetGoStepMs);
-        removal = root.Remove();
-    }
-    const bool marked = remove && nt::Succeeded(removal);
-    if (atRestart && !marked && !counts.RootHeld && InUse(removal) && scheduleRoot())
-        return counts;
-    root.Close(); // a folder marked for deletion goes with its last handle
-    // Under Wine the removal itself happens at that close and can still fail there.
-    if (remove && (!marked || root.StillThere()) && !counts.RootHeld) {
-        ++counts.LeftCount;
-        if (callbacks.Stayed)
-            callbacks.Stayed->Add({L"",
-                                   root.IsLink()                                      ? StayReason::Link
-                                   : scheduling == RestartRemoval::Result::NotCarried ? StayReason::NotScheduled
-                                                                                      : StayReason::Failed,
-                                   0});
-    }
-    return counts;
+        return {};
+    Run run(root, options, callbacks, &root, removeRoot);
+    return run.Go();
 }

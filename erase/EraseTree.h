@@ -66,6 +66,7 @@ struct EraseCounts {
 
 struct EraseCallbacks {
     // Workers sharing the walk: 1 runs it on the caller's thread. "Reduce memory usage" always runs one.
+    // The program takes DefaultWorkers() (erase/WorkQueue.h).
     unsigned Workers = 1;
     // With one worker: called at the top of a listing result's turn while FileCount is a multiple of 10.
     std::function<void()> Pump;

@@ -35,9 +35,8 @@ Identity IdentityOf(HANDLE handle)
 
 Identity IdentityOf(const std::wstring& path)
 {
-    const base::FileHandle folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const base::FileHandle folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, nt::kShareAll, nullptr, OPEN_EXISTING,
+                                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return folder.valid() ? IdentityOf(folder.get()) : Identity{};
 }
 

@@ -10,17 +10,13 @@
 namespace
 {
 
-constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
 nt::Status OpenStep(HANDLE parent, std::wstring_view name, NtHandle& step)
 {
-    nt::UnicodeString counted{static_cast<USHORT>(name.size() * sizeof(WCHAR)),
-                              static_cast<USHORT>(name.size() * sizeof(WCHAR)), const_cast<PWSTR>(name.data())};
-    nt::ObjectAttributes attributes{sizeof(attributes), parent, &counted, 0, nullptr, nullptr};
-    nt::IoStatusBlock io{};
-    return NtOpenFile(step.put(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, kShareAll,
-                      nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent |
-                          (parent ? nt::kFileOpenReparsePoint : 0));
+    return nt::OpenRelative(parent, name, FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                            nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent |
+                                (parent ? nt::kFileOpenReparsePoint : 0),
+                            step)
+        .Status;
 }
 
 // The names of `path` after its volume root.
@@ -88,7 +84,7 @@ bool RestartRemoval::WayIsPlain(const std::wstring& path, size_t steps, HANDLE h
         return false;
     std::vector<unsigned char> buffer;
     std::wstring reported;
-    if (guardByName_ && !nt::Succeeded(QueryFullName(current.get(), buffer, reported)))
+    if (guardByName_ && !nt::Succeeded(nt::QueryFullName(current.get(), buffer, reported)))
         return false;
     for (size_t i = 0; i < steps && i < names.size(); ++i) {
         NtHandle next;
@@ -101,14 +97,12 @@ bool RestartRemoval::WayIsPlain(const std::wstring& path, size_t steps, HANDLE h
             return false;
         if (guardByName_) {
             std::wstring child;
-            if (!nt::Succeeded(QueryFullName(next.get(), buffer, child)) ||
+            if (!nt::Succeeded(nt::QueryFullName(next.get(), buffer, child)) ||
                 !IsReportedChild(child, reported, names[i]) || (mounts_ && mounts_->Holds(child)))
                 return false;
             reported = std::move(child);
         }
         current = std::move(next);
     }
-    std::uint64_t reached = 0, expected = 0;
-    return nt::Succeeded(QueryFileIndex(current.get(), reached)) && nt::Succeeded(QueryFileIndex(holder, expected)) &&
-           reached == expected && QueryVolumeSerial(current.get()) == QueryVolumeSerial(holder);
+    return nt::SameFile(current.get(), holder);
 }

@@ -9,7 +9,6 @@ namespace
 {
 
 constexpr nt::Status kStatusObjectPathSyntaxBad = static_cast<nt::Status>(0xC000003B);
-constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr ULONG kFolderOptions = nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent;
 
 // Turns off the file-system redirection of a 32-bit process on 64-bit Windows for its lifetime; does
@@ -58,13 +57,9 @@ bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
 
 nt::Status OpenFolder(HANDLE parent, std::wstring_view name, ACCESS_MASK access, NtHandle& folder)
 {
-    nt::UnicodeString counted{static_cast<USHORT>(name.size() * sizeof(WCHAR)),
-                              static_cast<USHORT>(name.size() * sizeof(WCHAR)), const_cast<PWSTR>(name.data())};
-    nt::ObjectAttributes attributes{
-        sizeof(attributes), parent, &counted, parent ? 0u : nt::kObjCaseInsensitive, nullptr, nullptr};
-    nt::IoStatusBlock io{};
-    return NtOpenFile(folder.put(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, kShareAll,
-                      kFolderOptions | (parent ? nt::kFileOpenReparsePoint : 0));
+    return nt::OpenRelative(parent, name, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                            kFolderOptions | (parent ? nt::kFileOpenReparsePoint : 0), folder, nt::kShareAll, !parent)
+        .Status;
 }
 
 // The names listed directly in `folder`, "." and ".." left out.
@@ -113,26 +108,12 @@ nt::Status CheckWayDown(const std::wstring& reported, std::uint64_t index)
         current = std::move(next);
     }
     std::uint64_t reached = 0;
-    if (!nt::Succeeded(status = QueryFileIndex(current.get(), reached)))
+    if (!nt::Succeeded(status = nt::QueryFileIndex(current.get(), reached)))
         return status;
     return reached == index ? 0 : kStatusAmbiguousName;
 }
 
 } // namespace
-
-ULONG QueryVolumeSerial(HANDLE handle)
-{
-    // FILE_FS_VOLUME_INFORMATION: creation time, then the serial number.
-    unsigned char info[sizeof(LARGE_INTEGER) + sizeof(ULONG) * 2 + 2 + 64 * sizeof(WCHAR)] = {};
-    nt::IoStatusBlock io{};
-    const nt::Status status =
-        NtQueryVolumeInformationFile(handle, &io, info, sizeof(info), nt::kFileFsVolumeInformation);
-    if (!nt::Succeeded(status) && status != nt::kStatusBufferOverflow)
-        return 0;
-    ULONG serial = 0;
-    std::memcpy(&serial, info + sizeof(LARGE_INTEGER), sizeof(serial));
-    return serial;
-}
 
 size_t VolumeRootLength(const std::wstring& nativePath)
 {
@@ -262,8 +243,8 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
     std::vector<std::wstring> siblings;
     std::vector<unsigned char> nameBuffer;
     if (guardByName) {
-        if (!nt::Succeeded(status = QueryFullName(parent.get(), nameBuffer, parentName)) ||
-            !nt::Succeeded(status = QueryFileIndex(parent.get(), parentIndex)) ||
+        if (!nt::Succeeded(status = nt::QueryFullName(parent.get(), nameBuffer, parentName)) ||
+            !nt::Succeeded(status = nt::QueryFileIndex(parent.get(), parentIndex)) ||
             !nt::Succeeded(status = CheckWayDown(parentName, parentIndex)) ||
             !nt::Succeeded(status = ListNames(parent.get(), siblings)))
             return status;
@@ -296,7 +277,7 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
     if (guardByName && !inspection.Alien) {
         // A link's target can carry the folder's reported name: its own parent, or a twin beside it, tells.
         std::uint64_t holder = 0;
-        if (!nt::Succeeded(status = QueryFileIndex(folder.get(), index_)) ||
+        if (!nt::Succeeded(status = nt::QueryFileIndex(folder.get(), index_)) ||
             !nt::Succeeded(status = QueryParentIndex(parent.get(), leaf, index_, holder)))
             return status;
         inspection.Alien = holder != parentIndex;
@@ -311,10 +292,10 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
             status = OpenFolder(parent.get(), sibling, FILE_LIST_DIRECTORY, twin);
             // A file (or a link to one) reports its own name, never one below the folder; a twin gone
             // since the listing holds nothing.
-            if (status == nt::kStatusNotADirectory || Vanished(status))
+            if (status == nt::kStatusNotADirectory || nt::Vanished(status))
                 continue;
             // What a twin holds that cannot be read cannot be told from the folder's own entries.
-            if (!nt::Succeeded(status) || !nt::Succeeded(QueryFileIndex(twin.get(), twinIndex)) ||
+            if (!nt::Succeeded(status) || !nt::Succeeded(nt::QueryFileIndex(twin.get(), twinIndex)) ||
                 !nt::Succeeded(twins_.Collect(twin.get())))
                 return kStatusAmbiguousName;
             inspection.Alien = twinIndex == index_;
@@ -329,7 +310,7 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
     alien_ = inspection.Alien;
     link_ = alien_ || (inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (!guardByName)
-        volumeSerial_ = QueryVolumeSerial(handle_.get());
+        volumeSerial_ = nt::QueryVolumeSerial(handle_.get());
     return 0;
 }
 
@@ -349,5 +330,5 @@ bool RootFolder::StillThere() const
     bool canDelete = false;
     // With the name guard a folder another handle still holds is on its way out once it is marked.
     return guardByName_ ? StateOfMarked(parent_.get(), leaf_) == MarkedEntry::Stays
-                        : !Vanished(EntryAccess(false, {}).Open(parent_.get(), leaf_, false, entry, canDelete));
+                        : !nt::Vanished(EntryAccess(false, {}).Open(parent_.get(), leaf_, false, entry, canDelete));
 }

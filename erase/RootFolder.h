@@ -65,9 +65,6 @@ class RootFolder
     TwinIndexes twins_;
 };
 
-// The serial number of the volume a handle is on; 0 when it cannot be read.
-ULONG QueryVolumeSerial(HANDLE handle);
-
 // The length of the volume-root part of a native path ("\??\C:\", "\??\UNC\server\share\"); a native
 // path no longer than it names the root itself.
 size_t VolumeRootLength(const std::wstring& nativePath);

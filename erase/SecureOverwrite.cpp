@@ -148,13 +148,11 @@ nt::Status SecureOverwrite::Overwrite(HANDLE file, const PassDone& done, Refusal
             const auto* entry = reinterpret_cast<const nt::FileStreamInformation*>(listing.data() + at);
             const std::wstring_view name(entry->StreamName, entry->StreamNameLength / sizeof(WCHAR));
             if (name != L"::$DATA" && !name.empty()) {
-                const auto bytes = static_cast<USHORT>(name.size() * sizeof(WCHAR));
-                nt::UnicodeString counted{bytes, bytes, const_cast<PWSTR>(name.data())};
-                nt::ObjectAttributes attributes{sizeof(attributes), file, &counted, 0, nullptr, nullptr};
                 NtHandle stream;
-                const nt::Status opened =
-                    NtOpenFile(stream.put(), FILE_READ_DATA | FILE_WRITE_DATA | SYNCHRONIZE, &attributes, &io,
-                               kOverwriteShare, nt::kFileSynchronousIoNonAlert | nt::kFileNonDirectoryFile);
+                const nt::Status opened = nt::OpenRelative(file, name, FILE_READ_DATA | FILE_WRITE_DATA | SYNCHRONIZE,
+                                                           nt::kFileSynchronousIoNonAlert | nt::kFileNonDirectoryFile,
+                                                           stream, kOverwriteShare)
+                                              .Status;
                 if (!nt::Succeeded(opened))
                     return opened;
                 streams.push_back(

@@ -3,14 +3,10 @@
 #include <cstring>
 
 #include "base/UniqueHandles.h"
-#include "erase/EntryAccess.h"
 #include "erase/FolderListing.h"
-#include "erase/NtHandle.h"
 
 namespace
 {
-
-constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 std::wstring StripEachComponent(std::wstring_view path)
 {
@@ -57,22 +53,6 @@ std::wstring_view WithoutTrailingBlanksAndDots(std::wstring_view name)
     return name.substr(0, last == std::wstring_view::npos ? 0 : last + 1);
 }
 
-nt::Status QueryFullName(HANDLE handle, std::vector<unsigned char>& buffer, std::wstring& name)
-{
-    // OBJECT_NAME_INFORMATION: a counted string whose text follows it in the same buffer.
-    if (buffer.size() < sizeof(nt::UnicodeString) + 65536)
-        buffer.resize(sizeof(nt::UnicodeString) + 65536);
-    ULONG returned = 0;
-    const nt::Status status =
-        NtQueryObject(handle, nt::kObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &returned);
-    if (!nt::Succeeded(status))
-        return status;
-    nt::UnicodeString counted{};
-    std::memcpy(&counted, buffer.data(), sizeof(counted));
-    name.assign(counted.Buffer ? counted.Buffer : L"", counted.Length / sizeof(WCHAR));
-    return status;
-}
-
 bool IsReportedChild(std::wstring_view reported, std::wstring_view parent, std::wstring_view name)
 {
     // Component by component, letter case kept. Wine leaves trailing blanks and dots out of a folder's
@@ -98,40 +78,28 @@ bool IsReportedChild(std::wstring_view reported, std::wstring_view parent, std::
     return !reported.empty() && same(next(reported), name) && reported.empty();
 }
 
-nt::Status QueryFileIndex(HANDLE handle, std::uint64_t& index)
-{
-    LARGE_INTEGER internal{};
-    nt::IoStatusBlock io{};
-    const nt::Status status =
-        NtQueryInformationFile(handle, &io, &internal, sizeof(internal), nt::kFileInternalInformation);
-    index = static_cast<std::uint64_t>(internal.QuadPart);
-    return status;
-}
-
 nt::Status QueryParentIndex(HANDLE parent, std::wstring_view name, std::uint64_t folderIndex, std::uint64_t& index)
 {
     // Wine refuses ".." as a name relative to a handle, but lists it: the folder is opened a second time
     // (a listing's name filter stays with its handle), must still be the same folder, and is asked for
     // that one entry.
-    nt::UnicodeString counted{static_cast<USHORT>(name.size() * sizeof(WCHAR)),
-                              static_cast<USHORT>(name.size() * sizeof(WCHAR)), const_cast<PWSTR>(name.data())};
-    nt::ObjectAttributes attributes{sizeof(attributes), parent, &counted, 0, nullptr, nullptr};
-    nt::IoStatusBlock io{};
     NtHandle again;
-    nt::Status status =
-        NtOpenFile(again.put(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, kShareAll,
-                   nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenReparsePoint |
-                       nt::kFileOpenForBackupIntent);
+    nt::Status status = nt::OpenRelative(parent, name, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                         nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
+                                             nt::kFileOpenReparsePoint | nt::kFileOpenForBackupIntent,
+                                         again)
+                            .Status;
     if (!nt::Succeeded(status))
         return status;
     std::uint64_t againIndex = 0;
-    if (!nt::Succeeded(status = QueryFileIndex(again.get(), againIndex)))
+    if (!nt::Succeeded(status = nt::QueryFileIndex(again.get(), againIndex)))
         return status;
     if (againIndex != folderIndex)
         return nt::kStatusObjectNameNotFound; // swapped in between
     wchar_t dots[] = L"..";
     nt::UnicodeString mask{4, 4, dots};
     unsigned char entry[128] = {};
+    nt::IoStatusBlock io{};
     status = NtQueryDirectoryFile(again.get(), nullptr, nullptr, nullptr, &io, entry, sizeof(entry),
                                   kFileIdFullDirectoryInformation, TRUE, &mask, TRUE);
     if (!nt::Succeeded(status))
@@ -151,7 +119,7 @@ MountTable MountTable::Read()
     using DosName = WCHAR*(CDECL*)(const char*);
     const auto dosName = reinterpret_cast<DosName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
-    const base::FileHandle file(CreateFileW(L"\\\\?\\unix\\proc\\self\\mountinfo", GENERIC_READ, kShareAll, nullptr,
+    const base::FileHandle file(CreateFileW(L"\\\\?\\unix\\proc\\self\\mountinfo", GENERIC_READ, nt::kShareAll, nullptr,
                                             OPEN_EXISTING, 0, nullptr));
     if (!dosName || !file.valid())
         return table;
@@ -211,17 +179,14 @@ nt::Status TwinIndexes::Collect(HANDLE twin)
         if (!nt::Succeeded(status))
             return status;
         for (const std::wstring& name : subfolders) {
-            nt::UnicodeString counted{static_cast<USHORT>(name.size() * sizeof(WCHAR)),
-                                      static_cast<USHORT>(name.size() * sizeof(WCHAR)), const_cast<PWSTR>(name.data())};
-            nt::ObjectAttributes attributes{sizeof(attributes), folder, &counted, 0, nullptr, nullptr};
-            nt::IoStatusBlock io{};
             NtHandle child;
-            status = NtOpenFile(child.put(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io,
-                                kShareAll,
-                                nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenReparsePoint |
-                                    nt::kFileOpenForBackupIntent);
+            status = nt::OpenRelative(folder, name, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                      nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
+                                          nt::kFileOpenReparsePoint | nt::kFileOpenForBackupIntent,
+                                      child)
+                         .Status;
             // Gone since the listing, or a file now: its index is known, nothing below it to read.
-            if (Vanished(status) || status == nt::kStatusNotADirectory)
+            if (nt::Vanished(status) || status == nt::kStatusNotADirectory)
                 continue;
             if (!nt::Succeeded(status))
                 return status;

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "erase/NtApi.h"
+#include "erase/NtFiles.h"
 
 // True when ntdll is Wine's.
 bool RunsUnderWine();
@@ -20,17 +20,10 @@ bool RunsUnderWine();
 // The name without the trailing blanks and dots that Wine leaves out of every reported name.
 std::wstring_view WithoutTrailingBlanksAndDots(std::wstring_view name);
 
-// The full name a handle reports ("\??\C:\dir\name" under Wine): drive included, so a target with the
-// same path on another drive is told apart. `buffer` is reused between calls.
-nt::Status QueryFullName(HANDLE handle, std::vector<unsigned char>& buffer, std::wstring& name);
-
 // True when `reported` is `parent` + "\" + `name`, letter case and drive included, each name compared
 // as Wine spells it (with or without its trailing blanks and dots): then the handle is on the entry its
 // parent listed, not on a link's target.
 bool IsReportedChild(std::wstring_view reported, std::wstring_view parent, std::wstring_view name);
-
-// The file index (Wine: the inode) that a handle reports.
-nt::Status QueryFileIndex(HANDLE handle, std::uint64_t& index);
 
 // The file index of the folder that holds the folder `name` of `parent` (whose own index is `folderIndex`)
 // as the file system sees it: for a folder reached through a link, the target's parent.

@@ -138,7 +138,7 @@ TEST_F(LookAlike, LinksToTheSamePathOnAnotherDriveAreLeftWithTheirTargets)
                                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         std::vector<unsigned char> buffer;
         std::wstring name;
-        if (!handle.valid() || !nt::Succeeded(QueryFullName(handle.get(), buffer, name)))
+        if (!handle.valid() || !nt::Succeeded(nt::QueryFullName(handle.get(), buffer, name)))
             name.clear();
         return name;
     };
