@@ -4,35 +4,24 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace
 {
 
-// Opens the chosen folder and judges it; the folder stays open in `root` when nothing refuses it.
-Refusal Judge(const std::wstring& path, RootFolder& root, ProtectedFolder& protection)
+constexpr char kRunFailed[] = "The erase run failed.";
+
+// What a worker caught, kept as it was thrown; a failure without words of its own gets the run's.
+std::exception_ptr CaughtFailure()
 {
-    protection = ProtectedFolder::None;
-    if (path.empty())
-        return Refusal::Missing;
-    if (!IsAbsolutePath(path))
-        return Refusal::NotAbsolute;
-    const nt::Status opened = root.Open(path, RunsUnderWine());
-    if (root.IsVolumeRoot()) {
-        protection = ProtectedFolder::VolumeRoot;
-        return Refusal::Protected;
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        if (*error.what())
+            return std::current_exception();
+    } catch (...) {
     }
-    if (opened == nt::kStatusAccessDenied)
-        return Refusal::AccessDenied;
-    if (opened == kStatusAmbiguousName)
-        return Refusal::Ambiguous;
-    if (!nt::Succeeded(opened))
-        return Refusal::Missing;
-    protection = ProtectionOf(root);
-    if (protection != ProtectedFolder::None) {
-        root.Close();
-        return Refusal::Protected;
-    }
-    return Refusal::None;
+    return std::make_exception_ptr(std::runtime_error(kRunFailed));
 }
 
 } // namespace
@@ -54,25 +43,47 @@ EraseRun::~EraseRun()
         worker_.join();
 }
 
-Refusal EraseRun::Check(const std::wstring& path, ProtectedFolder& protection)
+PreparedFolder EraseRun::Prepare(const std::wstring& path)
 {
-    RootFolder root;
-    return Judge(path, root, protection);
+    PreparedFolder folder;
+    RootFolder& root = folder.root_;
+    const auto refuse = [&folder](Refusal refusal, nt::Status status = 0) {
+        folder.root_.Close();
+        folder.refused_ = refusal;
+        folder.status_ = status;
+        return std::move(folder);
+    };
+    if (path.empty())
+        return refuse(Refusal::Missing);
+    if (!IsAbsolutePath(path))
+        return refuse(Refusal::NotAbsolute);
+    const nt::Status opened = root.Open(path, RunsUnderWine());
+    if (root.IsVolumeRoot()) {
+        folder.protection_ = ProtectedFolder::VolumeRoot;
+        return refuse(Refusal::Protected, opened);
+    }
+    if (opened == nt::kStatusAccessDenied)
+        return refuse(Refusal::AccessDenied, opened);
+    if (opened == kStatusAmbiguousName)
+        return refuse(Refusal::Ambiguous, opened);
+    if (!nt::Succeeded(opened))
+        return refuse(Refusal::Missing, opened);
+    folder.protection_ = ProtectionOf(root);
+    if (folder.protection_ != ProtectedFolder::None)
+        return refuse(Refusal::Protected);
+    return folder;
 }
 
-void EraseRun::Start(const std::wstring& path, const EraseOptions& options, bool removeRoot, HWND notify, UINT message)
+bool EraseRun::Start(PreparedFolder folder, const EraseOptions& options, bool removeRoot, HWND notify, UINT message)
 {
+    if (folder.refused_ != Refusal::None || !folder.root_.Valid())
+        return false;
     if (worker_.joinable())
         worker_.join();
     shared_ = std::make_shared<Shared>();
+    shared_->root = std::move(folder.root_);
     stop_.store(false);
     removeRoot_.store(removeRoot);
-    EraseOutcome& outcome = shared_->outcome;
-    outcome.Refused = Judge(path, shared_->root, outcome.Protection);
-    if (outcome.Refused != Refusal::None) {
-        PostMessageW(notify, message, 0, 0);
-        return;
-    }
     running_.store(true, std::memory_order_release);
     worker_ = std::thread([this, shared = shared_, options, notify, message] {
         // Nothing may leave this thread: a failure ends the run and travels in the outcome.
@@ -91,17 +102,15 @@ void EraseRun::Start(const std::wstring& path, const EraseOptions& options, bool
             });
             const bool stopped = shared->outcome.Counts.Stopped || stop_.load(std::memory_order_relaxed);
             shared->outcome.End = stopped ? RunEnd::Stopped : RunEnd::Done;
-        } catch (const std::exception& error) {
-            shared->outcome.End = RunEnd::Failed;
-            shared->outcome.Error = error.what();
         } catch (...) {
             shared->outcome.End = RunEnd::Failed;
-            shared->outcome.Error = "The erase run failed.";
+            shared->outcome.Error = CaughtFailure();
         }
         shared->root.Close();
         running_.store(false, std::memory_order_release);
         PostMessageW(notify, message, 0, 0);
     });
+    return true;
 }
 
 EraseProgress EraseRun::Progress() const

@@ -1,5 +1,5 @@
 #pragma once
-// One erase run, from the chosen path to its outcome: the checks before anything goes, then the walk on
+// One erase run, from the chosen path to its outcome: the folder opened and judged once, then the walk on
 // worker threads while the caller's thread stays free. The caller polls Progress() a few times a second,
 // may Stop() at any moment, and takes the outcome once the run has posted its end message.
 
@@ -7,12 +7,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "erase/EraseTree.h"
 #include "erase/FolderChecks.h"
+#include "erase/RootFolder.h"
 #include "erase/Stayed.h"
 
 // Why a chosen folder is refused before anything of it goes.
@@ -32,12 +34,34 @@ enum class RunEnd {
 };
 
 struct EraseOutcome {
-    Refusal Refused = Refusal::None;
-    ProtectedFolder Protection = ProtectedFolder::None;
     RunEnd End = RunEnd::Done;
     EraseCounts Counts;
     StayedList Stayed;
-    std::string Error;
+    std::exception_ptr Error; // what a worker caught, as it was thrown
+};
+
+// The chosen folder, opened and judged: held open from the judgement until a run starts from it, so
+// that what the user was asked about is what the run erases, whatever the path names by then. A refused
+// folder holds nothing and says why.
+class PreparedFolder
+{
+  public:
+    PreparedFolder(PreparedFolder&&) noexcept = default;
+    PreparedFolder& operator=(PreparedFolder&&) noexcept = default;
+
+    Refusal Refused() const { return refused_; }
+    // Which folder a Refusal::Protected is.
+    ProtectedFolder Protection() const { return protection_; }
+    // The status of the open behind a refusal (0 when the open was not the reason).
+    nt::Status Status() const { return status_; }
+
+  private:
+    friend class EraseRun;
+    PreparedFolder() = default;
+    RootFolder root_;
+    Refusal refused_ = Refusal::None;
+    ProtectedFolder protection_ = ProtectedFolder::None;
+    nt::Status status_ = 0;
 };
 
 struct EraseProgress {
@@ -55,14 +79,14 @@ class EraseRun
     EraseRun(const EraseRun&) = delete;
     EraseRun& operator=(const EraseRun&) = delete;
 
-    // The checks before a run, on their own (for a question to the user before Start): nothing is
-    // removed. `protection` says which folder a Refusal::Protected is.
-    static Refusal Check(const std::wstring& path, ProtectedFolder& protection);
+    // Opens the folder `path` names and judges it; nothing is removed.
+    static PreparedFolder Prepare(const std::wstring& path);
 
-    // Checks `path` and, unless refused, starts the run. When the run is over (at once for a refusal),
-    // `message` is posted to `notify` (wParam 0, lParam 0). `removeRoot`: the chosen folder itself goes
-    // at the end unless it holds what stayed; SetRemoveRoot changes it while the run goes on.
-    void Start(const std::wstring& path, const EraseOptions& options, bool removeRoot, HWND notify, UINT message);
+    // Starts the run on a folder that was not refused; when it is over, `message` is posted to `notify`
+    // (wParam 0, lParam 0). A refused folder starts nothing and posts nothing: false. `removeRoot`: the
+    // chosen folder itself goes at the end unless it holds what stayed; SetRemoveRoot changes it while
+    // the run goes on.
+    bool Start(PreparedFolder folder, const EraseOptions& options, bool removeRoot, HWND notify, UINT message);
 
     bool Running() const { return running_.load(std::memory_order_acquire); }
     EraseProgress Progress() const;

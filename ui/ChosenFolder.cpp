@@ -1,7 +1,10 @@
 // The sentences of the refusals before a run.
 #include "ui/ChosenFolder.h"
 
-std::wstring RefusalText(ProtectedFolder reason, const std::wstring& path)
+namespace
+{
+
+std::wstring ProtectedText(ProtectedFolder reason, const std::wstring& path)
 {
     const std::wstring quoted = L"\"" + path + L"\"";
     switch (reason) {
@@ -51,4 +54,24 @@ std::wstring AmbiguousNameText(const std::wstring& path)
            L"\" cannot be told apart from another folder whose name differs from it, or from a folder above it, "
            L"only in letter case or in trailing blanks and dots. Purgewell deletes nothing when it cannot be sure "
            L"which folder is meant: rename one of them.";
+}
+
+} // namespace
+
+std::wstring RefusalText(Refusal refusal, ProtectedFolder protection, const std::wstring& path)
+{
+    switch (refusal) {
+    case Refusal::NotAbsolute:
+        return NotAbsoluteText(path);
+    case Refusal::AccessDenied:
+        return AccessDeniedText(path);
+    case Refusal::Ambiguous:
+        return AmbiguousNameText(path);
+    case Refusal::Protected:
+        return ProtectedText(protection, path);
+    case Refusal::Missing:
+    case Refusal::None:
+        break;
+    }
+    return L"Directory does not exist!";
 }

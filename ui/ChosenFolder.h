@@ -3,13 +3,10 @@
 
 #include <string>
 
-#include "erase/FolderChecks.h"
+#include "erase/EraseRun.h"
 
-// The sentence the refusal's message box shows for `path`.
-std::wstring RefusalText(ProtectedFolder reason, const std::wstring& path);
-std::wstring NotAbsoluteText(const std::wstring& path);
-// For a folder that is there but may not be opened: unlike a missing folder, the user keeps the path.
-std::wstring AccessDeniedText(const std::wstring& path);
-// The folder, or one above it, has a twin whose name differs only in letter case (or, on a Linux drive
-// under Wine, in trailing blanks and dots): which one the path means cannot be told.
-std::wstring AmbiguousNameText(const std::wstring& path);
+// The sentence the refusal's message box shows for `path`: "Directory does not exist!" for a missing
+// folder; for the others the path in quotes and why nothing of it goes. A folder there but not to be
+// opened, or one with a twin that differs only in letter case (or, on a Linux drive under Wine, in
+// trailing blanks and dots), is worded apart from a missing one: the user keeps the path to correct it.
+std::wstring RefusalText(Refusal refusal, ProtectedFolder protection, const std::wstring& path);

@@ -3,8 +3,8 @@
 // for. The window's thread never waits for the run: the run posts its end to RunWatch.
 #include <windows.h>
 
-#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "base/AnsiText.h"
 #include "base/ScopeExit.h"
@@ -21,7 +21,6 @@
 namespace
 {
 
-constexpr char kDirectoryMissing[] = "Directory does not exist!";
 constexpr wchar_t kPlaceholder[] = L"<DIR>";
 constexpr char kBalloonStart[] = "Erasing folders in background...";
 constexpr char kHintBusy[] = "Erasing...";
@@ -37,11 +36,6 @@ constexpr UINT kRunEnded = WM_APP + 1;
 std::string BusyHint(const EraseProgress& progress)
 {
     return vcl::Application.Title() + '\r' + kHintBusy + " " + CountsText(progress);
-}
-
-void Refuse(const std::wstring& text)
-{
-    MessageBoxW(nullptr, text.c_str(), nullptr, MB_OK | MB_ICONERROR);
 }
 
 void ShowBalloon(TForm1& form, const char* text)
@@ -74,25 +68,9 @@ void EndBackgroundRun(TForm1& form, const EraseOutcome& outcome)
 // The refusal's message box; the user keeps the path to correct it, except for a missing folder.
 void ShowRefusal(TForm1& form, Refusal refusal, ProtectedFolder protection, const std::wstring& path)
 {
-    switch (refusal) {
-    case Refusal::NotAbsolute:
-        Refuse(NotAbsoluteText(path));
-        break;
-    case Refusal::AccessDenied:
-        Refuse(AccessDeniedText(path));
-        break;
-    case Refusal::Ambiguous:
-        Refuse(AmbiguousNameText(path));
-        break;
-    case Refusal::Protected:
-        Refuse(RefusalText(protection, path));
-        break;
-    case Refusal::Missing:
-    case Refusal::None:
-        MessageBoxA(nullptr, kDirectoryMissing, nullptr, MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, RefusalText(refusal, protection, path).c_str(), nullptr, MB_OK | MB_ICONERROR);
+    if (refusal == Refusal::Missing || refusal == Refusal::None)
         form.edDir->Clear();
-        break;
-    }
     form.edDir->SetFocus();
 }
 
@@ -109,8 +87,7 @@ bool EndOfProgramRequested(const TForm1& form)
 struct TForm1::RunState {
     std::unique_ptr<EraseRun> run; // the run going on, if any
     std::uint64_t start = 0;       // GetTickCount64 at its start
-    std::wstring path;             // the chosen folder as the user gave it
-    bool starting = false;         // between the click and the start: the checks and the question
+    bool starting = false;         // between the click and the start: the judgement and the question
     bool exitAfter = false;        // Exit was chosen during the run
     bool busyHint = false;         // the tray tooltip shows the run
     std::string shownHint;         // the tooltip last set during the run
@@ -164,16 +141,17 @@ void TForm1::DeleteClick(vcl::TObject*)
         ShowRefusal(*this, Refusal::Ambiguous, ProtectedFolder::None, path);
         return;
     }
-    ProtectedFolder protection = ProtectedFolder::None;
-    if (const Refusal refusal = EraseRun::Check(path, protection); refusal != Refusal::None) {
-        ShowRefusal(*this, refusal, protection, path);
+    // Judged once: the folder stays open through the question, and the run starts from it.
+    PreparedFolder folder = EraseRun::Prepare(path);
+    if (folder.Refused() != Refusal::None) {
+        ShowRefusal(*this, folder.Refused(), folder.Protection(), path);
         return;
     }
 
     const EraseOptions options = RunOptions();
     if (cbConfirm->Checked() && !AskBeforeRun(*this, path, options))
         return;
-    StartRun(path, options);
+    StartRun(std::move(folder), options);
 }
 
 EraseOptions TForm1::RunOptions() const
@@ -196,12 +174,11 @@ EraseOptions TForm1::RunOptions() const
     return options;
 }
 
-void TForm1::StartRun(const std::wstring& path, const EraseOptions& options)
+void TForm1::StartRun(PreparedFolder folder, const EraseOptions& options)
 {
     RunState& state = Run();
     state.run = std::make_unique<EraseRun>();
     state.start = GetTickCount64();
-    state.path = path;
     state.exitAfter = false;
     state.busyHint = false;
     Delete->SetCaption(kStopCaption);
@@ -211,13 +188,23 @@ void TForm1::StartRun(const std::wstring& path, const EraseOptions& options)
     RunWatch->StartTimer(kProgressMs);
     state.taskbar.Busy(vcl::Application.Handle());
     // The box is read again when the walk is over: the user may change it during the run.
-    state.run->Start(path, options, !cbSkipMain->Checked(), RunWatch->Handle(), kRunEnded);
+    state.run->Start(std::move(folder), options, !cbSkipMain->Checked(), RunWatch->Handle(), kRunEnded);
 }
 
 void TForm1::StopRun()
 {
     if (Erasing())
         run_->run->Stop();
+}
+
+bool TForm1::StopKey(const MSG& msg)
+{
+    // Escape in the main window stops a run.
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE || !Erasing() ||
+        (msg.hwnd != Handle() && !IsChild(Handle(), msg.hwnd)))
+        return false;
+    StopRun();
+    return true;
 }
 
 void TForm1::RequestExitAfterRun()
@@ -268,15 +255,6 @@ void TForm1::EndRun()
         TrayIcon->SetHint(vcl::Application.Title());
     state.busyHint = false;
 
-    if (outcome.Refused != Refusal::None) {
-        // The folder changed between the checks and the start: nothing of it went.
-        Lbl->SetCaption("");
-        if (!Visible() && !EndOfProgramRequested(*this))
-            TrayIcon->ShowMainForm(); // back for the message, without a "Finished!" balloon
-        ShowRefusal(*this, outcome.Refused, outcome.Protection, state.path);
-        return;
-    }
-
     Lbl->SetCaption(SummaryText(outcome));
     const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 ||
                                 outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0;
@@ -288,8 +266,10 @@ void TForm1::EndRun()
         Exit1->Click();
         return;
     }
-    if (outcome.End == RunEnd::Failed)
-        throw std::runtime_error(outcome.Error.empty() ? "The erase run failed." : outcome.Error);
+    if (outcome.End == RunEnd::Failed) {
+        vcl::Application.HandleException(outcome.Error);
+        return;
+    }
     if (cbBeep->Checked())
         MessageBeep(0);
     if (EndOfProgramRequested(*this))

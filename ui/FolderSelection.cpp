@@ -1,5 +1,6 @@
 // Folder selection: the browse dialog, the "<DIR>" placeholder, dropped folders and the command line.
 // None of these erases anything: they only fill the path field.
+#include "base/AnsiText.h"
 #include "base/UniqueAny.h"
 #include "ui/CommandLine.h"
 #include "ui/FolderSpelling.h"
@@ -69,15 +70,6 @@ bool DroppedName(HDROP drop, UINT index, std::wstring& name)
     return true;
 }
 
-std::wstring WideFromAnsi(const std::string& text)
-{
-    std::wstring wide(text.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                           static_cast<int>(wide.size()));
-    wide.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return wide;
-}
-
 // Selects the start folder once the dialog has set itself up. Wine fills the dialog's tree after this
 // point the first time a process shows it, and the request then selects nothing: the same request is
 // posted too, to run once the dialog's own loop does (it changes nothing where the first one took).
@@ -110,7 +102,7 @@ std::wstring ShellReadableStart(const std::wstring& folder)
 bool BrowseForFolder(std::wstring& Folder, const std::string& Title, const std::wstring& StartFolder)
 {
     wchar_t displayName[MAX_PATH] = {}; // the dialog's own use: the chosen item's display name
-    const std::wstring title = WideFromAnsi(Title);
+    const std::wstring title = base::WidenAnsi(Title);
     BROWSEINFOW info{};
     info.hwndOwner = vcl::Application.Handle(); // the window with the taskbar entry
     info.pidlRoot = nullptr;                    // the tree starts at the desktop
@@ -140,7 +132,12 @@ void TForm1::RegisterDropTarget()
 
 void TForm1::InstallMessageHook()
 {
-    vcl::Application.OnMessage = [this](MSG& msg, bool& handled) { AppMessage(msg, handled); };
+    vcl::Application.OnMessage = [this](MSG& msg, bool& handled) {
+        if (StopKey(msg)) // the run's own key (EraseCommand.cpp)
+            handled = true;
+        else
+            AppMessage(msg, handled);
+    };
 }
 
 void TForm1::SetArrivedFolder(const std::wstring& path)
@@ -186,13 +183,6 @@ void TForm1::edDirMouseDown(vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, 
 
 void TForm1::AppMessage(MSG& Msg, bool& Handled)
 {
-    // Escape in the main window stops a run.
-    if (Msg.message == WM_KEYDOWN && Msg.wParam == VK_ESCAPE && Erasing() &&
-        (Msg.hwnd == Handle() || IsChild(Handle(), Msg.hwnd))) {
-        StopRun();
-        Handled = true;
-        return;
-    }
     if (Msg.message != WM_DROPFILES)
         return;
     {

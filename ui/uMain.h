@@ -23,6 +23,7 @@
 #include <string>
 
 struct EraseOptions;
+class PreparedFolder;
 struct TypedFolder;
 
 // The program's version: the caption's second part, equal to the version resource's.
@@ -160,8 +161,10 @@ class TForm1 : public vcl::TForm
     // The erase run (EraseCommand.cpp).
     struct RunState;
     RunState& Run();
-    void StartRun(const std::wstring& path, const EraseOptions& options);
+    void StartRun(PreparedFolder folder, const EraseOptions& options);
     void StopRun();
+    // The key that stops a run, seen by the message hook before AppMessage: true when it was one.
+    bool StopKey(const MSG& msg);
     void RequestExitAfterRun();
     void ShowRunProgress();
     void EndRun();

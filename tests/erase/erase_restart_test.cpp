@@ -100,7 +100,11 @@ EraseOutcome RunAtRestart(const std::wstring& path, EraseOptions options = {})
     options.Recurse = kBool32True;
     options.Method = EraseMethod::Restart;
     EraseRun run;
-    run.Start(path, options, true, window, kRunOver);
+    if (!run.Start(EraseRun::Prepare(path), options, true, window, kRunOver)) {
+        ADD_FAILURE() << "refused";
+        DestroyWindow(window);
+        return {};
+    }
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0 && !(msg.hwnd == window && msg.message == kRunOver))
         DispatchMessageW(&msg);
@@ -144,7 +148,7 @@ TEST(RestartRemoval, WhatIsInUseIsScheduledFilesBeforeTheirFoldersTheChosenFolde
     options.Recurse = kBool32True;
     options.Method = EraseMethod::Restart;
     EraseRun run;
-    run.Start(At(L"tree"), options, true, window, kRunOver);
+    ASSERT_TRUE(run.Start(EraseRun::Prepare(At(L"tree")), options, true, window, kRunOver));
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0 && !(msg.hwnd == window && msg.message == kRunOver))
         DispatchMessageW(&msg);

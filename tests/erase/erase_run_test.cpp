@@ -1,11 +1,13 @@
-// One erase run on its own thread: the checks before it, its progress, a stop, and the report of what
-// stayed, entry by entry with its reason.
+// One erase run on its own thread: the folder judged before it, its progress, a stop, and the report of
+// what stayed, entry by entry with its reason.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "base/UniqueHandles.h"
 #include "erase/EraseRun.h"
@@ -23,7 +25,13 @@ class EndWindow
     EndWindow() : hwnd_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {}
     ~EndWindow() { DestroyWindow(hwnd_); }
     HWND Handle() const { return hwnd_; }
-    // Waits for the run's end message; `whileWaiting` runs between messages.
+    // An end message waiting, taken from the queue.
+    bool EndPosted() const
+    {
+        MSG msg;
+        return PeekMessageW(&msg, hwnd_, kRunOver, kRunOver, PM_REMOVE) != FALSE;
+    }
+    // Waits for the run's end message.
     void WaitForEnd()
     {
         MSG msg;
@@ -42,7 +50,10 @@ EraseOutcome RunToEnd(const std::wstring& path, const EraseOptions& options, boo
 {
     EndWindow window;
     EraseRun run;
-    run.Start(path, options, removeRoot, window.Handle(), kRunOver);
+    if (!run.Start(EraseRun::Prepare(path), options, removeRoot, window.Handle(), kRunOver)) {
+        ADD_FAILURE() << "refused";
+        return {};
+    }
     window.WaitForEnd();
     return run.Take();
 }
@@ -56,7 +67,7 @@ EraseOptions Recursive()
 
 } // namespace
 
-TEST(EraseRun, RefusalsComeBackWithoutAnythingRemoved)
+TEST(EraseRun, ARefusedFolderStartsNothingPostsNothingAndRemovesNothing)
 {
     MarkedTree files;
     files.MakeFile(L"tree\\mine.txt");
@@ -69,15 +80,55 @@ TEST(EraseRun, RefusalsComeBackWithoutAnythingRemoved)
         {Widen(files.Path("missing")), Refusal::Missing},
         {L"Q:\\", Refusal::Protected},
     };
+    EndWindow window;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.path));
-        ProtectedFolder protection;
-        EXPECT_EQ(c.refusal, EraseRun::Check(c.path, protection));
-        const EraseOutcome outcome = RunToEnd(c.path, Recursive());
-        EXPECT_EQ(c.refusal, outcome.Refused);
-        EXPECT_EQ(0u, outcome.Counts.FileCount);
+        PreparedFolder folder = EraseRun::Prepare(c.path);
+        EXPECT_EQ(c.refusal, folder.Refused());
+        EraseRun run;
+        EXPECT_FALSE(run.Start(std::move(folder), Recursive(), true, window.Handle(), kRunOver));
+        EXPECT_FALSE(run.Running());
+        EXPECT_FALSE(window.EndPosted());
+        EXPECT_EQ(0u, run.Take().Counts.FileCount);
     }
     EXPECT_TRUE(files.Exists(L"tree\\mine.txt"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(EraseRun, TheRunErasesTheFolderThatWasJudgedWhateverItsPathNamesByTheStart)
+{
+    MarkedTree files;
+    for (const wchar_t* name : {L"tree\\a.txt", L"tree\\b.txt", L"tree\\c.txt"})
+        files.MakeFile(name);
+    PreparedFolder folder = EraseRun::Prepare(Widen(files.Walked()));
+    ASSERT_EQ(Refusal::None, folder.Refused());
+    // Between the judgement and the start the folder moves away and another one takes its name.
+    ASSERT_TRUE(MoveFileA(files.Walked().c_str(), files.Path("judged").c_str()));
+    files.MakeDir(L"tree");
+    files.MakeFile(L"tree\\newcomer.txt");
+
+    EndWindow window;
+    EraseRun run;
+    ASSERT_TRUE(run.Start(std::move(folder), Recursive(), true, window.Handle(), kRunOver));
+    window.WaitForEnd();
+    const EraseOutcome outcome = run.Take();
+
+    EXPECT_EQ(RunEnd::Done, outcome.End);
+    EXPECT_EQ(3u, outcome.Counts.FileCount);
+    EXPECT_TRUE(files.Exists(L"tree\\newcomer.txt"));
+    EXPECT_EQ(1u, files.CountEntries(L"tree"));
+    // The judged folder's files go, or stay reported as moved: Wine removes by path, and the path no
+    // longer names them (on Windows they go through their handles, and the folder with them).
+    std::vector<std::wstring> left = files.Exists(L"judged") ? files.List(L"judged") : std::vector<std::wstring>();
+    std::vector<std::wstring> moved;
+    for (const StayedEntry& entry : outcome.Stayed.Entries())
+        if (entry.Reason == StayReason::Moved)
+            moved.push_back(entry.Name);
+    std::sort(left.begin(), left.end());
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(left, moved);
+    EXPECT_EQ(left.size(), outcome.Stayed.Entries().size());
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
@@ -138,7 +189,7 @@ TEST(EraseRun, AStopEndsTheRunLeavesWhatRemainsAndASecondRunClearsIt)
     EraseRun run;
     EraseOptions options = Recursive();
     options.ReduceMem = kBool32True; // 10 ms an entry: the run is still going when the stop comes
-    run.Start(Widen(files.Walked()), options, true, window.Handle(), kRunOver);
+    ASSERT_TRUE(run.Start(EraseRun::Prepare(Widen(files.Walked())), options, true, window.Handle(), kRunOver));
     // Stop once the progress shows the run under way.
     while (run.Progress().FileCount < 20)
         Sleep(1);

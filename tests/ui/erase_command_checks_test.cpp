@@ -53,6 +53,36 @@ bool IsUsersFolder(const std::wstring& path)
 
 } // namespace
 
+TEST_F(EraseCommandChecks, ARefusedClickStartsNoRunAndPostsNoEndOfOne)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\mine.txt");
+    const struct {
+        std::wstring typed;
+        const char* says;
+    } cases[] = {
+        {L"", "Directory does not exist!"},
+        {L"<DIR>", "Directory does not exist!"},
+        {Widen(files.Path("missing")), "Directory does not exist!"},
+        {L"tree", "is not a full path"},
+        {L"Q:\\", "is the root of a drive or share"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        MessageBoxCatcher catcher;
+        PressDelete(c.typed);
+        ASSERT_EQ(1u, catcher.boxes.size());
+        EXPECT_NE(std::string::npos, catcher.boxes[0].text.find(c.says)) << catcher.boxes[0].text;
+        EXPECT_FALSE(f->Erasing());
+        MSG msg;
+        EXPECT_FALSE(PeekMessageA(&msg, f->RunWatch->Handle(), WM_APP, 0xBFFF, PM_NOREMOVE)) << msg.message;
+        EXPECT_EQ("Delete", f->Delete->Caption());
+    }
+    EXPECT_TRUE(files.Exists(L"tree\\mine.txt"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
 TEST_F(EraseCommandChecks, RelativeAndDriveRelativePathsAreRefusedAndNothingGoes)
 {
     // The process's current folder is the walked tree: "." or ".." resolved against it would erase it

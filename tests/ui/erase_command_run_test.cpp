@@ -343,6 +343,34 @@ TEST_F(EraseCommandRun, AskedOnceBeforeAnythingGoesAndNoRemovesNothing)
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
 
+TEST_F(EraseCommandRun, TheRunErasesTheFolderTheQuestionWasAboutWhateverThePathNamesByThen)
+{
+    MarkedTree files;
+    for (const wchar_t* name : {L"tree\\a.txt", L"tree\\b.txt", L"tree\\c.txt"})
+        files.MakeFile(name);
+    f->cbRecurse->SetChecked(true);
+    f->cbConfirm->SetChecked(true);
+    MessageBoxCatcher yes;
+    yes.answer = IDYES;
+    // While the question is open, the folder moves away and another one takes its name.
+    bool moved = false;
+    yes.whileShown = [&] {
+        if (moved)
+            return;
+        moved = MoveFileA(files.Walked().c_str(), files.Path("judged").c_str()) != FALSE;
+        files.MakeDir(L"tree");
+        files.MakeFile(L"tree\\newcomer.txt");
+    };
+    PressDelete(Widen(files.Walked()));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(1u, yes.boxes.size()); // the question, and no refusal after it
+    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Processed (3) Files in (1) Directories")) << f->Lbl->Caption();
+    EXPECT_TRUE(files.Exists(L"tree\\newcomer.txt"));
+    EXPECT_EQ(1u, files.CountEntries(L"tree"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
 TEST_F(EraseCommandRun, UntickedAskNothingAndARefusedFolderIsNotAskedAbout)
 {
     MarkedTree files;

@@ -1,10 +1,12 @@
 #pragma once
 // Catches the message boxes this thread opens while the object lives: records their text, caption,
 // icon and owner, and dismisses each with `answer` (OK unless a test sets another, or kPressEnter for
-// what the Enter key chooses; a WH_CBT hook on the box's activation).
+// what the Enter key chooses; a WH_CBT hook on the box's activation). `whileShown` runs while each box
+// is open, before it is answered.
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ class MessageBoxCatcher
 
     std::vector<Box> boxes;
     int answer = IDOK;
+    std::function<void()> whileShown;
 
   private:
     static BOOL CALLBACK FindIcon(HWND child, LPARAM param)
@@ -61,6 +64,8 @@ class MessageBoxCatcher
                 EnumChildWindows(dialog, FindIcon, reinterpret_cast<LPARAM>(&box.icon));
                 box.owner = GetWindow(dialog, GW_OWNER);
                 current->boxes.push_back(box);
+                if (current->whileShown)
+                    current->whileShown();
                 if (current->answer == kPressEnter) // taken by the box's own loop once it has its focus
                     PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 0);
                 else
