@@ -46,6 +46,8 @@ StayReason ReasonOf(nt::Status status)
     }
 }
 
+constexpr std::uint32_t kNotInStayed = ~std::uint32_t{0};
+
 // A folder of the run. It stays open until it is complete: its listing is over and every subfolder it
 // led to is complete. Whoever completes it removes it and tells its parent; nobody waits for anybody.
 struct Folder {
@@ -66,6 +68,9 @@ struct Folder {
     // Those of them scheduled for removal at restart.
     std::atomic<std::uint32_t> scheduled{0};
     std::atomic<bool> held{false};
+    // Its index in the list of what stayed, given when something in it or below it first stays (under
+    // the run's stayedLock_).
+    std::uint32_t stayedIndex = kNotInStayed;
     // One listing request at a time on the handle.
     std::mutex listing;
     bool listingDone = false;
@@ -261,7 +266,7 @@ class Run
                         // A folder that cannot be listed (further) holds what was not listed.
                         ++left_;
                         Stays(*folder);
-                        Report(Relative(*folder, {}), ReasonOf(status), status);
+                        ReportFolder(*folder, ReasonOf(status), status, StayStep::List);
                     }
                 }
             }
@@ -294,7 +299,7 @@ class Run
         const bool listedFolder = (listed & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (!IsOneComponent(name)) {
             // Names no handle-relative open can take as one entry.
-            Left(*folder, name, listedFolder, StayReason::BadName, nt::kStatusObjectNameInvalid);
+            Left(*folder, name, listedFolder, StayReason::BadName, nt::kStatusObjectNameInvalid, StayStep::Open);
             return;
         }
         if (listedFolder) {
@@ -316,7 +321,7 @@ class Run
             }
             if (status != nt::kStatusCannotDelete && status != nt::kStatusAccessDenied &&
                 status != nt::kStatusFileIsADirectory) {
-                Left(*folder, name, false, ReasonOf(status), status);
+                Left(*folder, name, false, ReasonOf(status), status, StayStep::Open);
                 return;
             }
         }
@@ -347,21 +352,21 @@ class Run
         if (nt::Succeeded(status))
             status = access.JudgeName(entry.get(), name, folder.reported, alien, moved, reported);
         if (!nt::Succeeded(status)) {
-            Left(folder, name, false, ReasonOf(status), status);
+            Left(folder, name, false, ReasonOf(status), status, StayStep::Open);
             return true;
         }
         if (moved) {
-            Left(folder, name, false, StayReason::Moved, 0);
+            Left(folder, name, false, StayReason::Moved, 0, StayStep::Open);
             return true;
         }
         if (alien || LinkedIntoTwin(entry.get())) {
-            Left(folder, name, false, StayReason::Link, 0);
+            Left(folder, name, false, StayReason::Link, 0, StayStep::Open);
             return true;
         }
         if (StopAsked())
             return true;
         if (!canDelete) {
-            Left(folder, name, false, StayReason::AccessDenied, nt::kStatusAccessDenied);
+            Left(folder, name, false, StayReason::AccessDenied, nt::kStatusAccessDenied, StayStep::Open);
             return true;
         }
         status = access.DisposeFile(entry.get(), name);
@@ -409,7 +414,7 @@ class Run
             if (nt::Succeeded(status))
                 status = access.Inspect(entry.get(), name, folder->reported, inspection, reported);
             if (!nt::Succeeded(status)) {
-                Left(*folder, name, listedFolder, ReasonOf(status), status);
+                Left(*folder, name, listedFolder, ReasonOf(status), status, StayStep::Open);
                 return;
             }
             const bool isFolder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -424,18 +429,18 @@ class Run
         const bool isFolder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         const bool plainFolder = isFolder && !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT);
         if (inspection.Moved) {
-            Left(*folder, name, isFolder || listedFolder, StayReason::Moved, 0);
+            Left(*folder, name, isFolder || listedFolder, StayReason::Moved, 0, StayStep::Open);
             return;
         }
         if (inspection.Alien || (!isFolder && guard_ && LinkedIntoTwin(entry.get()))) {
-            Left(*folder, name, isFolder || listedFolder, StayReason::Link, 0);
+            Left(*folder, name, isFolder || listedFolder, StayReason::Link, 0, StayStep::Open);
             return;
         }
         if (plainFolder) {
             StayReason refused = StayReason::Failed;
             std::uint64_t index = 0;
             if (!OnThisVolume(*folder, name, entry.get(), reported, index, refused)) {
-                Left(*folder, name, true, refused, 0);
+                Left(*folder, name, true, refused, 0, StayStep::Open);
                 return;
             }
             Count(true);
@@ -461,7 +466,7 @@ class Run
         if (StopAsked())
             return;
         if (!canDelete) {
-            Left(*folder, name, isFolder, StayReason::AccessDenied, nt::kStatusAccessDenied);
+            Left(*folder, name, isFolder, StayReason::AccessDenied, nt::kStatusAccessDenied, StayStep::Open);
             return;
         }
         if (options_.Method == EraseMethod::Secure && !isFolder &&
@@ -491,7 +496,7 @@ class Run
         } else if (Vanished(status)) {
             Count(isFolder);
         } else {
-            Left(folder, name, isFolder, ReasonOf(status), status);
+            Left(folder, name, isFolder, ReasonOf(status), status, StayStep::Remove);
         }
     }
 
@@ -514,7 +519,7 @@ class Run
                 Marked(folder, entry.name);
             } else {
                 ++left_;
-                Report(Relative(folder, entry.name), StayReason::Moved, 0);
+                Report(folder, entry.name, StayReason::Moved, 0, StayStep::Remove);
                 Stays(folder);
             }
         }
@@ -549,9 +554,10 @@ class Run
         nt::Status status =
             NtQueryInformationFile(entry, &io, &standard, sizeof(standard), nt::kFileStandardInformation);
         if (nt::Succeeded(status) && standard.NumberOfLinks > 1) {
-            Left(folder, name, false, StayReason::HardLinked, 0);
+            Left(folder, name, false, StayReason::HardLinked, 0, StayStep::Overwrite);
             return;
         }
+        StayStep step = StayStep::Overwrite;
         NtHandle data;
         bool cleared = false;
         if (nt::Succeeded(status))
@@ -563,7 +569,7 @@ class Run
             data.reset();
             if (cleared)
                 EntryAccess::RestoreAttributes(entry, attributes);
-            Left(folder, name, false, StayReason::Moved, 0);
+            Left(folder, name, false, StayReason::Moved, 0, StayStep::Overwrite);
             return;
         }
         SecureOverwrite::Refusal refused = SecureOverwrite::Refusal::None;
@@ -582,9 +588,10 @@ class Run
             if (guard_ && !StillAtItsPath(folder)) {
                 if (cleared)
                     EntryAccess::RestoreAttributes(entry, attributes);
-                Left(folder, name, false, StayReason::Moved, 0);
+                Left(folder, name, false, StayReason::Moved, 0, StayStep::Remove);
                 return;
             }
+            step = StayStep::Remove;
             status = worker.overwrite.Scrub(folder.handle, data.get());
             if (nt::Succeeded(status))
                 status = worker.access.Dispose(data.get(), attributes & ~FILE_ATTRIBUTE_READONLY);
@@ -604,13 +611,13 @@ class Run
             return;
         }
         if (refused == SecureOverwrite::Refusal::HardLinked)
-            Left(folder, name, false, StayReason::HardLinked, 0);
+            Left(folder, name, false, StayReason::HardLinked, 0, StayStep::Overwrite);
         else if (refused == SecureOverwrite::Refusal::Unallocated)
-            Left(folder, name, false, StayReason::Unallocated, 0);
+            Left(folder, name, false, StayReason::Unallocated, 0, StayStep::Overwrite);
         else if (refused == SecureOverwrite::Refusal::Grew)
-            Left(folder, name, false, StayReason::Grew, 0);
+            Left(folder, name, false, StayReason::Grew, 0, StayStep::Overwrite);
         else
-            Left(folder, name, false, ReasonOf(status), status);
+            Left(folder, name, false, ReasonOf(status), status, step);
     }
 
     static bool SameFile(HANDLE a, HANDLE b)
@@ -664,13 +671,14 @@ class Run
                 const RestartRemoval::Result result =
                     restart_.Schedule(Relative(parent, folder->name), true, folder->handle);
                 if (result == RestartRemoval::Result::Scheduled) {
-                    Scheduled(parent, folder->name);
+                    Scheduled(parent, folder->name, 0);
                 } else {
                     ++left_;
                     if (result == RestartRemoval::Result::NotCarried)
-                        Report(Relative(parent, folder->name), StayReason::NotScheduled, 0);
+                        Report(parent, folder->name, StayReason::NotScheduled, 0, StayStep::Schedule);
                     else
-                        Report(Relative(parent, folder->name), StayReason::Failed, nt::kStatusDirectoryNotEmpty);
+                        Report(parent, folder->name, StayReason::Failed, nt::kStatusDirectoryNotEmpty,
+                               StayStep::Schedule);
                     Stays(parent);
                 }
             } else if (folder->held) {
@@ -682,7 +690,7 @@ class Run
                 if (nt::Succeeded(status) && guard_ && !StillAtItsPath(parent)) {
                     Unmark(folder->handle); // its path leads elsewhere now: see CloseMarked
                     ++left_;
-                    Report(Relative(parent, folder->name), StayReason::Moved, 0);
+                    Report(parent, folder->name, StayReason::Moved, 0, StayStep::Remove);
                     Stays(parent);
                 } else if (nt::Succeeded(status)) {
                     Marked(parent, folder->name);
@@ -690,10 +698,11 @@ class Run
                     if (options_.Method == EraseMethod::Restart && InUse(status) &&
                         restart_.Schedule(Relative(parent, folder->name), true, folder->handle) ==
                             RestartRemoval::Result::Scheduled) {
-                        Scheduled(parent, folder->name);
+                        Scheduled(parent, folder->name, status);
                     } else {
                         ++left_; // in use or denied, not merely holding what stayed
-                        Report(Relative(parent, folder->name), ReasonOf(status), status);
+                        Report(parent, folder->name, ReasonOf(status), status,
+                               folder->canDelete ? StayStep::Remove : StayStep::Open);
                         Stays(parent);
                     }
                 }
@@ -741,14 +750,13 @@ class Run
         const bool moved = !refused.empty() && !StillAtItsPath(folder);
         for (const std::wstring& name : refused) {
             ++left_;
-            Report(Relative(folder, name), moved ? StayReason::Moved : StayReason::AccessDenied,
-                   moved ? 0 : nt::kStatusAccessDenied);
+            Report(folder, name, moved ? StayReason::Moved : StayReason::AccessDenied,
+                   moved ? 0 : nt::kStatusAccessDenied, StayStep::Remove);
         }
         const std::uint32_t known = folder.stayed + static_cast<std::uint32_t>(refused.size());
         if (present > known) {
             left_ += present - known;
-            Report(folder.parent ? Relative(*folder.parent, folder.name) : std::wstring(), StayReason::Failed,
-                   nt::kStatusDirectoryNotEmpty);
+            ReportFolder(folder, StayReason::Failed, nt::kStatusDirectoryNotEmpty, StayStep::Remove);
         }
         folder.stayed = std::max(present, known); // not all of it goes at restart
         folder.held = true;
@@ -835,28 +843,32 @@ class Run
 
     // An entry of `folder` that was to go and stays. With "Delete files after reboot", a file in use
     // is scheduled for removal at restart instead.
-    void Left(Folder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status)
+    void Left(Folder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status,
+              StayStep step)
     {
         Count(isFolder);
         if (options_.Method == EraseMethod::Restart && !isFolder && InUse(status)) {
             const RestartRemoval::Result result = restart_.Schedule(Relative(folder, name), false, folder.handle);
             if (result == RestartRemoval::Result::Scheduled) {
-                Scheduled(folder, name);
+                Scheduled(folder, name, status);
                 return;
             }
-            if (result == RestartRemoval::Result::NotCarried)
+            if (result == RestartRemoval::Result::NotCarried) {
                 reason = StayReason::NotScheduled;
+                step = StayStep::Schedule;
+            }
         }
         ++left_;
-        Report(Relative(folder, name), reason, status);
+        Report(folder, name, reason, status, step);
         Stays(folder);
     }
 
-    // An entry of `folder` scheduled for removal at restart.
-    void Scheduled(Folder& folder, const std::wstring& name)
+    // An entry of `folder` scheduled for removal at restart; `refused` is the status that refused its
+    // removal now (0 for a folder that goes then with what it holds).
+    void Scheduled(Folder& folder, const std::wstring& name, nt::Status refused)
     {
         ++scheduled_;
-        Report(Relative(folder, name), StayReason::AtRestart, 0);
+        Report(folder, name, StayReason::AtRestart, refused, refused ? StayStep::Remove : StayStep::None);
         ++folder.scheduled;
         Stays(folder);
     }
@@ -869,7 +881,7 @@ class Run
         const StayReason reason = RemoveFiles(folder) ? StayReason::KeptExtension
                                   : folder.chosen     ? StayReason::KeptSkipMain
                                                       : StayReason::KeptRecurseOff;
-        Report(Relative(folder, name), reason, 0);
+        Report(folder, name, reason, 0, StayStep::None);
         Stays(folder);
     }
 
@@ -882,12 +894,38 @@ class Run
         return relative;
     }
 
-    void Report(std::wstring relative, StayReason reason, nt::Status status)
+    // The entry `name` of `folder` stays.
+    void Report(Folder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step)
     {
         if (!callbacks_.Stayed)
             return;
         std::lock_guard lock(stayedLock_);
-        callbacks_.Stayed->Add({std::move(relative), reason, status});
+        StayedList& list = *callbacks_.Stayed;
+        const std::uint32_t in = list.Full() ? StayedList::kChosen : StayedIndex(list, folder);
+        list.Add({std::wstring(name), reason, status, step, in});
+    }
+
+    // The folder itself stays.
+    void ReportFolder(Folder& folder, StayReason reason, nt::Status status, StayStep step)
+    {
+        if (folder.chosen)
+            Report(folder, {}, reason, status, step);
+        else
+            Report(*folder.parent, folder.name, reason, status, step);
+    }
+
+    // With stayedLock_ held: `folder`'s index in `list`, named there (with the folders above it that are
+    // not yet) at its first use.
+    static std::uint32_t StayedIndex(StayedList& list, Folder& folder)
+    {
+        std::vector<Folder*> unnamed;
+        Folder* at = &folder;
+        for (; !at->chosen && at->stayedIndex == kNotInStayed; at = at->parent.get())
+            unnamed.push_back(at);
+        std::uint32_t index = at->chosen ? StayedList::kChosen : at->stayedIndex;
+        for (auto it = unnamed.rbegin(); it != unnamed.rend(); ++it)
+            index = (*it)->stayedIndex = list.AddFolder(index, (*it)->name);
+        return index;
     }
 
     const RootFolder& root_;
@@ -955,7 +993,7 @@ EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, con
                 callbacks.Stayed->Add(
                     {L"",
                      scheduling == RestartRemoval::Result::NotCarried ? StayReason::NotScheduled : StayReason::Failed,
-                     0});
+                     0, StayStep::Schedule});
             root.Close();
         }
         return counts;
@@ -977,11 +1015,12 @@ EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, con
     if (remove && (!marked || root.StillThere()) && !counts.RootHeld) {
         ++counts.LeftCount;
         if (callbacks.Stayed)
-            callbacks.Stayed->Add({L"",
-                                   root.IsLink()                                      ? StayReason::Link
-                                   : scheduling == RestartRemoval::Result::NotCarried ? StayReason::NotScheduled
-                                                                                      : StayReason::Failed,
-                                   0});
+            callbacks.Stayed->Add(
+                {L"",
+                 root.IsLink()                                      ? StayReason::Link
+                 : scheduling == RestartRemoval::Result::NotCarried ? StayReason::NotScheduled
+                                                                    : StayReason::Failed,
+                 0, scheduling == RestartRemoval::Result::NotCarried ? StayStep::Schedule : StayStep::Remove});
     }
     return counts;
 }
