@@ -8,5 +8,7 @@ namespace base
 
 // FormatMessage's text for `code`, without its trailing line end; "error <code>" when the system has none.
 std::wstring SystemMessage(unsigned long code);
+// The same, "" when the system has no text for `code`.
+std::wstring SystemMessageOrNothing(unsigned long code);
 
 } // namespace base

@@ -154,7 +154,7 @@ class Run
                         // A folder that cannot be listed (further) holds what was not listed.
                         ++left_;
                         Stays(*folder);
-                        Report(Relative(*folder, {}), ReasonOf(status), status);
+                        ReportFolder(*folder, ReasonOf(status), status, StayStep::List);
                     }
                 }
             }
@@ -187,7 +187,7 @@ class Run
         const bool listedFolder = (listed & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (!IsOneComponent(name)) {
             // Names no handle-relative open can take as one entry.
-            Left(*folder, name, listedFolder, StayReason::BadName, nt::kStatusObjectNameInvalid);
+            Left(*folder, name, listedFolder, StayReason::BadName, nt::kStatusObjectNameInvalid, StayStep::Open);
             return;
         }
         if (listedFolder) {
@@ -209,7 +209,7 @@ class Run
             }
             if (status != nt::kStatusCannotDelete && status != nt::kStatusAccessDenied &&
                 status != nt::kStatusFileIsADirectory) {
-                Left(*folder, name, false, ReasonOf(status), status);
+                Left(*folder, name, false, ReasonOf(status), status, StayStep::Open);
                 return;
             }
         }
@@ -240,21 +240,21 @@ class Run
         if (nt::Succeeded(status))
             status = access.JudgeName(entry.get(), name, folder.reported, alien, moved, reported);
         if (!nt::Succeeded(status)) {
-            Left(folder, name, false, ReasonOf(status), status);
+            Left(folder, name, false, ReasonOf(status), status, StayStep::Open);
             return true;
         }
         if (moved) {
-            Left(folder, name, false, StayReason::Moved, 0);
+            Left(folder, name, false, StayReason::Moved, 0, StayStep::Open);
             return true;
         }
         if (alien || LinkedIntoTwin(entry.get())) {
-            Left(folder, name, false, StayReason::Link, 0);
+            Left(folder, name, false, StayReason::Link, 0, StayStep::Open);
             return true;
         }
         if (StopAsked())
             return true;
         if (!canDelete) {
-            Left(folder, name, false, StayReason::AccessDenied, nt::kStatusAccessDenied);
+            Left(folder, name, false, StayReason::AccessDenied, nt::kStatusAccessDenied, StayStep::Open);
             return true;
         }
         status = access.DisposeFile(entry.get(), name);
@@ -303,7 +303,7 @@ class Run
             if (nt::Succeeded(status))
                 status = access.Inspect(entry.get(), name, folder->reported, inspection, reported);
             if (!nt::Succeeded(status)) {
-                Left(*folder, name, listedFolder, ReasonOf(status), status);
+                Left(*folder, name, listedFolder, ReasonOf(status), status, StayStep::Open);
                 return;
             }
             const bool isFolder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -318,18 +318,18 @@ class Run
         const bool isFolder = (inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         const bool plainFolder = isFolder && !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT);
         if (inspection.Moved) {
-            Left(*folder, name, isFolder || listedFolder, StayReason::Moved, 0);
+            Left(*folder, name, isFolder || listedFolder, StayReason::Moved, 0, StayStep::Open);
             return;
         }
         if (inspection.Alien || (!isFolder && guard_ && LinkedIntoTwin(entry.get()))) {
-            Left(*folder, name, isFolder || listedFolder, StayReason::Link, 0);
+            Left(*folder, name, isFolder || listedFolder, StayReason::Link, 0, StayStep::Open);
             return;
         }
         if (plainFolder) {
             StayReason refused = StayReason::Failed;
             std::uint64_t index = 0;
             if (!OnThisVolume(*folder, name, entry.get(), reported, index, refused)) {
-                Left(*folder, name, true, refused, 0);
+                Left(*folder, name, true, refused, 0, StayStep::Open);
                 return;
             }
             Count(true);
@@ -355,7 +355,7 @@ class Run
         if (StopAsked())
             return;
         if (!canDelete) {
-            Left(*folder, name, isFolder, StayReason::AccessDenied, nt::kStatusAccessDenied);
+            Left(*folder, name, isFolder, StayReason::AccessDenied, nt::kStatusAccessDenied, StayStep::Open);
             return;
         }
         if (options_.Method == EraseMethod::Secure && !isFolder &&
@@ -385,7 +385,7 @@ class Run
         } else if (nt::Vanished(status)) {
             Count(isFolder);
         } else {
-            Left(folder, name, isFolder, ReasonOf(status), status);
+            Left(folder, name, isFolder, ReasonOf(status), status, StayStep::Remove);
         }
     }
 
@@ -408,7 +408,7 @@ class Run
                 Marked(folder, entry.name);
             } else {
                 ++left_;
-                Report(Relative(folder, entry.name), StayReason::Moved, 0);
+                Report(folder, entry.name, StayReason::Moved, 0, StayStep::Remove);
                 Stays(folder);
             }
         }
@@ -441,9 +441,10 @@ class Run
         ULONG links = 0;
         nt::Status status = nt::QueryLinkCount(entry, links);
         if (nt::Succeeded(status) && links > 1) {
-            Left(folder, name, false, StayReason::HardLinked, 0);
+            Left(folder, name, false, StayReason::HardLinked, 0, StayStep::Overwrite);
             return;
         }
+        StayStep step = StayStep::Overwrite;
         NtHandle data;
         bool cleared = false;
         if (nt::Succeeded(status))
@@ -455,7 +456,7 @@ class Run
             data.reset();
             if (cleared)
                 EntryAccess::RestoreAttributes(entry, attributes);
-            Left(folder, name, false, StayReason::Moved, 0);
+            Left(folder, name, false, StayReason::Moved, 0, StayStep::Overwrite);
             return;
         }
         SecureOverwrite::Refusal refused = SecureOverwrite::Refusal::None;
@@ -474,9 +475,10 @@ class Run
             if (guard_ && !StillAtItsPath(folder)) {
                 if (cleared)
                     EntryAccess::RestoreAttributes(entry, attributes);
-                Left(folder, name, false, StayReason::Moved, 0);
+                Left(folder, name, false, StayReason::Moved, 0, StayStep::Remove);
                 return;
             }
+            step = StayStep::Remove;
             status = worker.overwrite.Scrub(folder.handle, data.get());
             if (nt::Succeeded(status))
                 status = worker.access.Dispose(data.get(), attributes & ~FILE_ATTRIBUTE_READONLY);
@@ -496,13 +498,13 @@ class Run
             return;
         }
         if (refused == SecureOverwrite::Refusal::HardLinked)
-            Left(folder, name, false, StayReason::HardLinked, 0);
+            Left(folder, name, false, StayReason::HardLinked, 0, StayStep::Overwrite);
         else if (refused == SecureOverwrite::Refusal::Unallocated)
-            Left(folder, name, false, StayReason::Unallocated, 0);
+            Left(folder, name, false, StayReason::Unallocated, 0, StayStep::Overwrite);
         else if (refused == SecureOverwrite::Refusal::Grew)
-            Left(folder, name, false, StayReason::Grew, 0);
+            Left(folder, name, false, StayReason::Grew, 0, StayStep::Overwrite);
         else
-            Left(folder, name, false, ReasonOf(status), status);
+            Left(folder, name, false, ReasonOf(status), status, step);
     }
 
     // A folder to enter is on the volume of the folder listing it, not a mount of another one. With the
@@ -567,11 +569,12 @@ class Run
             // It holds only what goes at restart: it goes then too, after its entries.
             const RestartRemoval::Result result = restart_.Schedule(NameOf(folder), true, folder.handle);
             if (result == RestartRemoval::Result::Scheduled)
-                FolderScheduled(folder);
+                FolderScheduled(folder, 0);
             else if (result == RestartRemoval::Result::NotCarried)
-                FolderLeft(folder, StayReason::NotScheduled, 0);
+                FolderLeft(folder, StayReason::NotScheduled, 0, StayStep::Schedule);
             else
-                FolderLeft(folder, StayReason::Failed, folder.chosen ? 0 : nt::kStatusDirectoryNotEmpty);
+                FolderLeft(folder, StayReason::Failed, folder.chosen ? 0 : nt::kStatusDirectoryNotEmpty,
+                           StayStep::Schedule);
             return;
         }
         if (folder.held) {
@@ -583,25 +586,26 @@ class Run
         const nt::Status status = DisposeFolder(worker, folder);
         if (nt::Succeeded(status) && !folder.chosen && guard_ && !StillAtItsPath(*folder.parent)) {
             Unmark(folder.handle); // its path leads elsewhere now: see CloseMarked
-            FolderLeft(folder, StayReason::Moved, 0);
+            FolderLeft(folder, StayReason::Moved, 0, StayStep::Remove);
         } else if (nt::Succeeded(status)) {
             if (folder.chosen) {
                 // A folder marked for deletion goes with its last handle; under Wine the removal itself
                 // happens then and can still fail.
                 removable_->Close();
                 if (removable_->StillThere())
-                    FolderLeft(folder, root_.IsLink() ? StayReason::Link : StayReason::Failed, 0);
+                    FolderLeft(folder, root_.IsLink() ? StayReason::Link : StayReason::Failed, 0, StayStep::Remove);
             } else {
                 Marked(*folder.parent, folder.name);
             }
         } else if (!nt::Vanished(status)) {
             if (options_.Method == EraseMethod::Restart && InUse(status) &&
                 restart_.Schedule(NameOf(folder), true, folder.handle) == RestartRemoval::Result::Scheduled)
-                FolderScheduled(folder);
+                FolderScheduled(folder, status);
             else if (folder.chosen && root_.IsLink())
-                FolderLeft(folder, StayReason::Link, 0); // a Linux link is never removed under Wine
-            else
-                FolderLeft(folder, ReasonOf(status), status); // in use or denied, not merely holding what stayed
+                FolderLeft(folder, StayReason::Link, 0, StayStep::Remove); // a Linux link is never removed under Wine
+            else // in use or denied, not merely holding what stayed
+                FolderLeft(folder, ReasonOf(status), status,
+                           folder.chosen || folder.canDelete ? StayStep::Remove : StayStep::Open);
         }
     }
 
@@ -618,23 +622,23 @@ class Run
             Stays(*folder.parent);
     }
 
-    void FolderLeft(WalkFolder& folder, StayReason reason, nt::Status status)
+    void FolderLeft(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step)
     {
         ++left_;
-        Report(NameOf(folder), reason, status);
+        ReportFolder(folder, reason, status, step);
         FolderStays(folder);
         if (folder.chosen)
             removable_->Close();
     }
 
-    void FolderScheduled(WalkFolder& folder)
+    void FolderScheduled(WalkFolder& folder, nt::Status refused)
     {
         if (folder.parent) {
-            Scheduled(*folder.parent, folder.name);
+            Scheduled(*folder.parent, folder.name, refused);
             return;
         }
         ++scheduled_;
-        Report({}, StayReason::AtRestart, 0);
+        ReportFolder(folder, StayReason::AtRestart, refused, refused ? StayStep::Remove : StayStep::None);
         removable_->Close();
     }
 
@@ -680,14 +684,13 @@ class Run
         const bool moved = !refused.empty() && !StillAtItsPath(folder);
         for (const std::wstring& name : refused) {
             ++left_;
-            Report(Relative(folder, name), moved ? StayReason::Moved : StayReason::AccessDenied,
-                   moved ? 0 : nt::kStatusAccessDenied);
+            Report(folder, name, moved ? StayReason::Moved : StayReason::AccessDenied,
+                   moved ? 0 : nt::kStatusAccessDenied, StayStep::Remove);
         }
         const std::uint32_t known = folder.stayed + static_cast<std::uint32_t>(refused.size());
         if (present > known) {
             left_ += present - known;
-            Report(folder.parent ? Relative(*folder.parent, folder.name) : std::wstring(), StayReason::Failed,
-                   nt::kStatusDirectoryNotEmpty);
+            ReportFolder(folder, StayReason::Failed, nt::kStatusDirectoryNotEmpty, StayStep::Remove);
         }
         folder.stayed = std::max(present, known); // not all of it goes at restart
         folder.held = true;
@@ -768,28 +771,32 @@ class Run
 
     // An entry of `folder` that was to go and stays. With "Delete files after reboot", a file in use
     // is scheduled for removal at restart instead.
-    void Left(WalkFolder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status)
+    void Left(WalkFolder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status,
+              StayStep step)
     {
         Count(isFolder);
         if (options_.Method == EraseMethod::Restart && !isFolder && InUse(status)) {
             const RestartRemoval::Result result = restart_.Schedule(Relative(folder, name), false, folder.handle);
             if (result == RestartRemoval::Result::Scheduled) {
-                Scheduled(folder, name);
+                Scheduled(folder, name, status);
                 return;
             }
-            if (result == RestartRemoval::Result::NotCarried)
+            if (result == RestartRemoval::Result::NotCarried) {
                 reason = StayReason::NotScheduled;
+                step = StayStep::Schedule;
+            }
         }
         ++left_;
-        Report(Relative(folder, name), reason, status);
+        Report(folder, name, reason, status, step);
         Stays(folder);
     }
 
-    // An entry of `folder` scheduled for removal at restart.
-    void Scheduled(WalkFolder& folder, const std::wstring& name)
+    // An entry of `folder` scheduled for removal at restart; `refused` is the status that refused its
+    // removal now (0 for a folder that goes then with what it holds).
+    void Scheduled(WalkFolder& folder, const std::wstring& name, nt::Status refused)
     {
         ++scheduled_;
-        Report(Relative(folder, name), StayReason::AtRestart, 0);
+        Report(folder, name, StayReason::AtRestart, refused, refused ? StayStep::Remove : StayStep::None);
         ++folder.scheduled;
         Stays(folder);
     }
@@ -802,7 +809,7 @@ class Run
         const StayReason reason = RemoveFiles(folder) ? StayReason::KeptExtension
                                   : folder.chosen     ? StayReason::KeptSkipMain
                                                       : StayReason::KeptRecurseOff;
-        Report(Relative(folder, name), reason, 0);
+        Report(folder, name, reason, 0, StayStep::None);
         Stays(folder);
     }
 
@@ -815,12 +822,38 @@ class Run
         return relative;
     }
 
-    void Report(std::wstring relative, StayReason reason, nt::Status status)
+    // The entry `name` of `folder` stays.
+    void Report(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step)
     {
         if (!callbacks_.Stayed)
             return;
         std::lock_guard lock(stayedLock_);
-        callbacks_.Stayed->Add({std::move(relative), reason, status});
+        StayedList& list = *callbacks_.Stayed;
+        const std::uint32_t in = list.Full() ? StayedList::kChosen : StayedIndex(list, folder);
+        list.Add({std::wstring(name), reason, status, step, in});
+    }
+
+    // The folder itself stays.
+    void ReportFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step)
+    {
+        if (folder.chosen)
+            Report(folder, {}, reason, status, step);
+        else
+            Report(*folder.parent, folder.name, reason, status, step);
+    }
+
+    // With stayedLock_ held: `folder`'s index in `list`, named there (with the folders above it that are
+    // not yet) at its first use.
+    static std::uint32_t StayedIndex(StayedList& list, WalkFolder& folder)
+    {
+        std::vector<WalkFolder*> unnamed;
+        WalkFolder* at = &folder;
+        for (; !at->chosen && at->stayedIndex == WalkFolder::kNotInStayed; at = at->parent.get())
+            unnamed.push_back(at);
+        std::uint32_t index = at->chosen ? StayedList::kChosen : at->stayedIndex;
+        for (auto it = unnamed.rbegin(); it != unnamed.rend(); ++it)
+            index = (*it)->stayedIndex = list.AddFolder(index, (*it)->name);
+        return index;
     }
 
     const RootFolder& root_;

@@ -1,6 +1,7 @@
 #pragma once
-// What a run leaves behind, entry by entry: the entry's name relative to the chosen folder (for display
-// only: never used to reach the entry), why it stayed, and the status of the call that refused it.
+// What a run leaves behind, entry by entry: where the entry is (for display only: never used to reach
+// it), why it stayed, the step that refused it and the status of the call that did. The words for all
+// of it are the window's business.
 
 #include <cstdint>
 #include <string>
@@ -26,69 +27,83 @@ enum class StayReason : std::uint8_t {
     Failed,         // any other refusal; the status says which
 };
 
-struct StayedEntry {
-    std::wstring Name; // relative to the chosen folder, "" for the chosen folder itself
-    StayReason Reason = StayReason::Failed;
-    nt::Status Status = 0;
+// The step of an entry's way out at which it stayed.
+enum class StayStep : std::uint8_t {
+    None,      // nothing refused it: the options kept it, or it waits for the restart with what it holds
+    List,      // listing the folder
+    Open,      // opening it in its folder, or judging what the opened handle is
+    Overwrite, // secure deletion: overwriting its data
+    Remove,    // marking it for deletion, or its removal when its handle closed
+    Schedule,  // handing it to the removal at the next restart
 };
 
-// At most kLimit entries are kept; the rest are only counted.
+struct StayedEntry {
+    // Its own name as its folder listed it; "" with Folder kChosen for the chosen folder itself.
+    std::wstring Name;
+    StayReason Reason = StayReason::Failed;
+    nt::Status Status = 0;
+    StayStep Step = StayStep::None;
+    // The folder that listed it (see StayedList::AddFolder).
+    std::uint32_t Folder = 0;
+};
+
+// At most kLimit entries are kept; the rest are only counted. A folder is named once, by its parent's
+// index and its own name, however many entries in it or below it stay: a deep tree costs each entry its
+// own name only.
 class StayedList
 {
   public:
     static constexpr std::size_t kLimit = 100000;
+    // The chosen folder's index.
+    static constexpr std::uint32_t kChosen = 0;
 
+    // Names the subfolder `name` of the folder `parent`, for the entries in it and its own subfolders.
+    std::uint32_t AddFolder(std::uint32_t parent, std::wstring name)
+    {
+        folders_.push_back({parent, std::move(name)});
+        return static_cast<std::uint32_t>(folders_.size() - 1);
+    }
     void Add(StayedEntry entry)
     {
-        if (entries_.size() < kLimit)
+        if (!Full())
             entries_.push_back(std::move(entry));
         else
             ++more_;
     }
+    bool Full() const { return entries_.size() >= kLimit; }
     const std::vector<StayedEntry>& Entries() const { return entries_; }
     // Entries beyond the limit, not kept.
     std::uint64_t More() const { return more_; }
     bool Empty() const { return entries_.empty(); }
 
+    // Appends the name of the folder `folder` relative to the chosen folder ("" for the chosen folder).
+    void AppendFolderName(std::uint32_t folder, std::wstring& out) const
+    {
+        std::vector<std::uint32_t> chain;
+        for (std::uint32_t at = folder; at != kChosen && at < folders_.size(); at = folders_[at].Parent)
+            chain.push_back(at);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (it != chain.rbegin())
+                out += L'\\';
+            out += folders_[*it].Name;
+        }
+    }
+    // The entry's name relative to the chosen folder, "" for the chosen folder itself; built on each call.
+    std::wstring RelativeName(const StayedEntry& entry) const
+    {
+        std::wstring name;
+        AppendFolderName(entry.Folder, name);
+        if (!name.empty() && !entry.Name.empty())
+            name += L'\\';
+        return name += entry.Name;
+    }
+
   private:
+    struct FolderName {
+        std::uint32_t Parent = kChosen;
+        std::wstring Name;
+    };
+    std::vector<FolderName> folders_{FolderName{}}; // [kChosen] is the chosen folder
     std::vector<StayedEntry> entries_;
     std::uint64_t more_ = 0;
 };
-
-// The reason as the "What stayed" window words it.
-inline const wchar_t* ReasonText(StayReason reason)
-{
-    switch (reason) {
-    case StayReason::InUse:
-        return L"in use by another program";
-    case StayReason::AccessDenied:
-        return L"access denied";
-    case StayReason::BadName:
-        return L"a name Windows cannot open";
-    case StayReason::Link:
-        return L"a link, left in place";
-    case StayReason::OtherVolume:
-        return L"another volume";
-    case StayReason::KeptRecurseOff:
-        return L"kept: Recurse child directories is off";
-    case StayReason::KeptSkipMain:
-        return L"kept: Skip main directory";
-    case StayReason::KeptExtension:
-        return L"kept: not in the extension list";
-    case StayReason::AtRestart:
-        return L"removed at restart";
-    case StayReason::HardLinked:
-        return L"not overwritten: other names (hard links) share its data";
-    case StayReason::Unallocated:
-        return L"not overwritten: its allocated ranges cannot be listed";
-    case StayReason::Moved:
-        return L"moved or renamed during the run";
-    case StayReason::NotScheduled:
-        return L"in use; not scheduled for restart: its path cannot be handed over exactly";
-    case StayReason::Grew:
-        return L"not overwritten completely: it grew while being overwritten";
-    case StayReason::Failed:
-        break;
-    }
-    return L"could not be removed";
-}

@@ -33,6 +33,10 @@ struct WalkFolder {
     // Those of them scheduled for removal at restart.
     std::atomic<std::uint32_t> scheduled{0};
     std::atomic<bool> held{false};
+    // Its index in the list of what stayed, given when something in it or below it first stays (under
+    // the run's lock of that list).
+    static constexpr std::uint32_t kNotInStayed = ~std::uint32_t{0};
+    std::uint32_t stayedIndex = kNotInStayed;
     // One listing request at a time on the handle.
     std::mutex listing;
     bool listingDone = false;

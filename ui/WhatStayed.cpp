@@ -3,6 +3,7 @@
 #include "base/AnsiText.h"
 #include "base/SystemMessage.h"
 #include "base/UniqueHandles.h"
+#include "ui/StayedWords.h"
 #include "vcl/Application.h"
 #include "vcl/DesignedControl.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 using namespace vcl;
 
@@ -25,32 +27,103 @@ std::wstring MoreText(std::uint64_t more)
     return std::to_wstring(more) + L" more not listed";
 }
 
-bool PutOnClipboard(HWND owner, const std::wstring& text)
+// Lines of StayedText one at a time, so neither Copy nor Save holds a second copy of the list. Entries of
+// one folder follow each other: its name is built once for them.
+class StayedLines
 {
-    if (!OpenClipboard(owner))
-        return false;
-    EmptyClipboard();
-    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    bool placed = false;
-    if (memory) {
-        if (void* target = GlobalLock(memory)) {
-            std::memcpy(target, text.c_str(), bytes);
-            GlobalUnlock(memory);
-            placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  public:
+    explicit StayedLines(const StayedList& list) : list_(list) {}
+
+    std::size_t Count() const { return list_.Entries().size() + (list_.More() > 0 ? 1 : 0); }
+
+    // Line `index` with its CR LF, in `line` (replaced).
+    void Line(std::size_t index, std::wstring& line)
+    {
+        line.clear();
+        if (index >= list_.Entries().size()) {
+            line = MoreText(list_.More()) + L"\r\n";
+            return;
         }
-        if (!placed)
-            GlobalFree(memory); // the clipboard owns it only once it took it
+        const StayedEntry& entry = list_.Entries()[index];
+        if (entry.Folder != folder_ || !named_) {
+            folder_ = entry.Folder;
+            named_ = true;
+            folderName_.clear();
+            list_.AppendFolderName(entry.Folder, folderName_);
+        }
+        if (folderName_.empty() && entry.Name.empty()) {
+            line = StayedName(list_, entry);
+        } else {
+            line = folderName_;
+            if (!line.empty() && !entry.Name.empty())
+                line += L'\\';
+            line += entry.Name;
+        }
+        const std::wstring fields[] = {StayedReason(entry), StayedStep(entry), StayedSystemText(entry)};
+        std::size_t last = std::size(fields);
+        while (last > 1 && fields[last - 1].empty())
+            --last;
+        for (std::size_t i = 0; i < last; ++i)
+            (line += L'\t') += fields[i];
+        line += L"\r\n";
     }
-    CloseClipboard();
-    return placed;
-}
+
+  private:
+    const StayedList& list_;
+    std::uint32_t folder_ = StayedList::kChosen;
+    bool named_ = false;
+    std::wstring folderName_;
+};
+
+// Writes UTF-8 to a file in pieces of a fixed size.
+class Utf8Writer
+{
+  public:
+    explicit Utf8Writer(HANDLE file) : file_(file) { buffer_.reserve(kSize); }
+
+    bool Write(std::wstring_view text)
+    {
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        if (size <= 0)
+            return text.empty();
+        if (buffer_.size() + static_cast<std::size_t>(size) > kSize && !Flush())
+            return false;
+        const std::size_t at = buffer_.size();
+        buffer_.resize(at + static_cast<std::size_t>(size));
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), buffer_.data() + at, size, nullptr,
+                            nullptr);
+        return true;
+    }
+    bool WriteBytes(std::string_view bytes)
+    {
+        if (buffer_.size() + bytes.size() > kSize && !Flush())
+            return false;
+        buffer_ += bytes;
+        return true;
+    }
+    bool Flush()
+    {
+        DWORD written = 0;
+        const bool done = buffer_.empty() ||
+                          (WriteFile(file_, buffer_.data(), static_cast<DWORD>(buffer_.size()), &written, nullptr) &&
+                           written == buffer_.size());
+        buffer_.clear();
+        return done;
+    }
+
+  private:
+    static constexpr std::size_t kSize = 64 * 1024;
+    HANDLE file_;
+    std::string buffer_;
+};
 
 } // namespace
 
-std::wstring StayedName(const StayedEntry& entry)
+std::wstring StayedName(const StayedList& list, const StayedEntry& entry)
 {
-    return entry.Name.empty() ? L"(the chosen folder itself)" : entry.Name;
+    std::wstring name = list.RelativeName(entry);
+    return name.empty() ? L"(the chosen folder itself)" : name;
 }
 
 std::wstring StayedReason(const StayedEntry& entry)
@@ -64,36 +137,83 @@ std::wstring StayedReason(const StayedEntry& entry)
     return reason;
 }
 
+std::wstring StayedStep(const StayedEntry& entry)
+{
+    return StepText(entry.Step);
+}
+
+std::wstring StayedSystemText(const StayedEntry& entry)
+{
+    return StatusText(entry.Status);
+}
+
 std::wstring StayedText(const StayedList& list)
 {
-    std::wstring text;
-    for (const StayedEntry& entry : list.Entries())
-        text += StayedName(entry) + L'\t' + StayedReason(entry) + L"\r\n";
-    if (list.More() > 0)
-        text += MoreText(list.More()) + L"\r\n";
+    StayedLines lines(list);
+    std::wstring text, line;
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        lines.Line(i, line);
+        text += line;
+    }
     return text;
+}
+
+bool CopyStayedText(HWND owner, const StayedList& list)
+{
+    // Measured first, then written straight into the memory the clipboard takes over.
+    StayedLines lines(list);
+    std::wstring line;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        lines.Line(i, line);
+        length += line.size();
+    }
+    if (!OpenClipboard(owner))
+        return false;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(wchar_t));
+    bool placed = false;
+    if (memory) {
+        if (auto* target = static_cast<wchar_t*>(GlobalLock(memory))) {
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < lines.Count(); ++i) {
+                lines.Line(i, line);
+                std::memcpy(target + at, line.data(), line.size() * sizeof(wchar_t));
+                at += line.size();
+            }
+            target[at] = L'\0';
+            GlobalUnlock(memory);
+            placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        }
+        if (!placed) {
+            const DWORD error = GetLastError();
+            GlobalFree(memory); // the clipboard owns it only once it took it
+            SetLastError(error);
+        }
+    }
+    const DWORD error = GetLastError();
+    CloseClipboard();
+    SetLastError(error);
+    return placed;
 }
 
 bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error)
 {
-    const std::wstring text = StayedText(list);
-    std::string bytes = "\xEF\xBB\xBF";
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    const size_t start = bytes.size();
-    bytes.resize(start + static_cast<size_t>(size > 0 ? size : 0));
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data() + start, size, nullptr,
-                            nullptr);
     const base::FileHandle out(
         CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) {
         error = base::SystemMessage(GetLastError());
         return false;
     }
-    DWORD written = 0;
-    if (!WriteFile(out.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size()) {
+    Utf8Writer writer(out.get());
+    bool written = writer.WriteBytes("\xEF\xBB\xBF");
+    StayedLines lines(list);
+    std::wstring line;
+    for (std::size_t i = 0; written && i < lines.Count(); ++i) {
+        lines.Line(i, line);
+        written = writer.Write(line);
+    }
+    if (!written || !writer.Flush()) {
         error = base::SystemMessage(GetLastError());
         return false;
     }
@@ -111,26 +231,37 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
     tahoma.Height = -11;
     SetFont(tahoma);
 
-    lvStayed = Make<TListView>(this, "lvStayed", 8, 8, 680, 297);
-    lvStayed->AddColumn(L"Name", 360);
+    lvStayed = Make<TListView>(this, "lvStayed", 8, 8, 944, 297);
+    lvStayed->AddColumn(L"Name", 300);
     // Wide enough for the longest reason.
     lvStayed->AddColumn(L"Why it stayed", 296);
+    lvStayed->AddColumn(L"Step", 64);
+    lvStayed->AddColumn(L"What the system said", 260);
     LblMore = Make<TLabel>(this, "LblMore", 8, 313, 4, 13);
     LblMore->SetCaption("");
     btnCopy = Make<TButton>(this, "btnCopy", 8, 334, 75, 25);
     btnCopy->SetCaption("Copy");
     btnSave = Make<TButton>(this, "btnSave", 91, 334, 75, 25);
     btnSave->SetCaption("Save...");
-    btnClose = Make<TButton>(this, "btnClose", 613, 334, 75, 25);
+    btnClose = Make<TButton>(this, "btnClose", 877, 334, 75, 25);
     btnClose->SetCaption("Close");
-    SetClientSize(696, 367);
+    SetClientSize(960, 367);
 
     lvStayed->OnGetText = [this](int row, int column) -> std::wstring {
         const auto& entries = list_.Entries();
         if (row < 0 || static_cast<size_t>(row) >= entries.size())
             return {};
-        return column == 0 ? StayedName(entries[static_cast<size_t>(row)])
-                           : StayedReason(entries[static_cast<size_t>(row)]);
+        const StayedEntry& entry = entries[static_cast<size_t>(row)];
+        switch (column) {
+        case 0:
+            return StayedName(list_, entry);
+        case 1:
+            return StayedReason(entry);
+        case 2:
+            return StayedStep(entry);
+        default:
+            return StayedSystemText(entry);
+        }
     };
     btnCopy->OnClick = [this](TObject* sender) { btnCopyClick(sender); };
     btnSave->OnClick = [this](TObject* sender) { btnSaveClick(sender); };
@@ -148,7 +279,7 @@ void TFrmStayed::ShowList(const StayedList& list)
 
 void TFrmStayed::btnCopyClick(TObject*)
 {
-    if (!PutOnClipboard(Handle(), StayedText(list_)))
+    if (!CopyStayedText(Handle(), list_))
         MessageBoxW(Handle(), (L"The list could not be copied: " + base::SystemMessage(GetLastError())).c_str(),
                     nullptr, MB_OK | MB_ICONERROR);
 }

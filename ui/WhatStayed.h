@@ -1,6 +1,6 @@
 #pragma once
-// The "What stayed" window: every entry the last run left or kept, with the reason in words, to read,
-// copy to the clipboard or save as a text file.
+// The "What stayed" window: every entry the last run left or kept, with the reason, the step that refused
+// it and the system's message in words, to read, copy to the clipboard or save as a text file.
 
 #include <string>
 
@@ -39,13 +39,20 @@ class TFrmStayed : public vcl::TForm
 extern TFrmStayed* FrmStayed;
 void ShowWhatStayed(const StayedList& list);
 
-// An entry's name as listed: the chosen folder itself has no relative name.
-std::wstring StayedName(const StayedEntry& entry);
+// An entry's name relative to the chosen folder; the chosen folder itself has no relative name.
+std::wstring StayedName(const StayedList& list, const StayedEntry& entry);
 // The reason in words; a refusal of no known kind carries its status.
 std::wstring StayedReason(const StayedEntry& entry);
-// One line per entry, name and reason separated by a tab, each line ending in CR LF; a last line says
-// how many more there were beyond the list's limit.
+// The step that refused it, "" when none did.
+std::wstring StayedStep(const StayedEntry& entry);
+// The system's own message for the status that refused it, "" when there is none.
+std::wstring StayedSystemText(const StayedEntry& entry);
+// One line per entry: name, reason, step and the system's message separated by tabs (empty ones at the end
+// left out), each line ending in CR LF; a last line says how many more there were beyond the list's limit.
 std::wstring StayedText(const StayedList& list);
-// Writes StayedText as UTF-8 (with a byte-order mark, so any editor reads it as UTF-8) into `file`,
-// replacing it. False with the system's reason in `error` when it cannot be written.
+// Puts StayedText on the clipboard, written line by line into the clipboard's own memory. False with the
+// system's error set when it cannot.
+bool CopyStayedText(HWND owner, const StayedList& list);
+// Writes StayedText as UTF-8 (with a byte-order mark, so any editor reads it as UTF-8) into `file`, line
+// by line, replacing it. False with the system's reason in `error` when it cannot be written.
 bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error);

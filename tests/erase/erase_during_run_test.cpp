@@ -24,7 +24,7 @@ std::map<std::wstring, StayReason> Reasons(const StayedList& stayed)
 {
     std::map<std::wstring, StayReason> reasons;
     for (const StayedEntry& entry : stayed.Entries())
-        reasons[entry.Name] = entry.Reason;
+        reasons[stayed.RelativeName(entry)] = entry.Reason;
     return reasons;
 }
 
@@ -82,7 +82,8 @@ TEST(DuringTheRun, TwoRunsOnOneTreeReportNothingThatIsGone)
         EXPECT_EQ(0u, result->counts.LeftCount);
         std::wstring names;
         for (const StayedEntry& entry : result->stayed.Entries())
-            names += entry.Name + L" (" + std::to_wstring(static_cast<unsigned long>(entry.Status)) + L") ";
+            names += result->stayed.RelativeName(entry) + L" (" +
+                     std::to_wstring(static_cast<unsigned long>(entry.Status)) + L") ";
         EXPECT_TRUE(result->stayed.Empty()) << testing::PrintToString(names);
     }
     EXPECT_FALSE(files.Exists(L"tree"));
@@ -127,9 +128,10 @@ TEST(DuringTheRun, AFolderRenamedOrMovedAwayDuringTheRunKeepsItsFilesWithTheTrue
             stayedFiles += files.Exists(movedRel + L"\\" + Name(f, L"f")) ? 1 : 0;
         EXPECT_GE(stayedFiles, 1u);
         for (const StayedEntry& entry : result.stayed.Entries()) {
-            EXPECT_NE(StayReason::Link, entry.Reason) << testing::PrintToString(entry.Name);
-            if (entry.Name.rfind(L"sub\\", 0) == 0) {
-                EXPECT_EQ(StayReason::Moved, entry.Reason) << testing::PrintToString(entry.Name);
+            const std::wstring name = result.stayed.RelativeName(entry);
+            EXPECT_NE(StayReason::Link, entry.Reason) << testing::PrintToString(name);
+            if (name.rfind(L"sub\\", 0) == 0) {
+                EXPECT_EQ(StayReason::Moved, entry.Reason) << testing::PrintToString(name);
             }
         }
         // Each file that stayed is there under its own name.

@@ -52,7 +52,7 @@ std::map<std::wstring, StayReason> StayedByName(const StayedList& stayed)
 {
     std::map<std::wstring, StayReason> byName;
     for (const StayedEntry& entry : stayed.Entries())
-        byName[entry.Name] = entry.Reason;
+        byName[stayed.RelativeName(entry)] = entry.Reason;
     return byName;
 }
 
@@ -445,7 +445,7 @@ TEST(EraseMethods, AFileAnotherProgramWritesToIsInUseForSecureDeletionAndKeepsIt
             EXPECT_EQ(0u, logPasses);
             EXPECT_EQ(1u, counts.LeftCount);
             ASSERT_EQ(1u, stayed.Entries().size());
-            EXPECT_EQ(L"app.log", stayed.Entries()[0].Name);
+            EXPECT_EQ(L"app.log", stayed.RelativeName(stayed.Entries()[0]));
             EXPECT_EQ(StayReason::InUse, stayed.Entries()[0].Reason);
             EXPECT_EQ(nt::kStatusSharingViolation, stayed.Entries()[0].Status);
             // The writer goes on where it was; nothing of the file was written over or cut.
@@ -457,7 +457,7 @@ TEST(EraseMethods, AFileAnotherProgramWritesToIsInUseForSecureDeletionAndKeepsIt
             // Both files go. Wine lets the name go only once the writer closes the file, so the chosen
             // folder may still be reported as not empty; nothing else is.
             for (const StayedEntry& entry : stayed.Entries())
-                EXPECT_EQ(L"", entry.Name) << static_cast<int>(entry.Reason);
+                EXPECT_EQ(L"", stayed.RelativeName(entry)) << static_cast<int>(entry.Reason);
             writer.Quit();
             EXPECT_TRUE(Sorted(files.List(L"tree")).empty());
         }
@@ -606,9 +606,9 @@ TEST(EraseMethods, AFileThatGrowsThroughEveryRoundStaysWithThatReason)
     EXPECT_EQ(SecureOverwrite::kRounds, rounds);
     EXPECT_EQ(1u, counts.LeftCount);
     ASSERT_EQ(1u, stayed.Entries().size());
-    EXPECT_EQ(L"grow.log", stayed.Entries()[0].Name);
+    EXPECT_EQ(L"grow.log", stayed.RelativeName(stayed.Entries()[0]));
     EXPECT_EQ(StayReason::Grew, stayed.Entries()[0].Reason);
-    EXPECT_STREQ(L"not overwritten completely: it grew while being overwritten", ReasonText(StayReason::Grew));
+    EXPECT_EQ(StayStep::Overwrite, stayed.Entries()[0].Step);
     // It keeps its name and its length: what the last round did not reach is still there.
     EXPECT_EQ(std::vector<std::wstring>({L"grow.log"}), Sorted(files.List(L"tree")));
     const std::string data = WholeOf(held.get());

@@ -160,7 +160,7 @@ TEST(RestartRemoval, WhatIsInUseIsScheduledFilesBeforeTheirFoldersTheChosenFolde
     EXPECT_EQ(5u, outcome.Counts.RestartCount);
     std::map<std::wstring, StayReason> stayed;
     for (const StayedEntry& entry : outcome.Stayed.Entries())
-        stayed[entry.Name] = entry.Reason;
+        stayed[outcome.Stayed.RelativeName(entry)] = entry.Reason;
     const std::map<std::wstring, StayReason> expected = {
         {L"", StayReason::AtRestart},
         {L"sub", StayReason::AtRestart},
@@ -232,11 +232,11 @@ TEST(RestartRemoval, WhatIsInUseUnderANameTheRestartWouldChangeIsNotScheduled)
     EXPECT_EQ(1u, twin.Counts.LeftCount);
     std::map<std::wstring, StayReason> stayed;
     for (const StayedEntry& entry : twin.Stayed.Entries())
-        stayed[entry.Name] = entry.Reason;
+        stayed[twin.Stayed.RelativeName(entry)] = entry.Reason;
     EXPECT_EQ((std::map<std::wstring, StayReason>{{L"sub\\held.txt", StayReason::NotScheduled}}), stayed);
     stayed.clear();
     for (const StayedEntry& entry : filter.Stayed.Entries())
-        stayed[entry.Name] = entry.Reason;
+        stayed[filter.Stayed.RelativeName(entry)] = entry.Reason;
     EXPECT_EQ((std::map<std::wstring, StayReason>{{L"report.txt", StayReason::KeptExtension},
                                                   {L"report.txt.", StayReason::NotScheduled}}),
               stayed);
@@ -266,7 +266,7 @@ TEST(RestartRemoval, WhatIsInUseBehindALinkOnThePathIsNotScheduled)
     EXPECT_EQ(0u, outcome.Counts.RestartCount);
     EXPECT_EQ(before, PendingRemovals().size()) << testing::PrintToString(PendingRemovals());
     ASSERT_FALSE(outcome.Stayed.Empty());
-    EXPECT_EQ(L"held.txt", outcome.Stayed.Entries().front().Name);
+    EXPECT_EQ(L"held.txt", outcome.Stayed.RelativeName(outcome.Stayed.Entries().front()));
     EXPECT_EQ(StayReason::NotScheduled, outcome.Stayed.Entries().front().Reason);
     EXPECT_TRUE(files.Exists(L"real\\tree\\held.txt"));
     EXPECT_TRUE(files.MarkersIntact(why)) << why;

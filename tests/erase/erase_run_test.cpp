@@ -154,7 +154,7 @@ TEST(EraseRun, WhatStayedIsReportedByNameAndReason)
     EXPECT_EQ(RunEnd::Done, outcome.End);
     std::map<std::wstring, StayReason> stayed;
     for (const StayedEntry& entry : outcome.Stayed.Entries())
-        stayed[entry.Name] = entry.Reason;
+        stayed[outcome.Stayed.RelativeName(entry)] = entry.Reason;
     const std::map<std::wstring, StayReason> expected = {
         {L"top.txt", StayReason::KeptSkipMain},
         {L"sub\\kept.txt", StayReason::KeptRecurseOff},
@@ -170,8 +170,11 @@ TEST(EraseRun, WhatStayedIsReportedByNameAndReason)
     outcome = RunToEnd(Widen(files.Walked()), Recursive());
     held.reset();
     ASSERT_EQ(1u, outcome.Stayed.Entries().size());
-    EXPECT_EQ(L"sub\\held.txt", outcome.Stayed.Entries()[0].Name);
+    EXPECT_EQ(L"sub\\held.txt", outcome.Stayed.RelativeName(outcome.Stayed.Entries()[0]));
     EXPECT_EQ(StayReason::InUse, outcome.Stayed.Entries()[0].Reason);
+    // Refused when it was opened to go, with the system's status for it.
+    EXPECT_EQ(StayStep::Open, outcome.Stayed.Entries()[0].Step);
+    EXPECT_EQ(nt::kStatusSharingViolation, outcome.Stayed.Entries()[0].Status);
     EXPECT_EQ(1u, outcome.Counts.LeftCount);
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
@@ -276,7 +279,7 @@ TEST(EraseRun, WorkersLeaveAHeldFileAndItsFoldersAndRemoveTheRest)
     EXPECT_EQ(240u, outcome.Counts.FileCount);
     EXPECT_EQ(1u, outcome.Counts.LeftCount);
     ASSERT_EQ(1u, outcome.Stayed.Entries().size());
-    EXPECT_EQ(L"d5\\inner\\f7", outcome.Stayed.Entries()[0].Name);
+    EXPECT_EQ(L"d5\\inner\\f7", outcome.Stayed.RelativeName(outcome.Stayed.Entries()[0]));
     EXPECT_EQ(std::vector<std::wstring>{L"d5"}, files.List(L"tree"));
     EXPECT_EQ(std::vector<std::wstring>{L"f7"}, files.List(L"tree\\d5\\inner"));
     std::string why;

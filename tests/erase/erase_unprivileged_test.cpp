@@ -123,7 +123,7 @@ TEST(Unprivileged, EachFileTheUserMayNotRemoveIsListedAndItsReadOnlyFolderKeepsI
 
     std::map<std::wstring, StayReason> reasons;
     for (const StayedEntry& entry : stayed.Entries())
-        reasons[entry.Name] = entry.Reason;
+        reasons[stayed.RelativeName(entry)] = entry.Reason;
     const std::map<std::wstring, StayReason> expected = {
         {L"locked\\empty", StayReason::AccessDenied},
         {L"locked\\plain.txt", StayReason::AccessDenied},

@@ -3,6 +3,7 @@
 // real folders with markers around them.
 #include "base/AnsiText.h"
 #include "tests/support/FileWriter.h"
+#include "tests/support/SystemSentence.h"
 #include "tests/ui/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 #include "ui/RunQuestion.h"
@@ -22,7 +23,28 @@ namespace
 {
 
 using EraseCommandRun = EraseCommandFixture;
-using TListViewRows = std::vector<std::pair<std::wstring, std::wstring>>;
+// Name, why it stayed, the step that refused it, what the system said.
+using TListViewRows = std::vector<std::vector<std::wstring>>;
+
+TListViewRows ShownRows()
+{
+    TListViewRows rows;
+    for (int row = 0; row < FrmStayed->lvStayed->Count(); ++row) {
+        rows.emplace_back();
+        for (int column = 0; column < FrmStayed->lvStayed->ColumnCount(); ++column)
+            rows.back().push_back(FrmStayed->lvStayed->CellText(row, column));
+    }
+    return rows;
+}
+
+// The system's sentence for a sharing violation, as FormatMessageW gives it for the error it maps to.
+std::wstring SharingViolation()
+{
+    EXPECT_EQ(static_cast<ULONG>(ERROR_SHARING_VIOLATION), RtlNtStatusToDosError(nt::kStatusSharingViolation));
+    const std::wstring sentence = SystemSentenceForError(ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(sentence.empty());
+    return sentence;
+}
 
 // Clicks "Stop" at every progress text, as a user does who waits to see the run go before stopping it.
 class ClicksStop
@@ -545,19 +567,19 @@ TEST_F(EraseCommandRun, DetailsListsAHeldFileAndKeptFilesWithTheirReasons)
     ASSERT_NE(nullptr, FrmStayed);
     EXPECT_TRUE(IsWindowVisible(FrmStayed->Handle()));
     EXPECT_EQ("Purgewell - What stayed", FrmStayed->Caption());
-    TListViewRows rows;
-    for (int row = 0; row < FrmStayed->lvStayed->Count(); ++row)
-        rows.emplace_back(FrmStayed->lvStayed->CellText(row, 0), FrmStayed->lvStayed->CellText(row, 1));
+    TListViewRows rows = ShownRows();
     std::sort(rows.begin(), rows.end());
-    const TListViewRows expected = {{heldName, L"in use by another program"},
-                                    {L"sub\\kept.txt", L"kept: Recurse child directories is off"}};
+    // Refused when it was opened to go; the options' choice was no failure.
+    const TListViewRows expected = {{heldName, L"in use by another program", L"open", SharingViolation()},
+                                    {L"sub\\kept.txt", L"kept: Recurse child directories is off", L"", L""}};
     EXPECT_EQ(expected, rows);
     EXPECT_EQ("", FrmStayed->LblMore->Caption());
 
     SendMessageA(FrmStayed->btnCopy->Handle(), BM_CLICK, 0, 0);
     const std::wstring copied = ClipboardText();
     EXPECT_EQ(StayedText(FrmStayed->List()), copied);
-    EXPECT_NE(std::wstring::npos, copied.find(heldName + L"\tin use by another program\r\n"));
+    EXPECT_NE(std::wstring::npos,
+              copied.find(heldName + L"\tin use by another program\topen\t" + SharingViolation() + L"\r\n"));
     EXPECT_NE(std::wstring::npos, copied.find(L"sub\\kept.txt\tkept: Recurse child directories is off\r\n"));
 
     const std::wstring saved = Widen(files.Root()) + L"\\stayed.txt"; // beside the tree, made by the test
@@ -594,10 +616,9 @@ TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
     ASSERT_TRUE(f->Details->Visible());
     SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
     ASSERT_NE(nullptr, FrmStayed);
-    TListViewRows rows;
-    for (int row = 0; row < FrmStayed->lvStayed->Count(); ++row)
-        rows.emplace_back(FrmStayed->lvStayed->CellText(row, 0), FrmStayed->lvStayed->CellText(row, 1));
-    EXPECT_EQ(TListViewRows({{L"app.log", L"in use by another program"}}), rows);
+    // Refused when its data was opened to be overwritten.
+    EXPECT_EQ(TListViewRows({{L"app.log", L"in use by another program", L"overwrite", SharingViolation()}}),
+              ShownRows());
     SendMessageA(FrmStayed->btnClose->Handle(), BM_CLICK, 0, 0);
     // The writer carries on where it was: nothing of the log was written over.
     EXPECT_TRUE(writer.Append());
@@ -611,13 +632,15 @@ TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
 TEST_F(EraseCommandRun, WhatStayedWordsAFileThatGrewWhileOverwritten)
 {
     StayedList list;
-    list.Add({L"app.log", StayReason::Grew, 0});
+    list.Add({L"app.log", StayReason::Grew, 0, StayStep::Overwrite});
     ShowWhatStayed(list);
     ASSERT_NE(nullptr, FrmStayed);
     ASSERT_EQ(1, FrmStayed->lvStayed->Count());
     EXPECT_EQ(L"app.log", FrmStayed->lvStayed->CellText(0, 0));
     EXPECT_EQ(L"not overwritten completely: it grew while being overwritten", FrmStayed->lvStayed->CellText(0, 1));
-    EXPECT_EQ(L"app.log\tnot overwritten completely: it grew while being overwritten\r\n", StayedText(list));
+    EXPECT_EQ(L"overwrite", FrmStayed->lvStayed->CellText(0, 2));
+    EXPECT_EQ(L"", FrmStayed->lvStayed->CellText(0, 3)); // no call refused it
+    EXPECT_EQ(L"app.log\tnot overwritten completely: it grew while being overwritten\toverwrite\r\n", StayedText(list));
     FrmStayed->Close();
 }
 
@@ -636,6 +659,6 @@ TEST_F(EraseCommandRun, TheListHoldsItsLimitAndSaysHowManyMoreThereWere)
     EXPECT_EQ(L"6 more not listed\r\n", text.substr(text.rfind(L"\r\n", text.size() - 3) + 2));
     EXPECT_EQ(L"could not be removed (status 0xC0000043)",
               StayedReason({L"", StayReason::Failed, static_cast<nt::Status>(0xC0000043)}));
-    EXPECT_EQ(L"(the chosen folder itself)", StayedName({L"", StayReason::KeptSkipMain, 0}));
+    EXPECT_EQ(L"(the chosen folder itself)", StayedName(list, {L"", StayReason::KeptSkipMain, 0}));
     FrmStayed->Close();
 }
