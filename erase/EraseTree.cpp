@@ -11,9 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "erase/ChooseFileMethod.h"
 #include "erase/ExtensionFilter.h"
 #include "erase/FolderListing.h"
 #include "erase/RestartRemoval.h"
+#include "erase/Tally.h"
 #include "erase/WalkFolder.h"
 #include "erase/WorkQueue.h"
 
@@ -32,22 +34,6 @@ bool InUse(nt::Status status)
     return status == nt::kStatusSharingViolation || status == nt::kStatusFileLockConflict;
 }
 
-StayReason ReasonOf(nt::Status status)
-{
-    switch (status) {
-    case nt::kStatusSharingViolation:
-    case nt::kStatusFileLockConflict:
-        return StayReason::InUse;
-    case nt::kStatusAccessDenied:
-    case nt::kStatusCannotDelete:
-        return StayReason::AccessDenied;
-    case nt::kStatusObjectNameInvalid:
-        return StayReason::BadName;
-    default:
-        return StayReason::Failed;
-    }
-}
-
 // An entry marked for deletion whose handle is not closed yet.
 struct MarkedHandle {
     NtHandle handle;
@@ -61,10 +47,14 @@ constexpr size_t kMarkedBatch = 32;
 
 // What each worker has of its own.
 struct Worker {
+    explicit Worker(EntryAccess entryAccess) : access(std::move(entryAccess)), chunk(kListingSize) {}
+    Worker(const Worker&) = delete; // the method holds on to `access`
+    Worker& operator=(const Worker&) = delete;
+
     EntryAccess access;
-    std::vector<unsigned char> chunk; // one listing result at a time
-    SecureOverwrite overwrite;
-    std::vector<MarkedHandle> marked; // all of one folder, `markedIn`
+    std::vector<unsigned char> chunk;   // one listing result at a time
+    std::unique_ptr<FileMethod> method; // how a file goes, as the run's options say
+    std::vector<MarkedHandle> marked;   // all of one folder, `markedIn`
     WalkFolder* markedIn = nullptr;
 };
 
@@ -76,7 +66,9 @@ class Run
         RootFolder* removable = nullptr, std::function<bool()> removeRoot = {})
         : root_(root), removable_(removable), removeRoot_(std::move(removeRoot)), options_(options),
           callbacks_(callbacks), queue_(callbacks.Stop), guard_(root.GuardByName()), volumeSerial_(root.VolumeSerial()),
-          filter_(options.Extensions), restart_(root.NativePath(), guard_, &mounts_)
+          filter_(options.Extensions), restart_(root.NativePath(), guard_, &mounts_),
+          atRestart_(options.Method == EraseMethod::Restart),
+          tally_(callbacks.Stayed, callbacks.FilesSoFar, callbacks.DirsSoFar)
     {
         if (guard_)
             mounts_ = MountTable::Read();
@@ -96,11 +88,9 @@ class Run
         // One worker runs on the caller's thread: its pump runs between entries.
         const unsigned workers = options_.ReduceMem != kBool32False ? 1 : std::max(callbacks_.Workers, 1u);
         const auto makeWorker = [this] {
-            return std::make_shared<Worker>(Worker{EntryAccess(guard_, callbacks_.ReportedAttributes),
-                                                   std::vector<unsigned char>(kListingSize),
-                                                   SecureOverwrite(options_.Scheme, options_.Passes, callbacks_.Stop),
-                                                   {},
-                                                   nullptr});
+            auto worker = std::make_shared<Worker>(EntryAccess(guard_, callbacks_.ReportedAttributes));
+            worker->method = MakeFileMethod(options_, worker->access, guard_, callbacks_.Stop, callbacks_.PassDone);
+            return worker;
         };
         if (top_) {
             const auto worker = makeWorker();
@@ -117,11 +107,12 @@ class Run
             });
         }
         EraseCounts counts;
-        counts.FileCount = files_;
-        counts.DirCount = dirs_;
-        counts.LeftCount = left_;
-        counts.KeptCount = kept_;
-        counts.RestartCount = scheduled_;
+        const Tally::Counts sofar = tally_.SoFar();
+        counts.FileCount = sofar.files;
+        counts.DirCount = sofar.dirs;
+        counts.LeftCount = sofar.left;
+        counts.KeptCount = sofar.kept;
+        counts.RestartCount = sofar.scheduled;
         counts.RootHeld = rootDone_ ? rootHeld_.load() : true;
         counts.RootAwaitsRestart = rootDone_ && rootAwaitsRestart_;
         counts.Stopped = StopAsked() && !rootDone_;
@@ -152,9 +143,8 @@ class Run
                     // A folder another program removed lists nothing more: not a failure.
                     if (status != nt::kStatusNoMoreFiles && status != 0 && !nt::Vanished(status)) {
                         // A folder that cannot be listed (further) holds what was not listed.
-                        ++left_;
                         Stays(*folder);
-                        ReportFolder(*folder, ReasonOf(status), status, StayStep::List);
+                        tally_.LeftFolder(*folder, ReasonOf(status), status, StayStep::List);
                     }
                 }
             }
@@ -171,7 +161,7 @@ class Run
                 return false;
             if (options_.ReduceMem != kBool32False)
                 Sleep(10);
-            if (callbacks_.Pump && files_ % 10 == 0)
+            if (callbacks_.Pump && tally_.Files() % 10 == 0)
                 callbacks_.Pump();
             if (!StopAsked())
                 HandleEntry(worker, folder, std::wstring(entry.Name), entry.Attributes);
@@ -200,11 +190,11 @@ class Run
             Kept(*folder, name);
             return;
         }
-        if (!guard_ && options_.Method != EraseMethod::Secure) {
+        if (!guard_ && worker.method->TakesTheShortWay()) {
             // Where handles report links, a file opened for delete-on-close is gone at its close.
             const nt::Status status = worker.access.DeleteFileOnClose(folder->handle, name);
             if (nt::Succeeded(status) || nt::Vanished(status)) {
-                Count(false);
+                tally_.Met(false);
                 return;
             }
             if (status != nt::kStatusCannotDelete && status != nt::kStatusAccessDenied &&
@@ -213,7 +203,7 @@ class Run
                 return;
             }
         }
-        if (guard_ && options_.Method != EraseMethod::Secure && !worker.access.FiltersAttributes() &&
+        if (guard_ && worker.method->TakesTheShortWay() && !worker.access.FiltersAttributes() &&
             RemoveListedFile(worker, *folder, name))
             return;
         OpenAndJudge(worker, folder, name, false);
@@ -232,7 +222,7 @@ class Run
         if (status == nt::kStatusFileIsADirectory)
             return false;
         if (nt::Vanished(status)) {
-            Count(false);
+            tally_.Met(false);
             return true;
         }
         bool alien = false, moved = false;
@@ -297,7 +287,7 @@ class Run
         for (int attempt = 0;; ++attempt) {
             nt::Status status = access.Open(folder->handle, name, list, entry, canDelete);
             if (nt::Vanished(status)) {
-                Count(listedFolder);
+                tally_.Met(listedFolder);
                 return;
             }
             if (nt::Succeeded(status))
@@ -332,7 +322,7 @@ class Run
                 Left(*folder, name, true, refused, 0, StayStep::Open);
                 return;
             }
-            Count(true);
+            tally_.Met(true);
             auto child = std::make_shared<WalkFolder>();
             child->parent = folder;
             child->handle = entry.get();
@@ -358,13 +348,33 @@ class Run
             Left(*folder, name, isFolder, StayReason::AccessDenied, nt::kStatusAccessDenied, StayStep::Open);
             return;
         }
-        if (options_.Method == EraseMethod::Secure && !isFolder &&
-            !(inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            RemoveSecurely(worker, *folder, name, entry.get(), inspection.Attributes);
+        if (isFolder || (inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            // A link of either kind, or a folder that is one: the entry itself goes, whatever the method.
+            const nt::Status status = access.Dispose(entry.get(), inspection.Attributes);
+            Disposed(worker, *folder, name, isFolder, status, std::move(entry));
             return;
         }
-        const nt::Status status = access.Dispose(entry.get(), inspection.Attributes);
-        Disposed(worker, *folder, name, isFolder, status, std::move(entry));
+        FileToGo file{folder->handle,
+                      name,
+                      entry.get(),
+                      inspection.Attributes,
+                      [&] { return Relative(*folder, name); },
+                      [&] { return StillAtItsPath(*folder); }};
+        FileEnd end = worker.method->Remove(file);
+        switch (end.kind) {
+        case FileEnd::Kind::Marked:
+            Disposed(worker, *folder, name, false, 0, end.marked.valid() ? std::move(end.marked) : std::move(entry));
+            break;
+        case FileEnd::Kind::Gone:
+            tally_.Met(false);
+            break;
+        case FileEnd::Kind::Stays:
+            Left(*folder, name, false, end.reason, end.status, end.step);
+            break;
+        case FileEnd::Kind::Stopped:
+            Stays(*folder); // the file stays, uncounted
+            break;
+        }
     }
 
     // The end of an entry's removal: marked for deletion (it goes when `entry` closes), gone already, or
@@ -373,7 +383,7 @@ class Run
                   NtHandle entry)
     {
         if (nt::Succeeded(status)) {
-            Count(isFolder);
+            tally_.Met(isFolder);
             if (!guard_)
                 return;
             if (worker.markedIn != &folder)
@@ -383,7 +393,7 @@ class Run
             if (worker.marked.size() >= kMarkedBatch)
                 CloseMarked(worker);
         } else if (nt::Vanished(status)) {
-            Count(isFolder);
+            tally_.Met(isFolder);
         } else {
             Left(folder, name, isFolder, ReasonOf(status), status, StayStep::Remove);
         }
@@ -407,8 +417,7 @@ class Run
             if (there) {
                 Marked(folder, entry.name);
             } else {
-                ++left_;
-                Report(folder, entry.name, StayReason::Moved, 0, StayStep::Remove);
+                tally_.Left(folder, entry.name, StayReason::Moved, 0, StayStep::Remove);
                 Stays(folder);
             }
         }
@@ -429,82 +438,6 @@ class Run
             return;
         std::lock_guard lock(folder.marksLock);
         folder.marks.push_back(NameHash(name));
-    }
-
-    // Secure deletion of a file opened as `entry`: its data overwritten through a handle of its own, then
-    // its length and name scrubbed and the file removed. A file whose data another name shares, or
-    // whose allocated ranges cannot be listed, stays untouched; one that grows through every round stays.
-    void RemoveSecurely(Worker& worker, WalkFolder& folder, const std::wstring& name, HANDLE entry,
-                        std::uint32_t attributes)
-    {
-        // Checked before read-only is cleared: the other names would see the attribute change.
-        ULONG links = 0;
-        nt::Status status = nt::QueryLinkCount(entry, links);
-        if (nt::Succeeded(status) && links > 1) {
-            Left(folder, name, false, StayReason::HardLinked, 0, StayStep::Overwrite);
-            return;
-        }
-        StayStep step = StayStep::Overwrite;
-        NtHandle data;
-        bool cleared = false;
-        if (nt::Succeeded(status))
-            status = worker.access.OpenData(entry, attributes, data, cleared);
-        // Wine opens the second handle by the first one's path, walked again: a folder on it swapped for a
-        // link since would give a handle on another file. Nothing is written through a handle that is not
-        // on the file judged.
-        if (nt::Succeeded(status) && guard_ && !nt::SameFile(entry, data.get())) {
-            data.reset();
-            if (cleared)
-                EntryAccess::RestoreAttributes(entry, attributes);
-            Left(folder, name, false, StayReason::Moved, 0, StayStep::Overwrite);
-            return;
-        }
-        SecureOverwrite::Refusal refused = SecureOverwrite::Refusal::None;
-        if (nt::Succeeded(status)) {
-            const std::wstring relative = callbacks_.PassDone ? Relative(folder, name) : std::wstring();
-            status = worker.overwrite.Overwrite(
-                data.get(),
-                [&](unsigned pass, unsigned passes, std::uint64_t bytes) {
-                    if (callbacks_.PassDone)
-                        callbacks_.PassDone(relative, pass, passes, bytes);
-                },
-                refused);
-        }
-        if (nt::Succeeded(status) && refused == SecureOverwrite::Refusal::None) {
-            // Wine renames by path too: not while the folder's path leads elsewhere.
-            if (guard_ && !StillAtItsPath(folder)) {
-                if (cleared)
-                    EntryAccess::RestoreAttributes(entry, attributes);
-                Left(folder, name, false, StayReason::Moved, 0, StayStep::Remove);
-                return;
-            }
-            step = StayStep::Remove;
-            status = worker.overwrite.Scrub(folder.handle, data.get());
-            if (nt::Succeeded(status))
-                status = worker.access.Dispose(data.get(), attributes & ~FILE_ATTRIBUTE_READONLY);
-            if (nt::Succeeded(status)) {
-                Disposed(worker, folder, name, false, status, std::move(data));
-                return;
-            }
-        }
-        if (cleared)
-            EntryAccess::RestoreAttributes(entry, attributes);
-        if (nt::Vanished(status)) {
-            Count(false); // another program removed it first
-            return;
-        }
-        if (status == SecureOverwrite::kStatusCancelled) {
-            Stays(folder); // stopped in the middle: the file stays, uncounted
-            return;
-        }
-        if (refused == SecureOverwrite::Refusal::HardLinked)
-            Left(folder, name, false, StayReason::HardLinked, 0, StayStep::Overwrite);
-        else if (refused == SecureOverwrite::Refusal::Unallocated)
-            Left(folder, name, false, StayReason::Unallocated, 0, StayStep::Overwrite);
-        else if (refused == SecureOverwrite::Refusal::Grew)
-            Left(folder, name, false, StayReason::Grew, 0, StayStep::Overwrite);
-        else
-            Left(folder, name, false, ReasonOf(status), status, step);
     }
 
     // A folder to enter is on the volume of the folder listing it, not a mount of another one. With the
@@ -598,7 +531,7 @@ class Run
                 Marked(*folder.parent, folder.name);
             }
         } else if (!nt::Vanished(status)) {
-            if (options_.Method == EraseMethod::Restart && InUse(status) &&
+            if (atRestart_ && InUse(status) &&
                 restart_.Schedule(NameOf(folder), true, folder.handle) == RestartRemoval::Result::Scheduled)
                 FolderScheduled(folder, status);
             else if (folder.chosen && root_.IsLink())
@@ -624,8 +557,7 @@ class Run
 
     void FolderLeft(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step)
     {
-        ++left_;
-        ReportFolder(folder, reason, status, step);
+        tally_.LeftFolder(folder, reason, status, step);
         FolderStays(folder);
         if (folder.chosen)
             removable_->Close();
@@ -637,8 +569,7 @@ class Run
             Scheduled(*folder.parent, folder.name, refused);
             return;
         }
-        ++scheduled_;
-        ReportFolder(folder, StayReason::AtRestart, refused, refused ? StayStep::Remove : StayStep::None);
+        tally_.ScheduledFolder(folder, refused);
         removable_->Close();
     }
 
@@ -683,14 +614,12 @@ class Run
             return;
         const bool moved = !refused.empty() && !StillAtItsPath(folder);
         for (const std::wstring& name : refused) {
-            ++left_;
-            Report(folder, name, moved ? StayReason::Moved : StayReason::AccessDenied,
-                   moved ? 0 : nt::kStatusAccessDenied, StayStep::Remove);
+            tally_.Left(folder, name, moved ? StayReason::Moved : StayReason::AccessDenied,
+                        moved ? 0 : nt::kStatusAccessDenied, StayStep::Remove);
         }
         const std::uint32_t known = folder.stayed + static_cast<std::uint32_t>(refused.size());
         if (present > known) {
-            left_ += present - known;
-            ReportFolder(folder, StayReason::Failed, nt::kStatusDirectoryNotEmpty, StayStep::Remove);
+            tally_.LeftUnnamed(folder, present - known, nt::kStatusDirectoryNotEmpty);
         }
         folder.stayed = std::max(present, known); // not all of it goes at restart
         folder.held = true;
@@ -743,19 +672,6 @@ class Run
         return nt::Vanished(access.Open(folder, name, false, entry, canDelete));
     }
 
-    void Count(bool folder)
-    {
-        if (folder) {
-            const std::uint32_t dirs = ++dirs_;
-            if (callbacks_.DirsSoFar)
-                callbacks_.DirsSoFar->store(dirs, std::memory_order_relaxed);
-        } else {
-            const std::uint32_t files = ++files_;
-            if (callbacks_.FilesSoFar)
-                callbacks_.FilesSoFar->store(files, std::memory_order_relaxed);
-        }
-    }
-
     static void Stays(WalkFolder& folder)
     {
         folder.held = true;
@@ -765,8 +681,7 @@ class Run
     // A folder that stays only because of entries scheduled for removal at restart.
     bool AwaitsRestart(const WalkFolder& folder) const
     {
-        return options_.Method == EraseMethod::Restart && folder.held && folder.stayed > 0 &&
-               folder.stayed == folder.scheduled;
+        return atRestart_ && folder.held && folder.stayed > 0 && folder.stayed == folder.scheduled;
     }
 
     // An entry of `folder` that was to go and stays. With "Delete files after reboot", a file in use
@@ -774,8 +689,8 @@ class Run
     void Left(WalkFolder& folder, const std::wstring& name, bool isFolder, StayReason reason, nt::Status status,
               StayStep step)
     {
-        Count(isFolder);
-        if (options_.Method == EraseMethod::Restart && !isFolder && InUse(status)) {
+        tally_.Met(isFolder);
+        if (atRestart_ && !isFolder && InUse(status)) {
             const RestartRemoval::Result result = restart_.Schedule(Relative(folder, name), false, folder.handle);
             if (result == RestartRemoval::Result::Scheduled) {
                 Scheduled(folder, name, status);
@@ -786,8 +701,7 @@ class Run
                 step = StayStep::Schedule;
             }
         }
-        ++left_;
-        Report(folder, name, reason, status, step);
+        tally_.Left(folder, name, reason, status, step);
         Stays(folder);
     }
 
@@ -795,8 +709,7 @@ class Run
     // removal now (0 for a folder that goes then with what it holds).
     void Scheduled(WalkFolder& folder, const std::wstring& name, nt::Status refused)
     {
-        ++scheduled_;
-        Report(folder, name, StayReason::AtRestart, refused, refused ? StayStep::Remove : StayStep::None);
+        tally_.Scheduled(folder, name, refused);
         ++folder.scheduled;
         Stays(folder);
     }
@@ -804,12 +717,11 @@ class Run
     // A file the options keep.
     void Kept(WalkFolder& folder, const std::wstring& name)
     {
-        Count(false);
-        ++kept_;
+        tally_.Met(false);
         const StayReason reason = RemoveFiles(folder) ? StayReason::KeptExtension
                                   : folder.chosen     ? StayReason::KeptSkipMain
                                                       : StayReason::KeptRecurseOff;
-        Report(folder, name, reason, 0, StayStep::None);
+        tally_.Kept(folder, name, reason);
         Stays(folder);
     }
 
@@ -820,40 +732,6 @@ class Run
         for (const WalkFolder* at = &folder; at && !at->chosen; at = at->parent.get())
             relative = at->name + (relative.empty() ? L"" : L"\\") + relative;
         return relative;
-    }
-
-    // The entry `name` of `folder` stays.
-    void Report(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step)
-    {
-        if (!callbacks_.Stayed)
-            return;
-        std::lock_guard lock(stayedLock_);
-        StayedList& list = *callbacks_.Stayed;
-        const std::uint32_t in = list.Full() ? StayedList::kChosen : StayedIndex(list, folder);
-        list.Add({std::wstring(name), reason, status, step, in});
-    }
-
-    // The folder itself stays.
-    void ReportFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step)
-    {
-        if (folder.chosen)
-            Report(folder, {}, reason, status, step);
-        else
-            Report(*folder.parent, folder.name, reason, status, step);
-    }
-
-    // With stayedLock_ held: `folder`'s index in `list`, named there (with the folders above it that are
-    // not yet) at its first use.
-    static std::uint32_t StayedIndex(StayedList& list, WalkFolder& folder)
-    {
-        std::vector<WalkFolder*> unnamed;
-        WalkFolder* at = &folder;
-        for (; !at->chosen && at->stayedIndex == WalkFolder::kNotInStayed; at = at->parent.get())
-            unnamed.push_back(at);
-        std::uint32_t index = at->chosen ? StayedList::kChosen : at->stayedIndex;
-        for (auto it = unnamed.rbegin(); it != unnamed.rend(); ++it)
-            index = (*it)->stayedIndex = list.AddFolder(index, (*it)->name);
-        return index;
     }
 
     const RootFolder& root_;
@@ -868,10 +746,12 @@ class Run
     MountTable mounts_;
     const ExtensionFilter filter_;
     RestartRemoval restart_;
+    // "Delete files after reboot": what is in use, and a folder that holds only such entries, is
+    // scheduled for removal at restart.
+    const bool atRestart_;
 
-    std::atomic<std::uint32_t> files_{0}, dirs_{1}, left_{0}, kept_{0}, scheduled_{0};
+    Tally tally_;
     std::atomic<bool> rootHeld_{false}, rootDone_{false}, rootAwaitsRestart_{false};
-    std::mutex stayedLock_;
 };
 
 } // namespace

@@ -12,35 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "erase/Bool32.h"
 #include "erase/EntryAccess.h"
+#include "erase/EraseOptions.h"
+#include "erase/FileMethod.h"
 #include "erase/RootFolder.h"
-#include "erase/SecureOverwrite.h"
 #include "erase/Stayed.h"
-
-// How a file that is to go goes.
-enum class EraseMethod : std::uint8_t {
-    Standard, // removed at once
-    Secure,   // overwritten through its own handle first (see SecureOverwrite.h), then removed
-    Restart,  // removed at once; what is in use is scheduled for removal at the next restart
-};
-
-struct EraseOptions {
-    // Files below the chosen folder are removed.
-    Bool32 Recurse = kBool32False;
-    // Files directly in the chosen folder stay.
-    Bool32 SkipMain = kBool32False;
-    // The walk pauses 10 ms before every listing result.
-    Bool32 ReduceMem = kBool32False;
-    EraseMethod Method = EraseMethod::Standard;
-    OverwriteScheme Scheme = OverwriteScheme::DoD7Pass;
-    // Passes of OverwriteScheme::CustomRandomized, 1 to 35.
-    unsigned Passes = 3;
-    // Only files whose extension is one of Extensions go (see ExtensionFilter.h); the entries are
-    // taken as the user typed them ("*.tmp", ".TMP", "tmp.tmp", "." for names without one).
-    bool OnlyExtensions = false;
-    std::vector<std::wstring> Extensions;
-};
 
 struct EraseCounts {
     // File entries met, removed or not.
@@ -82,7 +58,7 @@ struct EraseCallbacks {
     // Secure deletion: called on the worker after each pass over a file has reached the device, with the
     // file's name relative to the chosen folder, the pass (1-based), the passes in all and the bytes
     // the pass wrote.
-    std::function<void(std::wstring_view name, unsigned pass, unsigned passes, std::uint64_t bytes)> PassDone;
+    PassDoneCallback PassDone;
 };
 
 // Walks `root`, judging entries with the root's name guard setting. The chosen folder itself is never

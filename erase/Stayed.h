@@ -37,6 +37,23 @@ enum class StayStep : std::uint8_t {
     Schedule,  // handing it to the removal at the next restart
 };
 
+// The reason the status of a refused removal gives.
+inline StayReason ReasonOf(nt::Status status)
+{
+    switch (status) {
+    case nt::kStatusSharingViolation:
+    case nt::kStatusFileLockConflict:
+        return StayReason::InUse;
+    case nt::kStatusAccessDenied:
+    case nt::kStatusCannotDelete:
+        return StayReason::AccessDenied;
+    case nt::kStatusObjectNameInvalid:
+        return StayReason::BadName;
+    default:
+        return StayReason::Failed;
+    }
+}
+
 struct StayedEntry {
     // Its own name as its folder listed it; "" with Folder kChosen for the chosen folder itself.
     std::wstring Name;

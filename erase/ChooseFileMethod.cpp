@@ -1,0 +1,17 @@
+#include "erase/ChooseFileMethod.h"
+
+#include "erase/SecureFileMethod.h"
+#include "erase/StandardFileMethod.h"
+
+std::unique_ptr<FileMethod> MakeFileMethod(const EraseOptions& options, EntryAccess& access, bool guardByName,
+                                           const std::atomic<bool>* stop, const PassDoneCallback& passDone)
+{
+    switch (options.Method) {
+    case EraseMethod::Secure:
+        return std::make_unique<SecureFileMethod>(options.Scheme, options.Passes, access, guardByName, stop, passDone);
+    case EraseMethod::Standard:
+    case EraseMethod::Restart: // removed at once as well; the walk schedules what is in use
+        break;
+    }
+    return std::make_unique<StandardFileMethod>(access);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// "Secure file deletion": the file's data is overwritten through a handle of its own (see
+// SecureOverwrite.h), then its length and name are scrubbed and it is removed. A file whose data another
+// name shares, or whose allocated ranges cannot be listed, stays untouched; one that grows through every
+// round stays.
+
+#include "erase/FileMethod.h"
+#include "erase/SecureOverwrite.h"
+
+class SecureFileMethod : public FileMethod
+{
+  public:
+    SecureFileMethod(OverwriteScheme scheme, unsigned passes, EntryAccess& access, bool guardByName,
+                     const std::atomic<bool>* stop, PassDoneCallback passDone);
+    FileEnd Remove(const FileToGo& file) override;
+    // Every file is looked at before it is touched.
+    bool TakesTheShortWay() const override { return false; }
+
+  private:
+    EntryAccess& access_;
+    bool guardByName_;
+    PassDoneCallback passDone_;
+    SecureOverwrite overwrite_;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// What a run counts and what it says stayed: the counts another thread reads while the run goes on, and
+// the list of what stayed, in which each entry names its folder by that folder's index in the list.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string_view>
+
+#include "erase/NtApi.h"
+#include "erase/Stayed.h"
+#include "erase/WalkFolder.h"
+
+class Tally
+{
+  public:
+    // Any of them may be null.
+    Tally(StayedList* stayed, std::atomic<std::uint32_t>* filesSoFar, std::atomic<std::uint32_t>* dirsSoFar);
+
+    // One more entry met, removed or not.
+    void Met(bool folder);
+    std::uint32_t Files() const { return files_; }
+
+    // The entry `name` of `folder` was to go and stays. The folder itself when `name` is empty.
+    void Left(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step);
+    void LeftFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step);
+    // Entries of a folder that stay, not told apart from what is known to stay: the folder stands for them.
+    void LeftUnnamed(WalkFolder& folder, std::uint32_t count, nt::Status status);
+    // A file the options keep.
+    void Kept(WalkFolder& folder, std::wstring_view name, StayReason reason);
+    // Scheduled for removal at restart; `refused` is the status that refused its removal now.
+    void Scheduled(WalkFolder& folder, std::wstring_view name, nt::Status refused);
+    void ScheduledFolder(WalkFolder& folder, nt::Status refused);
+
+    struct Counts {
+        std::uint32_t files, dirs, left, kept, scheduled;
+    };
+    Counts SoFar() const { return {files_, dirs_, left_, kept_, scheduled_}; }
+
+  private:
+    void Report(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step);
+    void ReportFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step);
+    std::uint32_t IndexOf(WalkFolder& folder);
+
+    StayedList* stayed_;
+    std::atomic<std::uint32_t>* filesSoFar_;
+    std::atomic<std::uint32_t>* dirsSoFar_;
+    std::atomic<std::uint32_t> files_{0}, dirs_{1}, left_{0}, kept_{0}, scheduled_{0};
+    std::mutex stayedLock_;
+};
