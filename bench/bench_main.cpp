@@ -68,7 +68,7 @@ bool RunEngine(const std::string& folder, bool guardByName, unsigned workers = 1
     EraseOptions options;
     options.Recurse = kBool32True;
     options.Method = method;
-    EraseCallbacks callbacks;
+    EraseControls callbacks;
     callbacks.Workers = workers;
     const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
     filesMet = counts.FileCount;

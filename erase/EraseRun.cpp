@@ -88,16 +88,16 @@ bool EraseRun::Start(PreparedFolder folder, const EraseOptions& options, bool re
     worker_ = std::thread([this, shared = shared_, options, notify, message] {
         // Nothing may leave this thread: a failure ends the run and travels in the outcome.
         try {
-            EraseCallbacks callbacks;
-            callbacks.Stop = &stop_;
-            callbacks.Workers = DefaultWorkers();
-            callbacks.FilesSoFar = &shared->files;
-            callbacks.DirsSoFar = &shared->dirs;
-            callbacks.Stayed = &shared->outcome.Stayed;
-            callbacks.PassDone = [raw = shared.get()](std::wstring_view, unsigned, unsigned, std::uint64_t bytes) {
+            EraseControls controls;
+            controls.Stop = &stop_;
+            controls.Workers = DefaultWorkers();
+            controls.FilesSoFar = &shared->files;
+            controls.DirsSoFar = &shared->dirs;
+            controls.Stayed = &shared->outcome.Stayed;
+            controls.PassDone = [raw = shared.get()](std::wstring_view, unsigned, unsigned, std::uint64_t bytes) {
                 raw->overwritten.fetch_add(bytes, std::memory_order_relaxed);
             };
-            shared->outcome.Counts = EraseChosenFolder(shared->root, options, callbacks, [this] {
+            shared->outcome.Counts = EraseChosenFolder(shared->root, options, controls, [this] {
                 return removeRoot_.load(std::memory_order_relaxed) && !stop_.load(std::memory_order_relaxed);
             });
             const bool stopped = shared->outcome.Counts.Stopped || stop_.load(std::memory_order_relaxed);

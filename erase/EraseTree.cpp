@@ -42,7 +42,7 @@ struct MarkedHandle {
 };
 
 // With the name guard, marked entries of one folder are closed a few at a time, right after a look at
-// the folder's path (see Run::CloseMarked).
+// the folder's path (see TreeWalk::CloseMarked).
 constexpr size_t kMarkedBatch = 32;
 
 // What each worker has of its own.
@@ -58,17 +58,17 @@ struct Worker {
     WalkFolder* markedIn = nullptr;
 };
 
-class Run
+class TreeWalk
 {
   public:
     // With `removable`, the chosen folder's own fate is decided too, when `removeRoot` says so then.
-    Run(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks,
-        RootFolder* removable = nullptr, std::function<bool()> removeRoot = {})
+    TreeWalk(const RootFolder& root, const EraseOptions& options, const EraseControls& controls,
+             RootFolder* removable = nullptr, std::function<bool()> removeRoot = {})
         : root_(root), removable_(removable), removeRoot_(std::move(removeRoot)), options_(options),
-          callbacks_(callbacks), queue_(callbacks.Stop), guard_(root.GuardByName()), volumeSerial_(root.VolumeSerial()),
+          controls_(controls), queue_(controls.Stop), guard_(root.GuardByName()), volumeSerial_(root.VolumeSerial()),
           filter_(options.Extensions), restart_(root.NativePath(), guard_, &mounts_),
           atRestart_(options.Method == EraseMethod::Restart),
-          tally_(callbacks.Stayed, callbacks.FilesSoFar, callbacks.DirsSoFar)
+          tally_(controls.Stayed, controls.FilesSoFar, controls.DirsSoFar)
     {
         if (guard_)
             mounts_ = MountTable::Read();
@@ -85,11 +85,11 @@ class Run
 
     EraseCounts Go()
     {
-        // One worker runs on the caller's thread: its pump runs between entries.
-        const unsigned workers = options_.ReduceMem != kBool32False ? 1 : std::max(callbacks_.Workers, 1u);
+        // One worker runs on the caller's thread.
+        const unsigned workers = options_.ReduceMem != kBool32False ? 1 : std::max(controls_.Workers, 1u);
         const auto makeWorker = [this] {
-            auto worker = std::make_shared<Worker>(EntryAccess(guard_, callbacks_.ReportedAttributes));
-            worker->method = MakeFileMethod(options_, worker->access, guard_, callbacks_.Stop, callbacks_.PassDone);
+            auto worker = std::make_shared<Worker>(EntryAccess(guard_, controls_.ReportedAttributes));
+            worker->method = MakeFileMethod(options_, worker->access, guard_, controls_.Stop, controls_.PassDone);
             return worker;
         };
         if (top_) {
@@ -161,8 +161,8 @@ class Run
                 return false;
             if (options_.ReduceMem != kBool32False)
                 Sleep(10);
-            if (callbacks_.Pump && tally_.Files() % 10 == 0)
-                callbacks_.Pump();
+            if (controls_.BetweenEntries && tally_.Files() % 10 == 0)
+                controls_.BetweenEntries();
             if (!StopAsked())
                 HandleEntry(worker, folder, std::wstring(entry.Name), entry.Attributes);
             return true;
@@ -739,7 +739,7 @@ class Run
     const std::function<bool()> removeRoot_;
     FolderPtr top_; // a chosen folder that is a link
     const EraseOptions& options_;
-    const EraseCallbacks& callbacks_;
+    const EraseControls& controls_;
     WorkQueue queue_;
     const bool guard_;
     const ULONG volumeSerial_;
@@ -756,19 +756,19 @@ class Run
 
 } // namespace
 
-EraseCounts EraseTree(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks)
+EraseCounts EraseTree(const RootFolder& root, const EraseOptions& options, const EraseControls& controls)
 {
     if (!root.Valid() || root.IsVolumeRoot() || root.IsLink())
         return {};
-    Run run(root, options, callbacks);
-    return run.Go();
+    TreeWalk walk(root, options, controls);
+    return walk.Go();
 }
 
-EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks,
+EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, const EraseControls& controls,
                               const std::function<bool()>& removeRoot)
 {
     if (!root.Valid() || root.IsVolumeRoot())
         return {};
-    Run run(root, options, callbacks, &root, removeRoot);
-    return run.Go();
+    TreeWalk walk(root, options, controls, &root, removeRoot);
+    return walk.Go();
 }

@@ -3,7 +3,7 @@
 // removes each subfolder once its own walk is over and counts what it meets. Every entry is reached relative to its
 // parent folder's handle by its exact listed UTF-16 name and judged by what its own handle reports;
 // no path is built for any entry, so nothing outside the chosen folder can be reached. A link is never
-// entered: the link itself goes. Knows nothing of windows; the message pump comes in as a callback.
+// entered: the link itself goes. Knows nothing of windows.
 
 #include <atomic>
 #include <cstdint>
@@ -40,12 +40,15 @@ struct EraseCounts {
     bool Stopped = false;
 };
 
-struct EraseCallbacks {
+// What steers a run and where it reports: the number of workers, the stop request, the counts and the
+// list of what stayed for another thread to read, and two hooks that tests use.
+struct EraseControls {
     // Workers sharing the walk: 1 runs it on the caller's thread. "Reduce memory usage" always runs one.
     // The program takes DefaultWorkers() (erase/WorkQueue.h).
     unsigned Workers = 1;
-    // With one worker: called at the top of a listing result's turn while FileCount is a multiple of 10.
-    std::function<void()> Pump;
+    // A test hook, with one worker: called between entries, at the top of a listing result's turn while
+    // FileCount is a multiple of 10 (tests change the tree there while the walk is inside it).
+    std::function<void()> BetweenEntries;
     // See ReportedAttributesFilter; empty in the program.
     ReportedAttributesFilter ReportedAttributes;
     // Set from another thread to end the walk: no removal starts once it is seen.
@@ -63,10 +66,10 @@ struct EraseCallbacks {
 
 // Walks `root`, judging entries with the root's name guard setting. The chosen folder itself is never
 // removed here, and a volume root or a link is never walked: both are the caller's business.
-EraseCounts EraseTree(const RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks = {});
+EraseCounts EraseTree(const RootFolder& root, const EraseOptions& options, const EraseControls& controls = {});
 
 // One run on the chosen folder: the walk, then the folder itself when `removeRoot` says so at the end of
 // the walk. A chosen folder that is a link is not entered; the link itself is what goes. A chosen folder
 // that stays counts as left unless it only holds what the run kept or left.
-EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, const EraseCallbacks& callbacks,
+EraseCounts EraseChosenFolder(RootFolder& root, const EraseOptions& options, const EraseControls& controls,
                               const std::function<bool()>& removeRoot);

@@ -1,7 +1,7 @@
 #pragma once
 // How a file that is to go goes: one object per method of the Deletion page, behind one call, chosen
-// once per run by MakeFileMethod (ChooseFileMethod.h). A new method is a new file and one line there. The walk has opened and
-// judged the file; the method removes it, or says why it stays.
+// once per run by MakeFileMethod (ChooseFileMethod.h). A new method is a new file and one line there. The walk has
+// opened and judged the file; the method removes it, or says why it stays.
 
 #include <windows.h>
 
@@ -17,10 +17,10 @@
 #include "erase/Stayed.h"
 
 struct FileToGo {
-    HANDLE folder = nullptr;       // the open folder that listed it
-    std::wstring_view name;        // as listed
-    HANDLE entry = nullptr;        // open on the file itself, judged
-    std::uint32_t attributes = 0;  // as the entry reports them
+    HANDLE folder = nullptr;      // the open folder that listed it
+    std::wstring_view name;       // as listed
+    HANDLE entry = nullptr;       // open on the file itself, judged
+    std::uint32_t attributes = 0; // as the entry reports them
     // Its name below the chosen folder, for what the method reports.
     std::function<std::wstring()> relative;
     // With the name guard: the folder's path still leads to the folder (Wine goes by paths).
@@ -55,4 +55,3 @@ class FileMethod
 // below the chosen folder, the pass (1-based), the passes in all and the bytes the pass wrote.
 using PassDoneCallback =
     std::function<void(std::wstring_view name, unsigned pass, unsigned passes, std::uint64_t bytes)>;
-

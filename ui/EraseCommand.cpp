@@ -103,7 +103,7 @@ void TForm1::RunStateDelete::operator()(RunState* state) const
     delete state;
 }
 
-TForm1::RunState& TForm1::Run()
+TForm1::RunState& TForm1::CurrentRun()
 {
     if (!run_)
         run_.reset(new RunState);
@@ -119,14 +119,14 @@ void TForm1::DeleteClick(vcl::TObject*)
 {
     if (Erasing()) {
         // "Delete" reads "Stop" during a run.
-        if (GetTickCount64() - Run().start >= kStopGraceMs)
+        if (GetTickCount64() - CurrentRun().start >= kStopGraceMs)
             StopRun();
         return;
     }
-    if (Run().starting) // a click sent while the question is open
+    if (CurrentRun().starting) // a click sent while the question is open
         return;
-    Run().starting = true;
-    const auto started = base::scope_exit([this] { Run().starting = false; });
+    CurrentRun().starting = true;
+    const auto started = base::scope_exit([this] { CurrentRun().starting = false; });
     Lbl->SetCaption("");
     Details->Hide();
 
@@ -176,7 +176,7 @@ EraseOptions TForm1::RunOptions() const
 
 void TForm1::StartRun(PreparedFolder folder, const EraseOptions& options)
 {
-    RunState& state = Run();
+    RunState& state = CurrentRun();
     state.run = std::make_unique<EraseRun>();
     state.start = GetTickCount64();
     state.exitAfter = false;
@@ -211,7 +211,7 @@ void TForm1::RequestExitAfterRun()
 {
     if (!Erasing())
         return;
-    Run().exitAfter = true;
+    CurrentRun().exitAfter = true;
     StopRun();
 }
 
@@ -219,7 +219,7 @@ void TForm1::ShowRunProgress()
 {
     if (!Erasing())
         return;
-    RunState& state = Run();
+    RunState& state = CurrentRun();
     const EraseProgress progress = state.run->Progress();
     // The tooltip carries the counts while the run is a background one (the box may be ticked late).
     if (cbWorkBackg->Checked() || state.busyHint) {
@@ -244,7 +244,7 @@ void TForm1::EndRun()
 {
     if (!Erasing() || run_->run->Running())
         return; // a stray message, or not this run's end yet
-    RunState& state = Run();
+    RunState& state = CurrentRun();
     RunWatch->StopTimer();
     state.taskbar.Idle();
     EraseOutcome outcome = state.run->Take();
@@ -282,7 +282,7 @@ void TForm1::EndRun()
 
 void TForm1::DetailsClick(vcl::TObject*)
 {
-    ShowWhatStayed(Run().stayed);
+    ShowWhatStayed(CurrentRun().stayed);
 }
 
 void TForm1::RunWatchSetUp()

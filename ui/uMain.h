@@ -160,7 +160,7 @@ class TForm1 : public vcl::TForm
 
     // The erase run (EraseCommand.cpp).
     struct RunState;
-    RunState& Run();
+    RunState& CurrentRun();
     void StartRun(PreparedFolder folder, const EraseOptions& options);
     void StopRun();
     // The key that stops a run, seen by the message hook before AppMessage: true when it was one.

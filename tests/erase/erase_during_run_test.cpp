@@ -33,7 +33,7 @@ struct RunResult {
     StayedList stayed;
 };
 
-RunResult RunOn(const std::wstring& path, const EraseOptions& options, EraseCallbacks callbacks)
+RunResult RunOn(const std::wstring& path, const EraseOptions& options, EraseControls callbacks)
 {
     RunResult result;
     callbacks.Stayed = &result.stayed;
@@ -63,7 +63,7 @@ TEST(DuringTheRun, TwoRunsOnOneTreeReportNothingThatIsGone)
     }
     EraseOptions options;
     options.Recurse = kBool32True;
-    EraseCallbacks callbacks;
+    EraseControls callbacks;
     callbacks.Workers = 2;
     RunResult first, second;
     const std::wstring path = Widen(files.Walked());
@@ -110,7 +110,7 @@ TEST(DuringTheRun, AFolderRenamedOrMovedAwayDuringTheRunKeepsItsFilesWithTheTrue
         bool moved = false;
         EraseOptions options;
         options.Recurse = kBool32True;
-        EraseCallbacks callbacks;
+        EraseControls callbacks;
         // At the first of the folder's files the engine looks at, the folder is moved by its path.
         callbacks.ReportedAttributes = [&](std::wstring_view name, std::uint32_t attributes) {
             if (!moved && name.size() > 1 && name[0] == L'f') {
@@ -195,7 +195,7 @@ TEST(DuringTheRun, AFolderSwappedForALinkAfterItsEntriesWereJudgedLeadsNothingOu
         options.Method = method;
         options.Scheme = OverwriteScheme::CustomRandomized;
         options.Passes = 1;
-        EraseCallbacks callbacks;
+        EraseControls callbacks;
         // Called once the entry is open and before it is judged: the first entry of "sub" is judged
         // by a handle opened while the folder was still there.
         callbacks.ReportedAttributes = [&](std::wstring_view name, std::uint32_t attributes) {

@@ -92,8 +92,8 @@ TEST_F(LinkTree, WineSideFoldersSwappedForLinksDuringTheRunAreLeftAlone)
     files.MakeDir(L"moved");
     bool swapped = false;
     std::string why;
-    EraseCallbacks callbacks;
-    callbacks.Pump = [&] {
+    EraseControls callbacks;
+    callbacks.BetweenEntries = [&] {
         if (swapped)
             return;
         swapped = true;
@@ -125,7 +125,7 @@ TEST(EraseTreeWindowsLinks, AFolderReportedAsAReparsePointIsNotEnteredAndTheLink
     files.MakeDir(L"tree\\emptylink");
     files.MakeDir(L"tree\\normal");
     files.MakeFile(L"tree\\normal\\gone.txt");
-    EraseCallbacks callbacks;
+    EraseControls callbacks;
     callbacks.ReportedAttributes = [](std::wstring_view name, std::uint32_t attributes) -> std::uint32_t {
         return name == L"junction" || name == L"emptylink" ? attributes | FILE_ATTRIBUTE_REPARSE_POINT : attributes;
     };
@@ -160,7 +160,7 @@ TEST(EraseTreeWindowsLinks, FilesGoWhetherPlainReadOnlyOrReportedAsLinks)
     };
     for (const auto& c : cases)
         files.MakeFile(std::wstring(L"tree\\") + c.name, c.attributes);
-    EraseCallbacks callbacks;
+    EraseControls callbacks;
     callbacks.ReportedAttributes = [&](std::wstring_view name, std::uint32_t attributes) -> std::uint32_t {
         for (const auto& c : cases)
             if (c.link && name == c.name)
@@ -195,7 +195,7 @@ TEST(EraseTreeWindowsLinks, AChosenFolderReportedAsALinkIsNotEnteredAndGoesOnlyW
             EraseOptions options;
             options.Recurse = kBool32True;
             options.SkipMain = ToBool32(skipMain);
-            EraseCallbacks callbacks;
+            EraseControls callbacks;
             callbacks.ReportedAttributes = asLink;
             const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [&] { return !skipMain; });
             EXPECT_EQ(0u, counts.FileCount);

@@ -66,7 +66,7 @@ class LookAlike : public testing::Test
             return {};
         EraseOptions options;
         options.Recurse = kBool32True;
-        EraseCallbacks callbacks;
+        EraseControls callbacks;
         callbacks.Workers = 4; // the walk as the program runs it
         return EraseChosenFolder(root, options, callbacks, [] { return true; });
     }

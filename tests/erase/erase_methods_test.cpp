@@ -158,7 +158,7 @@ TEST(EraseMethods, OnlyFilesWithListedExtensionsGoAndEmptiedFoldersWithThem)
         options.OnlyExtensions = true;
         options.Extensions = {L"*.tmp", L"."};
         StayedList stayed;
-        EraseCallbacks callbacks;
+        EraseControls callbacks;
         callbacks.Workers = workers;
         callbacks.Stayed = &stayed;
         const EraseCounts counts = RunEraseTreeW(Widen(files.Walked()), options, callbacks);
@@ -237,7 +237,7 @@ TEST(EraseMethods, DoDPassesWriteTheirPatternsOverTheWholeFileThenItGoes)
     EraseOptions options;
     options.Method = EraseMethod::Secure;
     options.Scheme = OverwriteScheme::DoD7Pass;
-    EraseCallbacks callbacks;
+    EraseControls callbacks;
     callbacks.PassDone = [&](std::wstring_view name, unsigned pass, unsigned passes, std::uint64_t bytes) {
         if (name == L"secret.bin")
             seen.push_back({std::wstring(name), pass, passes, bytes, ReadAt(held.get(), 0, 4096),
@@ -299,7 +299,7 @@ TEST(EraseMethods, CustomRandomizedWritesFreshRandomDataTheGivenNumberOfTimes)
         options.Method = EraseMethod::Secure;
         options.Scheme = OverwriteScheme::CustomRandomized;
         options.Passes = c.asked;
-        EraseCallbacks callbacks;
+        EraseControls callbacks;
         callbacks.Workers = 2;
         callbacks.PassDone = [&](std::wstring_view, unsigned pass, unsigned passes, std::uint64_t) {
             EXPECT_EQ(c.done, passes);
@@ -330,7 +330,7 @@ TEST(EraseMethods, AHardLinkedFileIsNotOverwrittenAndItsOtherNameKeepsItsData)
     EraseOptions options;
     options.Method = EraseMethod::Secure;
     StayedList stayed;
-    EraseCallbacks callbacks;
+    EraseControls callbacks;
     callbacks.Stayed = &stayed;
     unsigned passes = 0;
     callbacks.PassDone = [&](std::wstring_view name, unsigned, unsigned, std::uint64_t) {
@@ -374,7 +374,7 @@ TEST(EraseMethods, ASparseFileIsOverwrittenOnlyWhereItHasDataOrNotAtAll)
     EraseOptions options;
     options.Method = EraseMethod::Secure;
     StayedList stayed;
-    EraseCallbacks callbacks;
+    EraseControls callbacks;
     callbacks.Stayed = &stayed;
     std::uint64_t most = 0;
     callbacks.PassDone = [&](std::wstring_view, unsigned, unsigned, std::uint64_t bytes) {
@@ -430,7 +430,7 @@ TEST(EraseMethods, AFileAnotherProgramWritesToIsInUseForSecureDeletionAndKeepsIt
         options.Scheme = c.scheme;
         options.Passes = c.passes;
         StayedList stayed;
-        EraseCallbacks callbacks;
+        EraseControls callbacks;
         callbacks.Stayed = &stayed;
         unsigned logPasses = 0;
         callbacks.PassDone = [&](std::wstring_view name, unsigned, unsigned, std::uint64_t) {
@@ -475,7 +475,7 @@ TEST(EraseMethods, AWriterComingDuringTheOverwriteIsRefusedAndAReaderIsNot)
     options.Scheme = OverwriteScheme::CustomRandomized;
     options.Passes = 2;
     StayedList stayed;
-    EraseCallbacks callbacks;
+    EraseControls callbacks;
     callbacks.Stayed = &stayed;
     unsigned tries = 0;
     bool started = false, held = true, readerOpened = false;
@@ -533,7 +533,7 @@ TEST(EraseMethods, WhatAFileGrowsByDuringTheOverwriteIsOverwrittenToo)
         options.Scheme = c.scheme;
         options.Passes = c.passes;
         StayedList stayed;
-        EraseCallbacks callbacks;
+        EraseControls callbacks;
         callbacks.Stayed = &stayed;
         struct Seen {
             unsigned pass;
@@ -593,7 +593,7 @@ TEST(EraseMethods, AFileThatGrowsThroughEveryRoundStaysWithThatReason)
     options.Scheme = OverwriteScheme::CustomRandomized;
     options.Passes = 1;
     StayedList stayed;
-    EraseCallbacks callbacks;
+    EraseControls callbacks;
     callbacks.Stayed = &stayed;
     unsigned rounds = 0;
     std::string why;

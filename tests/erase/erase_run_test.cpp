@@ -248,7 +248,7 @@ TEST(EraseRun, EveryTreeShapeGoesWithOneWorkerOrMany)
             }
             RootFolder root;
             ASSERT_EQ(0, root.Open(Widen(files.Walked()), RunsUnderWine()));
-            EraseCallbacks callbacks;
+            EraseControls callbacks;
             callbacks.Workers = workers;
             const EraseCounts counts = EraseChosenFolder(root, Recursive(), callbacks, [] { return true; });
 

@@ -181,8 +181,8 @@ TEST(EraseTree, PumpRunsWhileTheFileCountRestsOnAMultipleOfTen)
         ASSERT_TRUE(ListsDotsFirst(tree));
 
         unsigned long long pumped = 0;
-        EraseCallbacks callbacks;
-        callbacks.Pump = [&] { ++pumped; };
+        EraseControls callbacks;
+        callbacks.BetweenEntries = [&] { ++pumped; };
         const EraseCounts counts = RunEraseTree(tree.Root(), kBool32False, kBool32False, kBool32False, callbacks);
 
         EXPECT_EQ(c.pumpCalls, pumped);
@@ -199,8 +199,8 @@ TEST(EraseTree, PumpPacingCarriesAcrossFolders)
     for (int i = 0; i < 25; ++i)
         tree.MakeFile(L"s\\f" + std::to_wstring(i) + L".txt");
     unsigned long long pumped = 0;
-    EraseCallbacks callbacks;
-    callbacks.Pump = [&] { ++pumped; };
+    EraseControls callbacks;
+    callbacks.BetweenEntries = [&] { ++pumped; };
 
     const EraseCounts counts = RunEraseTree(tree.Root(), kBool32True, kBool32False, kBool32False, callbacks);
 
@@ -252,8 +252,8 @@ TEST(EraseTree, SubfolderThatVanishesAfterListingIsCountedAndNothingInsideIsTouc
     ASSERT_TRUE(PostMessageA(window, WM_APP, 0, 0));
 
     // The move happens in the pump, which only the one-worker walk runs.
-    EraseCallbacks callbacks;
-    callbacks.Pump = [] { vcl::ProcessMessages(); };
+    EraseControls callbacks;
+    callbacks.BetweenEntries = [] { vcl::ProcessMessages(); };
     const EraseCounts counts = RunEraseTree(files.Path("tree"), kBool32True, kBool32False, kBool32False, callbacks);
     DestroyWindow(window);
 

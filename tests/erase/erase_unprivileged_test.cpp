@@ -117,7 +117,7 @@ TEST(Unprivileged, EachFileTheUserMayNotRemoveIsListedAndItsReadOnlyFolderKeepsI
     EraseOptions options;
     options.Recurse = kBool32True;
     StayedList stayed;
-    EraseCallbacks callbacks;
+    EraseControls callbacks;
     callbacks.Stayed = &stayed;
     const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
 

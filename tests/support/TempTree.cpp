@@ -233,7 +233,7 @@ bool TempTree::MakeUnixLink(const std::wstring& rel, const std::string& target, 
     return true;
 }
 
-EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& options, EraseCallbacks callbacks,
+EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& options, EraseControls callbacks,
                           bool guardByName)
 {
     RootFolder root;
@@ -242,7 +242,7 @@ EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& option
         throw std::runtime_error("the folder to walk does not open");
     // The same tables run again on several workers: ctest sets PURGEWELL_TEST_WORKERS for that copy.
     // A test that brings its own pump watches the one-worker walk and keeps it.
-    if (!callbacks.Pump && callbacks.Workers == 1) {
+    if (!callbacks.BetweenEntries && callbacks.Workers == 1) {
         wchar_t workers[8] = {};
         if (GetEnvironmentVariableW(L"PURGEWELL_TEST_WORKERS", workers, 8) > 0)
             callbacks.Workers = static_cast<unsigned>(std::wcstoul(workers, nullptr, 10));
@@ -251,7 +251,7 @@ EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& option
 }
 
 EraseCounts RunEraseTree(const std::string& folder, Bool32 recurse, Bool32 skipMain, Bool32 reduceMem,
-                         EraseCallbacks callbacks, bool guardByName)
+                         EraseControls callbacks, bool guardByName)
 {
     EraseOptions options;
     options.Recurse = recurse;

@@ -72,9 +72,9 @@ std::string UnixPath(const std::wstring& windowsPath);
 // options. No messages are handled during the walk unless the test passes a pump. `guardByName` as in
 // EntryAccess: on under Wine unless a test shows the Windows side on a tree without Linux links.
 EraseCounts RunEraseTree(const std::string& folder, Bool32 recurse, Bool32 skipMain, Bool32 reduceMem = kBool32False,
-                         EraseCallbacks callbacks = {}, bool guardByName = RunsUnderWine());
+                         EraseControls callbacks = {}, bool guardByName = RunsUnderWine());
 // The same on a UTF-16 path.
-EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& options, EraseCallbacks callbacks = {},
+EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& options, EraseControls callbacks = {},
                           bool guardByName = RunsUnderWine());
 
 // A tree to erase with markers around it: `Walked()` is the folder "tree", and beside it "outside" and a
