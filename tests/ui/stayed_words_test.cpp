@@ -18,12 +18,9 @@ TEST(WhatStayedWords, AStatusIsTheSystemsSentenceForTheErrorItMapsTo)
         nt::Status status;
         DWORD error; // what RtlNtStatusToDosError maps it to
     } cases[] = {
-        {nt::kStatusSharingViolation, ERROR_SHARING_VIOLATION},
-        {nt::kStatusAccessDenied, ERROR_ACCESS_DENIED},
-        {nt::kStatusCannotDelete, ERROR_ACCESS_DENIED},
-        {nt::kStatusObjectNameInvalid, ERROR_INVALID_NAME},
-        {nt::kStatusDirectoryNotEmpty, ERROR_DIR_NOT_EMPTY},
-        {nt::kStatusFileLockConflict, ERROR_LOCK_VIOLATION},
+        {nt::kStatusSharingViolation, ERROR_SHARING_VIOLATION}, {nt::kStatusAccessDenied, ERROR_ACCESS_DENIED},
+        {nt::kStatusCannotDelete, ERROR_ACCESS_DENIED},         {nt::kStatusObjectNameInvalid, ERROR_INVALID_NAME},
+        {nt::kStatusDirectoryNotEmpty, ERROR_DIR_NOT_EMPTY},    {nt::kStatusFileLockConflict, ERROR_LOCK_VIOLATION},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned long>(c.status));
@@ -63,8 +60,9 @@ TEST(WhatStayedWords, EachStepAndEachReasonHasItsWords)
         StayStep step;
         const wchar_t* words;
     } steps[] = {
-        {StayStep::None, L""},          {StayStep::List, L"list"},         {StayStep::Open, L"open"},
-        {StayStep::Overwrite, L"overwrite"}, {StayStep::Remove, L"remove"}, {StayStep::Schedule, L"schedule"},
+        {StayStep::None, L""},         {StayStep::List, L"list"},
+        {StayStep::Open, L"open"},     {StayStep::Overwrite, L"overwrite"},
+        {StayStep::Remove, L"remove"}, {StayStep::Schedule, L"schedule"},
     };
     for (const auto& c : steps)
         EXPECT_STREQ(c.words, StepText(c.step));
