@@ -5,6 +5,8 @@
 //                                                       prints "seconds=<s> files=<n>"
 //   purgewell_bench memory <folder>                     the engine with its workers, plus its memory
 //   purgewell_bench dod <folder>                        "DoD 7-Pass" secure deletion, plus its memory
+//   purgewell_bench stayed <folder>                     "Recurse child directories" off: the list of what
+//                                                       stayed, then its Copy and its Save, with their memory
 #include <windows.h>
 
 #include <psapi.h>
@@ -23,6 +25,7 @@
 #include "baseline/RunState.h"
 #include "erase/EraseTree.h"
 #include "erase/WorkQueue.h"
+#include "ui/WhatStayed.h"
 #include "vcl/Application.h"
 
 namespace
@@ -53,6 +56,69 @@ double CpuSeconds()
 }
 
 unsigned filesMet = 0, dirsMet = 0;
+
+// The bytes this process holds privately now.
+unsigned long long PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.PagefileUsage;
+}
+
+// A run with "Recurse child directories" off keeps every file below the chosen folder, each one listed
+// as what stayed; then the window's Copy and Save of that list. Prints the heap the list holds after the
+// run, the most Copy and Save add to it while they go, and the private bytes after the run and after Copy
+// (which also hold the copied text, on the clipboard).
+bool RunStayed(const std::string& folder, unsigned workers)
+{
+    std::wstring wide(folder.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), wide.data(),
+                                    static_cast<int>(wide.size())));
+    StayedList stayed;
+    const size_t heapBefore = allocation_counter::LiveBytes();
+    {
+        RootFolder root;
+        if (!nt::Succeeded(root.Open(wide, RunsUnderWine())))
+            return false;
+        EraseOptions options; // Recurse off
+        EraseControls callbacks;
+        callbacks.Workers = workers;
+        callbacks.Stayed = &stayed;
+        const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
+        filesMet = counts.FileCount;
+        dirsMet = counts.DirCount;
+    }
+    const size_t listHeap = allocation_counter::LiveBytes() - heapBefore;
+    const unsigned long long privateAfterRun = PrivateBytes();
+
+    allocation_counter::ResetPeak();
+    const size_t beforeCopy = allocation_counter::LiveBytes();
+    const bool copied = CopyStayedText(nullptr, stayed);
+    const size_t copyHeap = allocation_counter::PeakBytes() - beforeCopy;
+    const unsigned long long privateAfterCopy = PrivateBytes();
+    if (copied && OpenClipboard(nullptr)) {
+        EmptyClipboard(); // the copied text is not the Save's to pay for
+        CloseClipboard();
+    }
+
+    const std::wstring saved = wide + L".stayed.txt"; // beside the tree
+    allocation_counter::ResetPeak();
+    const size_t beforeSave = allocation_counter::LiveBytes();
+    std::wstring error;
+    const bool written = SaveStayedText(saved, stayed, error);
+    const size_t saveHeap = allocation_counter::PeakBytes() - beforeSave;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(saved.c_str(), GetFileExInfoStandard, &data);
+    DeleteFileW(saved.c_str());
+
+    std::printf("stayed=%zu more=%llu list_heap=%zu private_after_run=%llu copied=%d copy_heap_peak=%zu "
+                "private_after_copy=%llu saved=%d saved_bytes=%llu save_heap_peak=%zu\n",
+                stayed.Entries().size(), static_cast<unsigned long long>(stayed.More()), listHeap, privateAfterRun,
+                copied ? 1 : 0, copyHeap, privateAfterCopy, written ? 1 : 0,
+                (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, saveHeap);
+    return true;
+}
 
 // The erase run's part around the walk: the chosen folder opened once, the walk on `workers` workers,
 // the folder itself removed at the end. The folder is made again afterwards, untimed.
@@ -114,8 +180,9 @@ bool RunRmdir(const std::string& folder)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: purgewell_bench "
-                         "engine|engine-workers|engine-unguarded|baseline|rmdir|plain|bare|memory|dod <folder>\n");
+    std::fprintf(stderr,
+                 "usage: purgewell_bench "
+                 "engine|engine-workers|engine-unguarded|baseline|rmdir|plain|bare|memory|dod|stayed <folder>\n");
     return 2;
 }
 
@@ -150,6 +217,9 @@ int main(int argc, char** argv)
             return 1;
     } else if (mode == "engine-workers" || mode == "memory") {
         if (!RunEngine(folder, RunsUnderWine(), workers))
+            return 1;
+    } else if (mode == "stayed") {
+        if (!RunStayed(folder, workers))
             return 1;
     } else if (mode == "dod") {
         if (!RunEngine(folder, RunsUnderWine(), 1, EraseMethod::Secure))

@@ -4,6 +4,7 @@
 # ratio against the engine (best of the rounds), and the engine's peak memory for two tree sizes.
 #
 #   scripts/bench.sh [--files N] [--folders M] [--depth D] [--rounds R] [--memory "N1 N2"] [--overwrite MiB]
+#                    [--chain F] [--chain-files N]
 #
 # Ways: 1 the engine as the program runs it; 2 cmd /c rmdir /s /q under the same Wine; 3 a plain
 # DeleteFileW/RemoveDirectoryW walk (for reference); 4 rm -rf on the Linux side (the file system's floor);
@@ -14,12 +15,14 @@
 # Then "DoD 7-Pass" secure deletion of one file of --overwrite MiB (0 skips it) against seven dd passes
 # of the same patterns over a file of the same size on the same drive, each pass synced, and the
 # overwrite's heap for that file and for one a sixteenth of its size.
+# The memory part also keeps, with "Recurse child directories" off, every file of a chain of --chain
+# folders holding --chain-files files, and measures that list of what stayed, then its Copy and its Save.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 export PURGEWELL_CACHE=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
 
-files=10000 folders=100 depth=4 rounds=5 memory="20000 200000" overwrite=256
+files=10000 folders=100 depth=4 rounds=5 memory="20000 200000" overwrite=256 chain=2000 chain_files=100000
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
@@ -28,7 +31,9 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift 2 ;;
     --memory) memory=$2; shift 2 ;;
     --overwrite) overwrite=$2; shift 2 ;;
-    *) echo "usage: $0 [--files N] [--folders M] [--depth D] [--rounds R] [--memory \"N1 N2\"] [--overwrite MiB]" >&2; exit 2 ;;
+    --chain) chain=$2; shift 2 ;;
+    --chain-files) chain_files=$2; shift 2 ;;
+    *) echo "usage: $0 [--files N] [--folders M] [--depth D] [--rounds R] [--memory \"N1 N2\"] [--overwrite MiB] [--chain F] [--chain-files N]" >&2; exit 2 ;;
     esac
 done
 
@@ -141,6 +146,25 @@ if [ -n "$memory" ]; then
         echo "target peak($large) - peak($small) <= 1 MiB:" \
             "working set $(verdict "${ws[$large]} - ${ws[$small]} <= 1048576")," \
             "private $(verdict "${pf[$large]} - ${pf[$small]} <= 1048576")"
+    fi
+
+    if [ "$chain" -gt 0 ]; then
+        echo
+        echo "what stayed: \"Recurse child directories\" off on a chain of $chain folders holding $chain_files files:"
+        bash bench/make_chain.sh "$tree" "$chain" "$chain_files"
+        out=$(wine "$exe" stayed "$wintree" </dev/null | tr -d '\r')
+        field() { sed -n "s/.* $1=\([0-9]*\).*/\1/p" <<<" $out"; }
+        listed=$(field stayed) list_heap=$(field list_heap) copy_heap=$(field copy_heap_peak)
+        save_heap=$(field save_heap_peak) saved_bytes=$(field saved_bytes)
+        echo "listed $listed (and $(field more) more), files met $(sed -n 's/.* files=\([0-9]*\).*/\1/p' <<<"$out")," \
+            "copied $(field copied), saved $(field saved) ($((saved_bytes / 1024)) KiB of text)"
+        echo "list heap after the run $((list_heap / 1024)) KiB ($((list_heap / (listed > 0 ? listed : 1))) B an entry);" \
+            "Copy adds $((copy_heap / 1024)) KiB to the heap at most, Save $((save_heap / 1024)) KiB"
+        echo "private bytes after the run $(($(field private_after_run) / 1048576)) MiB," \
+            "after Copy $(($(field private_after_copy) / 1048576)) MiB (the copied text included)"
+        # 100,000 entries of a deep tree: each costs its own name and a few numbers, not its path.
+        echo "target list heap <= 16 MiB: $(verdict "$list_heap <= 16777216")," \
+            "Copy and Save build no second list: each adds <= 1 MiB $(verdict "$copy_heap <= 1048576 && $save_heap <= 1048576")"
     fi
 fi
 
