@@ -109,4 +109,10 @@ std::wstring ExtendedLengthPath(const std::wstring& path)
     return L"\\\\?\\" + full;
 }
 
+bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
+{
+    return a.size() == b.size() && (a.empty() || CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                                                      static_cast<int>(b.size()), TRUE) == CSTR_EQUAL);
+}
+
 } // namespace base

@@ -3,9 +3,13 @@
 // strings for paths that must hold any name.
 
 #include <string>
+#include <string_view>
 
 namespace base
 {
+
+// The two texts are the same but for letter case, compared ordinally as the file system compares names.
+bool SameIgnoringCase(std::wstring_view a, std::wstring_view b);
 
 // Removes every character with a code of 32 or lower from both ends.
 std::string Trim(const std::string& s);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "base/SysUtils.h"
+
 namespace
 {
 
@@ -10,12 +12,6 @@ std::wstring_view Extension(std::wstring_view name)
 {
     const size_t dot = name.rfind(L'.');
     return dot == std::wstring_view::npos ? std::wstring_view(L".") : name.substr(dot);
-}
-
-bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
-{
-    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
 }
 
 } // namespace
@@ -39,7 +35,7 @@ bool ExtensionFilter::Matches(std::wstring_view name) const
 {
     const std::wstring_view extension = Extension(name);
     for (const std::wstring& wanted : extensions_)
-        if (SameIgnoringCase(extension, wanted))
+        if (base::SameIgnoringCase(extension, wanted))
             return true;
     return false;
 }

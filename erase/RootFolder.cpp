@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/SysUtils.h"
+
 #include "erase/FolderListing.h"
 
 namespace
@@ -45,14 +47,7 @@ class RedirectionOff
 bool StartsWithIgnoringCase(const std::wstring& text, size_t at, std::wstring_view prefix)
 {
     return text.size() >= at + prefix.size() &&
-           CompareStringOrdinal(text.data() + at, static_cast<int>(prefix.size()), prefix.data(),
-                                static_cast<int>(prefix.size()), TRUE) == CSTR_EQUAL;
-}
-
-bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
-{
-    return a.size() == b.size() && (a.empty() || CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                                                      static_cast<int>(b.size()), TRUE) == CSTR_EQUAL);
+           base::SameIgnoringCase(std::wstring_view(text).substr(at, prefix.size()), prefix);
 }
 
 nt::Status OpenFolder(HANDLE parent, std::wstring_view name, ACCESS_MASK access, NtHandle& folder)
@@ -94,7 +89,7 @@ nt::Status CheckWayDown(const std::wstring& reported, std::uint64_t index)
             return status;
         const std::wstring* match = nullptr;
         for (const std::wstring& name : names) {
-            if (!SameIgnoringCase(WithoutTrailingBlanksAndDots(name), step))
+            if (!base::SameIgnoringCase(WithoutTrailingBlanksAndDots(name), step))
                 continue;
             if (match)
                 return kStatusAmbiguousName;
@@ -252,7 +247,7 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
         // leave the name ambiguous.
         const std::wstring* listed = nullptr;
         for (const std::wstring& sibling : siblings) {
-            if (!SameIgnoringCase(sibling, leaf))
+            if (!base::SameIgnoringCase(sibling, leaf))
                 continue;
             if (listed)
                 return kStatusAmbiguousName;

@@ -114,8 +114,14 @@ TEST(EraseRun, TheRunErasesTheFolderThatWasJudgedWhateverItsPathNamesByTheStart)
     window.WaitForEnd();
     const EraseOutcome outcome = run.Take();
 
+    std::string stayedText;
+    for (const StayedEntry& entry : outcome.Stayed.Entries()) {
+        const std::wstring name = outcome.Stayed.RelativeName(entry);
+        stayedText += std::string(name.begin(), name.end()) + ":" + std::to_string(static_cast<int>(entry.Reason)) +
+                      ":" + std::to_string(static_cast<unsigned long>(entry.Status)) + " ";
+    }
     EXPECT_EQ(RunEnd::Done, outcome.End);
-    EXPECT_EQ(3u, outcome.Counts.FileCount);
+    EXPECT_EQ(3u, outcome.Counts.FileCount) << stayedText << " left " << outcome.Counts.LeftCount;
     EXPECT_TRUE(files.Exists(L"tree\\newcomer.txt"));
     EXPECT_EQ(1u, files.CountEntries(L"tree"));
     // The judged folder's files go, or stay reported as moved: Wine removes by path, and the path no

@@ -13,6 +13,18 @@
 namespace
 {
 
+// What stayed, for a failure's message.
+std::string StayedDump(const StayedList& stayed)
+{
+    std::string text;
+    for (const StayedEntry& entry : stayed.Entries()) {
+        const std::wstring name = stayed.RelativeName(entry);
+        text += std::string(name.begin(), name.end()) + ":" + std::to_string(static_cast<int>(entry.Reason)) + ":" +
+                std::to_string(static_cast<unsigned long>(entry.Status)) + " ";
+    }
+    return text;
+}
+
 constexpr DWORD kRhs = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 // The listing order of the Wine drive puts "." and ".." first; the pacing expectations rely on it.
@@ -95,11 +107,14 @@ TEST(EraseTree, RecurseOffRemovesEmptySubfoldersInnermostFirstAndKeepsThoseWithF
         for (const auto& file : c.files)
             tree.MakeFile(file);
 
-        const EraseCounts counts = RunEraseTree(tree.Root(), kBool32False, kBool32False);
+        StayedList stayed;
+        EraseControls controls;
+        controls.Stayed = &stayed;
+        const EraseCounts counts = RunEraseTree(tree.Root(), kBool32False, kBool32False, kBool32False, controls);
 
-        EXPECT_EQ(c.fileCount, counts.FileCount);
-        EXPECT_EQ(c.dirCount, counts.DirCount);
-        EXPECT_EQ(c.entriesLeft, tree.CountEntries(c.counted));
+        EXPECT_EQ(c.fileCount, counts.FileCount) << StayedDump(stayed);
+        EXPECT_EQ(c.dirCount, counts.DirCount) << StayedDump(stayed);
+        EXPECT_EQ(c.entriesLeft, tree.CountEntries(c.counted)) << StayedDump(stayed);
     }
 }
 
@@ -138,10 +153,13 @@ TEST(EraseTree, ReadOnlyHiddenAndSystemFilesAreRemoved)
     tree.MakeDir(L"sub");
     tree.MakeFile(L"sub\\all.txt", kRhs);
 
-    const EraseCounts counts = RunEraseTree(tree.Root(), kBool32True, kBool32False);
+    StayedList stayed;
+    EraseControls controls;
+    controls.Stayed = &stayed;
+    const EraseCounts counts = RunEraseTree(tree.Root(), kBool32True, kBool32False, kBool32False, controls);
 
-    EXPECT_EQ(4u, counts.FileCount);
-    EXPECT_EQ(0u, tree.CountEntries(L""));
+    EXPECT_EQ(4u, counts.FileCount) << counts.DirCount << " " << counts.LeftCount << " " << StayedDump(stayed);
+    EXPECT_EQ(0u, tree.CountEntries(L"")) << StayedDump(stayed);
 }
 
 TEST(EraseTree, FileInUseStaysUntouchedIsReportedAndKeepsItsFolder)
