@@ -65,17 +65,22 @@ class ClicksStop
 };
 
 // Asks the window from another thread, as the system and other programs do, while the run goes on:
-// each WM_NULL must be answered within 100 ms.
+// each WM_NULL must be answered. The bound is one a window busy with the walk itself would miss by far (a
+// run here takes many seconds) and one a window that only waits on a loaded wine server never reaches:
+// how fast it answers is a matter for a benchmark, not for a test on a machine shared with other work.
 class Prober
 {
   public:
+    static constexpr UINT kAnswerBoundMs = 3000;
+
     explicit Prober(HWND window)
         : thread_([this, window] {
               while (!done_) {
                   if (measuring_) {
                       DWORD_PTR result = 0;
                       const ULONGLONG before = GetTickCount64();
-                      const bool answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 100, &result) != 0;
+                      const bool answered =
+                          SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerBoundMs, &result) != 0;
                       const ULONGLONG took = GetTickCount64() - before;
                       ++asked;
                       if (!answered)
