@@ -631,10 +631,7 @@ class TreeWalk
         const std::wstring relative = folder.parent ? Relative(*folder.parent, folder.name) : std::wstring();
         const std::wstring path = root_.NativePath() + (relative.empty() ? L"" : L"\\" + relative);
         NtHandle there;
-        return nt::OpenRelative(nullptr, path, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent,
-                                there)
-                   .Ok() &&
+        return nt::OpenRelative(nullptr, path, FILE_READ_ATTRIBUTES | SYNCHRONIZE, nt::kFolderOpen, there).Ok() &&
                nt::SameFile(there.get(), folder.handle);
     }
 

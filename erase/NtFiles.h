@@ -17,6 +17,9 @@ namespace nt
 {
 
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A folder opened for a look at it: synchronous, past the rights of the files in it. Add
+// kFileOpenReparsePoint where a link must be opened as itself.
+constexpr ULONG kFolderOpen = kFileDirectoryFile | kFileSynchronousIoNonAlert | kFileOpenForBackupIntent;
 
 // True for an entry that went on its own: not found, or already marked for deletion by someone else.
 // Wine answers "no such file" when the name was still listed as the open began and gone when the file

@@ -13,9 +13,7 @@ namespace
 nt::Status OpenStep(HANDLE parent, std::wstring_view name, NtHandle& step)
 {
     return nt::OpenRelative(parent, name, FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                            nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent |
-                                (parent ? nt::kFileOpenReparsePoint : 0),
-                            step)
+                            nt::kFolderOpen | (parent ? nt::kFileOpenReparsePoint : 0), step)
         .Status;
 }
 
@@ -65,7 +63,7 @@ RestartRemoval::Result RestartRemoval::Schedule(std::wstring_view relative, bool
     const std::vector<std::wstring_view> steps = StepsOf(path, root);
     if (path.compare(0, 4, L"\\??\\") != 0 || steps.empty() || (guardByName_ && !WineCarriesExactly(path, steps)))
         return Result::NotCarried;
-    if (!WayIsPlain(path, isFolder ? steps.size() : steps.size() - 1, holder))
+    if (!WayIsPlain(std::wstring_view(path).substr(0, root), steps, isFolder ? steps.size() : steps.size() - 1, holder))
         return Result::NotCarried;
     // The "\\?\" form keeps every name as spelled; the system stores it as "\??\" and the same names.
     const std::wstring given = L"\\\\?\\" + path.substr(4);
@@ -73,14 +71,13 @@ RestartRemoval::Result RestartRemoval::Schedule(std::wstring_view relative, bool
     return MoveFileExW(given.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? Result::Scheduled : Result::Failed;
 }
 
-bool RestartRemoval::WayIsPlain(const std::wstring& path, size_t steps, HANDLE holder) const
+bool RestartRemoval::WayIsPlain(std::wstring_view volumeRoot, const std::vector<std::wstring_view>& names, size_t steps,
+                                HANDLE holder) const
 {
     // Walked again from the volume's root by the same names, each step a plain folder (with the name
     // guard: the one its parent lists, not a Linux link's target or a mount), to the folder at its end.
-    const size_t root = VolumeRootLength(path);
-    const std::vector<std::wstring_view> names = StepsOf(path, root);
     NtHandle current;
-    if (!nt::Succeeded(OpenStep(nullptr, std::wstring_view(path).substr(0, root), current)))
+    if (!nt::Succeeded(OpenStep(nullptr, volumeRoot, current)))
         return false;
     std::vector<unsigned char> buffer;
     std::wstring reported;

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class MountTable;
 
@@ -38,7 +39,9 @@ class RestartRemoval
     Result Schedule(std::wstring_view relative, bool isFolder, HANDLE holder);
 
   private:
-    bool WayIsPlain(const std::wstring& path, size_t steps, HANDLE holder) const;
+    // The first `steps` of `names` below `volumeRoot` are plain folders, and the last of them is `holder`.
+    bool WayIsPlain(std::wstring_view volumeRoot, const std::vector<std::wstring_view>& names, size_t steps,
+                    HANDLE holder) const;
 
     std::wstring chosen_;
     bool guardByName_;

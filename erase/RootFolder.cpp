@@ -11,7 +11,6 @@ namespace
 {
 
 constexpr nt::Status kStatusObjectPathSyntaxBad = static_cast<nt::Status>(0xC000003B);
-constexpr ULONG kFolderOptions = nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent;
 
 // Turns off the file-system redirection of a 32-bit process on 64-bit Windows for its lifetime; does
 // nothing elsewhere (the calls are missing or report failure).
@@ -53,7 +52,7 @@ bool StartsWithIgnoringCase(const std::wstring& text, size_t at, std::wstring_vi
 nt::Status OpenFolder(HANDLE parent, std::wstring_view name, ACCESS_MASK access, NtHandle& folder)
 {
     return nt::OpenRelative(parent, name, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                            kFolderOptions | (parent ? nt::kFileOpenReparsePoint : 0), folder, nt::kShareAll, !parent)
+                            nt::kFolderOpen | (parent ? nt::kFileOpenReparsePoint : 0), folder, nt::kShareAll, !parent)
         .Status;
 }
 

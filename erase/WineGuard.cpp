@@ -85,9 +85,7 @@ nt::Status QueryParentIndex(HANDLE parent, std::wstring_view name, std::uint64_t
     // that one entry.
     NtHandle again;
     nt::Status status = nt::OpenRelative(parent, name, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                         nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
-                                             nt::kFileOpenReparsePoint | nt::kFileOpenForBackupIntent,
-                                         again)
+                                         nt::kFolderOpen | nt::kFileOpenReparsePoint, again)
                             .Status;
     if (!nt::Succeeded(status))
         return status;
@@ -181,9 +179,7 @@ nt::Status TwinIndexes::Collect(HANDLE twin)
         for (const std::wstring& name : subfolders) {
             NtHandle child;
             status = nt::OpenRelative(folder, name, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                      nt::kFileDirectoryFile | nt::kFileSynchronousIoNonAlert |
-                                          nt::kFileOpenReparsePoint | nt::kFileOpenForBackupIntent,
-                                      child)
+                                      nt::kFolderOpen | nt::kFileOpenReparsePoint, child)
                          .Status;
             // Gone since the listing, or a file now: its index is known, nothing below it to read.
             if (nt::Vanished(status) || status == nt::kStatusNotADirectory)

@@ -38,6 +38,19 @@ class LockedTree : public MarkedTree
     // Read off the folder's attributes: a probe file made to find out could outlive the change and
     // become one more entry of the walk.
     bool Locked() const { return (Attributes(L"tree\\locked") & FILE_ATTRIBUTE_READONLY) != 0; }
+    // "tree" erased with everything in it, as the program erases a chosen folder; false when it does not open.
+    bool Erase(EraseCounts& counts, StayedList* stayed = nullptr) const
+    {
+        RootFolder root;
+        if (root.Open(Widen(Walked()), RunsUnderWine()) != 0)
+            return false;
+        EraseOptions options;
+        options.Recurse = kBool32True;
+        EraseControls controls;
+        controls.Stayed = stayed;
+        counts = EraseChosenFolder(root, options, controls, [] { return true; });
+        return true;
+    }
 };
 
 } // namespace
@@ -49,11 +62,8 @@ TEST(Unprivileged, FilesInAFolderTheUserMayNotWriteStayCountedAndUnchanged)
     std::string why;
     ASSERT_TRUE(files.Lock(why)) << why;
 
-    RootFolder root;
-    ASSERT_EQ(0, root.Open(Widen(files.Walked()), RunsUnderWine()));
-    EraseOptions options;
-    options.Recurse = kBool32True;
-    const EraseCounts counts = EraseChosenFolder(root, options, {}, [] { return true; });
+    EraseCounts counts;
+    ASSERT_TRUE(files.Erase(counts));
 
     EXPECT_EQ(3u, counts.FileCount);
     EXPECT_EQ(2u, counts.LeftCount); // the two files; their folders only hold them
@@ -112,14 +122,9 @@ TEST(Unprivileged, EachFileTheUserMayNotRemoveIsListedAndItsReadOnlyFolderKeepsI
     std::string why;
     ASSERT_TRUE(files.Lock(why)) << why;
 
-    RootFolder root;
-    ASSERT_EQ(0, root.Open(Widen(files.Walked()), RunsUnderWine()));
-    EraseOptions options;
-    options.Recurse = kBool32True;
     StayedList stayed;
-    EraseControls callbacks;
-    callbacks.Stayed = &stayed;
-    const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
+    EraseCounts counts;
+    ASSERT_TRUE(files.Erase(counts, &stayed));
 
     std::map<std::wstring, StayReason> reasons;
     for (const StayedEntry& entry : stayed.Entries())

@@ -5,6 +5,7 @@
 #include "base/ScopeExit.h"
 #include "base/UniqueHandles.h"
 #include "tests/support/ProgramCopy.h"
+#include "tests/support/SystemSentence.h"
 #include "tests/support/TempTree.h"
 
 #include <windows.h>
@@ -67,18 +68,6 @@ DWORD FillUp(const std::wstring& path)
     return error;
 }
 
-std::wstring SystemMessage(DWORD code)
-{
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = text ? text : L"";
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-        message.pop_back();
-    return message;
-}
-
 std::vector<std::wstring> Names(const std::wstring& folder)
 {
     std::vector<std::wstring> names;
@@ -134,7 +123,7 @@ TEST(FullDisk, ASaveThatFindsNoRoomLeavesTheOldFileAndSaysSoOnce)
     HWND box = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (box = program.Find("#32770", true)) != nullptr; }))
         << "no message about the failed save";
-    EXPECT_EQ(L"The settings could not be saved to " + settings + L": " + SystemMessage(ERROR_DISK_FULL),
+    EXPECT_EQ(L"The settings could not be saved to " + settings + L": " + SystemSentenceForError(ERROR_DISK_FULL),
               WideTextOf(GetDlgItem(box, 0xFFFF)));
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     // Once the message is answered the window goes to the tray, as after any close.
