@@ -92,7 +92,9 @@ struct TForm1::RunState {
     bool busyHint = false;         // the tray tooltip shows the run
     std::string shownHint;         // the tooltip last set during the run
     TaskbarProgress taskbar;       // activity on the taskbar button
+    std::wstring folder;           // the folder of the run going on, or of the last one
     StayedList stayed;             // what the last run left or kept
+    std::wstring stayedHeader;     // the first line of the list's copy: folder, end, summary
 };
 
 // A run still going stops here, before the window's components go.
@@ -151,6 +153,7 @@ void TForm1::DeleteClick(vcl::TObject*)
     const EraseOptions options = RunOptions();
     if (cbConfirm->Checked() && !AskBeforeRun(*this, path, options))
         return;
+    CurrentRun().folder = path;
     StartRun(std::move(folder), options);
 }
 
@@ -259,6 +262,9 @@ void TForm1::EndRun()
     const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 ||
                                 outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0;
     state.stayed = std::move(outcome.Stayed);
+    SYSTEMTIME ended{};
+    GetLocalTime(&ended);
+    state.stayedHeader = StayedHeader(state.folder, ended, base::WidenAnsi(Lbl->Caption()));
     Details->SetVisible(anythingStayed);
 
     if (state.exitAfter) { // chosen during the run, which it stopped: now it ends the program
@@ -282,7 +288,7 @@ void TForm1::EndRun()
 
 void TForm1::DetailsClick(vcl::TObject*)
 {
-    ShowWhatStayed(CurrentRun().stayed);
+    ShowWhatStayed(CurrentRun().stayed, CurrentRun().stayedHeader);
 }
 
 void TForm1::RunWatchSetUp()

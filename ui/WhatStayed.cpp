@@ -8,7 +8,9 @@
 #include "vcl/DesignedControl.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -21,6 +23,10 @@ namespace
 {
 
 constexpr char kCaption[] = "Purgewell - What stayed";
+// The window as designed, the least it can be made, and the least the name column keeps.
+constexpr int kDesignedWidth = 960, kDesignedHeight = 367;
+constexpr int kMinWidth = 480, kMinHeight = 200;
+constexpr int kNameWidth = 300;
 
 std::wstring MoreText(std::uint64_t more)
 {
@@ -32,14 +38,19 @@ std::wstring MoreText(std::uint64_t more)
 class StayedLines
 {
   public:
-    explicit StayedLines(const StayedList& list) : list_(list) {}
+    StayedLines(const StayedList& list, const std::wstring& header) : list_(list), header_(header) {}
 
-    std::size_t Count() const { return list_.Entries().size() + (list_.More() > 0 ? 1 : 0); }
+    std::size_t Count() const { return Skip() + list_.Entries().size() + (list_.More() > 0 ? 1 : 0); }
 
     // Line `index` with its CR LF, in `line` (replaced).
     void Line(std::size_t index, std::wstring& line)
     {
         line.clear();
+        if (index < Skip()) {
+            (line = header_) += L"\r\n";
+            return;
+        }
+        index -= Skip();
         if (index >= list_.Entries().size()) {
             line = MoreText(list_.More()) + L"\r\n";
             return;
@@ -69,7 +80,10 @@ class StayedLines
     }
 
   private:
+    std::size_t Skip() const { return header_.empty() ? 0 : 1; }
+
     const StayedList& list_;
+    const std::wstring& header_;
     std::uint32_t folder_ = StayedList::kChosen;
     bool named_ = false;
     std::wstring folderName_;
@@ -147,9 +161,28 @@ std::wstring StayedSystemText(const StayedEntry& entry)
     return StatusText(entry.Status);
 }
 
-std::wstring StayedText(const StayedList& list)
+std::wstring StayedHeader(const std::wstring& folder, const SYSTEMTIME& ended, const std::wstring& summary)
 {
-    StayedLines lines(list);
+    // Date and time as the user's locale writes them.
+    wchar_t date[80] = {}, time[80] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &ended, nullptr, date, static_cast<int>(std::size(date)));
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &ended, nullptr, time, static_cast<int>(std::size(time)));
+    return L"What stayed of \"" + folder + L"\", run ended " + date + L" " + time + L": " + summary;
+}
+
+std::wstring SaveFolder()
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)))
+        folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+std::wstring StayedText(const StayedList& list, const std::wstring& header)
+{
+    StayedLines lines(list, header);
     std::wstring text, line;
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         lines.Line(i, line);
@@ -158,10 +191,10 @@ std::wstring StayedText(const StayedList& list)
     return text;
 }
 
-bool CopyStayedText(HWND owner, const StayedList& list)
+bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& header)
 {
     // Measured first, then written straight into the memory the clipboard takes over.
-    StayedLines lines(list);
+    StayedLines lines(list, header);
     std::wstring line;
     std::size_t length = 0;
     for (std::size_t i = 0; i < lines.Count(); ++i) {
@@ -197,7 +230,7 @@ bool CopyStayedText(HWND owner, const StayedList& list)
     return placed;
 }
 
-bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error)
+bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error, const std::wstring& header)
 {
     const base::FileHandle out(
         CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -207,7 +240,7 @@ bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstri
     }
     Utf8Writer writer(out.get());
     bool written = writer.WriteBytes("\xEF\xBB\xBF");
-    StayedLines lines(list);
+    StayedLines lines(list, header);
     std::wstring line;
     for (std::size_t i = 0; written && i < lines.Count(); ++i) {
         lines.Line(i, line);
@@ -224,7 +257,8 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
 {
     SetName("FrmStayed");
     SetCaption(kCaption);
-    SetBorderIcons(biSystemMenu | biMinimize);
+    SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+    SetSizeable(true);
     SetPosition(poMainFormCenter);
     TFont tahoma;
     tahoma.Name = "Tahoma";
@@ -245,7 +279,9 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
     btnSave->SetCaption("Save...");
     btnClose = Make<TButton>(this, "btnClose", 877, 334, 75, 25);
     btnClose->SetCaption("Close");
-    SetClientSize(960, 367);
+    btnClose->SetCancel(true); // Escape closes the window
+    lvStayed->SetMiddleCut(0);
+    SetClientSize(kDesignedWidth, kDesignedHeight);
 
     lvStayed->OnGetText = [this](int row, int column) -> std::wstring {
         const auto& entries = list_.Entries();
@@ -263,14 +299,56 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
             return StayedSystemText(entry);
         }
     };
+    lvStayed->OnGetTip = [this](int row) -> std::wstring {
+        const auto& entries = list_.Entries();
+        if (row < 0 || static_cast<size_t>(row) >= entries.size())
+            return {};
+        return StayedName(list_, entries[static_cast<size_t>(row)]);
+    };
     btnCopy->OnClick = [this](TObject* sender) { btnCopyClick(sender); };
     btnSave->OnClick = [this](TObject* sender) { btnSaveClick(sender); };
     btnClose->OnClick = [this](TObject* sender) { btnCloseClick(sender); };
 }
 
-void TFrmStayed::ShowList(const StayedList& list)
+LRESULT TFrmStayed::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SIZE && wParam != SIZE_MINIMIZED)
+        Arrange(MulDiv(LOWORD(lParam), kDesignDpi, Dpi()), MulDiv(HIWORD(lParam), kDesignDpi, Dpi()));
+    if (msg == WM_GETMINMAXINFO) {
+        // Never smaller than the buttons and a few rows need.
+        RECT frame{0, 0, Scaled(kMinWidth), Scaled(kMinHeight)};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+        return 0;
+    }
+    return TForm::WndProc(msg, wParam, lParam);
+}
+
+void TFrmStayed::Arrange(int width, int height)
+{
+    if (!btnClose || width <= 0 || height <= 0)
+        return; // not all made yet
+    width = std::max(width, kMinWidth);
+    height = std::max(height, kMinHeight);
+    const int buttonsTop = height - 33;
+    lvStayed->SetBounds(8, 8, width - 16, buttonsTop - 29);
+    LblMore->SetBounds(8, buttonsTop - 21, width - 16, 13);
+    btnCopy->SetBounds(8, buttonsTop, 75, 25);
+    btnSave->SetBounds(91, buttonsTop, 75, 25);
+    btnClose->SetBounds(width - 83, buttonsTop, 75, 25);
+    // The name takes what the other columns leave.
+    int others = 0;
+    for (int column = 1; column < lvStayed->ColumnCount(); ++column)
+        others += MulDiv(lvStayed->ColumnWidth(column), kDesignDpi, Dpi());
+    lvStayed->SetColumnWidth(0, std::max(kNameWidth, width - 16 - others - 24));
+}
+
+void TFrmStayed::ShowList(const StayedList& list, const std::wstring& header)
 {
     list_ = list;
+    header_ = header;
     lvStayed->SetCount(static_cast<int>(list_.Entries().size()));
     LblMore->SetCaption(list_.More() > 0 ? base::NarrowAnsi(MoreText(list_.More())) : "");
     Show();
@@ -279,7 +357,7 @@ void TFrmStayed::ShowList(const StayedList& list)
 
 void TFrmStayed::btnCopyClick(TObject*)
 {
-    if (!CopyStayedText(Handle(), list_))
+    if (!CopyStayedText(Handle(), list_, header_))
         MessageBoxW(Handle(), (L"The list could not be copied: " + base::SystemMessage(GetLastError())).c_str(),
                     nullptr, MB_OK | MB_ICONERROR);
 }
@@ -294,11 +372,13 @@ void TFrmStayed::btnSaveClick(TObject*)
     dialog.lpstrFile = file;
     dialog.nMaxFile = static_cast<DWORD>(std::size(file));
     dialog.lpstrDefExt = L"txt";
+    const std::wstring documents = SaveFolder(); // not the program's folder, nor the last one used
+    dialog.lpstrInitialDir = documents.empty() ? nullptr : documents.c_str();
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameW(&dialog))
         return; // cancelled
     std::wstring error;
-    if (!SaveStayedText(file, list_, error))
+    if (!SaveStayedText(file, list_, error, header_))
         MessageBoxW(Handle(), (L"\"" + std::wstring(file) + L"\" could not be saved: " + error).c_str(), nullptr,
                     MB_OK | MB_ICONERROR);
 }
@@ -308,9 +388,9 @@ void TFrmStayed::btnCloseClick(TObject*)
     Close();
 }
 
-void ShowWhatStayed(const StayedList& list)
+void ShowWhatStayed(const StayedList& list, const std::wstring& header)
 {
     if (!FrmStayed)
         Application.CreateForm(FrmStayed);
-    FrmStayed->ShowList(list);
+    FrmStayed->ShowList(list, header);
 }

@@ -17,27 +17,39 @@ class TFrmStayed : public vcl::TForm
     const char* ClassName() const override { return "TFrmStayed"; }
 
     // In creation order.
-    vcl::TListView* lvStayed;
-    vcl::TLabel* LblMore;
-    vcl::TButton* btnCopy;
-    vcl::TButton* btnSave;
-    vcl::TButton* btnClose;
+    vcl::TListView* lvStayed = nullptr;
+    vcl::TLabel* LblMore = nullptr;
+    vcl::TButton* btnCopy = nullptr;
+    vcl::TButton* btnSave = nullptr;
+    vcl::TButton* btnClose = nullptr;
 
-    // Shows `list` (a copy of it) in the window and the window in front.
-    void ShowList(const StayedList& list);
+    // Shows `list` (a copy of it) in the window and the window in front; `header` is the first line of
+    // what Copy and Save give (StayedHeader).
+    void ShowList(const StayedList& list, const std::wstring& header = {});
     const StayedList& List() const { return list_; }
+    const std::wstring& Header() const { return header_; }
 
     void btnCopyClick(vcl::TObject* Sender);
     void btnSaveClick(vcl::TObject* Sender);
     void btnCloseClick(vcl::TObject* Sender);
 
+  protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
   private:
+    // The controls placed for a client area of this size, in designed pixels.
+    void Arrange(int width, int height);
+
     StayedList list_;
+    std::wstring header_;
 };
 
 // Made at the first use, owned by the application.
 extern TFrmStayed* FrmStayed;
-void ShowWhatStayed(const StayedList& list);
+void ShowWhatStayed(const StayedList& list, const std::wstring& header = {});
+
+// The line that heads a copied or saved list: which folder, when the run ended, and its summary.
+std::wstring StayedHeader(const std::wstring& folder, const SYSTEMTIME& ended, const std::wstring& summary);
 
 // An entry's name relative to the chosen folder; the chosen folder itself has no relative name.
 std::wstring StayedName(const StayedList& list, const StayedEntry& entry);
@@ -47,12 +59,16 @@ std::wstring StayedReason(const StayedEntry& entry);
 std::wstring StayedStep(const StayedEntry& entry);
 // The system's own message for the status that refused it, "" when there is none.
 std::wstring StayedSystemText(const StayedEntry& entry);
-// One line per entry: name, reason, step and the system's message separated by tabs (empty ones at the end
-// left out), each line ending in CR LF; a last line says how many more there were beyond the list's limit.
-std::wstring StayedText(const StayedList& list);
+// `header` (when there is one) as the first line, then one line per entry: name, reason, step and the
+// system's message separated by tabs (empty ones at the end left out), each line ending in CR LF; a last
+// line says how many more there were beyond the list's limit.
+std::wstring StayedText(const StayedList& list, const std::wstring& header = {});
 // Puts StayedText on the clipboard, written line by line into the clipboard's own memory. False with the
 // system's error set when it cannot.
-bool CopyStayedText(HWND owner, const StayedList& list);
+bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& header = {});
 // Writes StayedText as UTF-8 (with a byte-order mark, so any editor reads it as UTF-8) into `file`, line
 // by line, replacing it. False with the system's reason in `error` when it cannot be written.
-bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error);
+bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error,
+                    const std::wstring& header = {});
+// Where Save first offers to put the file: the user's Documents folder ("" when it cannot be told).
+std::wstring SaveFolder();

@@ -9,6 +9,8 @@
 #include "ui/RunQuestion.h"
 #include "ui/WhatStayed.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -136,6 +138,114 @@ std::string FileBytes(const std::wstring& path)
         bytes.append(buffer, read);
     CloseHandle(file);
     return bytes;
+}
+
+// Answers the save dialog this thread opens while the object lives, as a user does: types a bare file
+// name and presses Save (a WH_CBT hook sees the dialog become active).
+class SaveDialogDriver
+{
+  public:
+    explicit SaveDialogDriver(std::wstring fileName) : fileName_(std::move(fileName))
+    {
+        current_ = this;
+        hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    }
+    ~SaveDialogDriver()
+    {
+        UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
+    SaveDialogDriver(const SaveDialogDriver&) = delete;
+    SaveDialogDriver& operator=(const SaveDialogDriver&) = delete;
+
+    int answered = 0;
+
+  private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_ACTIVATE && current_) {
+            const HWND dialog = reinterpret_cast<HWND>(wParam);
+            char className[32] = {};
+            GetClassNameA(dialog, className, sizeof className);
+            if (std::string(className) == "#32770") {
+                // The file name box is an edit (edt1) or a combo box (cmb13), as the dialog's kind has it.
+                for (const int id : {0x480, 0x47C})
+                    if (HWND box = GetDlgItem(dialog, id))
+                        SetWindowTextW(box, current_->fileName_.c_str());
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                ++current_->answered;
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline SaveDialogDriver* current_ = nullptr;
+    std::wstring fileName_;
+    HHOOK hook_ = nullptr;
+};
+
+// The user's Documents folder moved to a folder of the test's while the object lives (the shell reads it
+// from the user's shell folders at each request). Only window tests ask for it: they hold one lock.
+class DocumentsFolderAt
+{
+  public:
+    explicit DocumentsFolderAt(const std::wstring& folder)
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_,
+                        nullptr);
+        wchar_t old[MAX_PATH * 2] = {};
+        DWORD size = sizeof old, type = 0;
+        had_ =
+            RegQueryValueExW(key_, L"Personal", nullptr, &type, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS;
+        old_ = old;
+        oldType_ = type;
+        Set(folder, REG_SZ);
+    }
+    ~DocumentsFolderAt()
+    {
+        if (had_)
+            Set(old_, oldType_);
+        else
+            RegDeleteValueW(key_, L"Personal");
+        RegCloseKey(key_);
+    }
+    DocumentsFolderAt(const DocumentsFolderAt&) = delete;
+    DocumentsFolderAt& operator=(const DocumentsFolderAt&) = delete;
+
+  private:
+    void Set(const std::wstring& value, DWORD type)
+    {
+        RegSetValueExW(key_, L"Personal", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+
+    static constexpr const wchar_t* kKey =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    HKEY key_ = nullptr;
+    bool had_ = false;
+    std::wstring old_;
+    DWORD oldType_ = REG_SZ;
+};
+
+RECT ChildRect(HWND child)
+{
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Handles messages until `done` holds; false when it does not within the bound (only against a hang).
+template <typename Done> bool PumpUntil(Done done)
+{
+    const ULONGLONG limit = GetTickCount64() + 30000;
+    while (!done()) {
+        if (GetTickCount64() > limit)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        vcl::Application.ProcessMessages();
+    }
+    return true;
 }
 
 std::string Utf8(const std::wstring& text)
@@ -582,14 +692,14 @@ TEST_F(EraseCommandRun, DetailsListsAHeldFileAndKeptFilesWithTheirReasons)
 
     SendMessageA(FrmStayed->btnCopy->Handle(), BM_CLICK, 0, 0);
     const std::wstring copied = ClipboardText();
-    EXPECT_EQ(StayedText(FrmStayed->List()), copied);
+    EXPECT_EQ(StayedText(FrmStayed->List(), FrmStayed->Header()), copied);
     EXPECT_NE(std::wstring::npos,
               copied.find(heldName + L"\tin use by another program\topen\t" + SharingViolation() + L"\r\n"));
     EXPECT_NE(std::wstring::npos, copied.find(L"sub\\kept.txt\tkept: Recurse child directories is off\r\n"));
 
     const std::wstring saved = Widen(files.Root()) + L"\\stayed.txt"; // beside the tree, made by the test
     std::wstring error;
-    ASSERT_TRUE(SaveStayedText(saved, FrmStayed->List(), error)) << testing::PrintToString(error);
+    ASSERT_TRUE(SaveStayedText(saved, FrmStayed->List(), error, FrmStayed->Header())) << testing::PrintToString(error);
     EXPECT_EQ("\xEF\xBB\xBF" + Utf8(copied), FileBytes(saved));
     DeleteFileW(saved.c_str());
 
@@ -604,6 +714,100 @@ TEST_F(EraseCommandRun, DetailsListsAHeldFileAndKeptFilesWithTheirReasons)
     PressDelete(Widen(files.Walked()));
     EXPECT_FALSE(files.Exists(L"tree"));
     EXPECT_FALSE(f->Details->Visible());
+}
+
+TEST_F(EraseCommandRun, WhatStayedCutsLongNamesInTheMiddleResizesClosesOnEscapeAndHeadsItsCopy)
+{
+    MarkedTree files;
+    const std::wstring upper = L"a folder whose name goes on and on for quite a while";
+    const std::wstring lower = L"another folder with an equally long name below it";
+    const std::wstring leaf = L"the held file.txt";
+    const std::wstring whole = upper + L"\\" + lower + L"\\" + leaf;
+    files.MakeDir(L"tree\\" + upper);
+    files.MakeDir(L"tree\\" + upper + L"\\" + lower);
+    files.MakeFile(L"tree\\" + whole);
+    files.MakeDir(L"documents");
+    base::FileHandle held = files.Hold(L"tree\\" + whole);
+    ASSERT_TRUE(held.valid());
+    f->cbRecurse->SetChecked(true);
+
+    PressDelete(Widen(files.Walked()));
+    held.reset();
+    ASSERT_TRUE(f->Details->Visible());
+    SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
+    ASSERT_NE(nullptr, FrmStayed);
+    ASSERT_EQ(1, FrmStayed->lvStayed->Count());
+
+    // Cut in the middle: the start and the file name stay; the tip has it whole.
+    const std::wstring shown = FrmStayed->lvStayed->CellText(0, 0);
+    EXPECT_NE(whole, shown);
+    EXPECT_EQ(0u, shown.find(L"a folder")) << testing::PrintToString(shown);
+    EXPECT_NE(std::wstring::npos, shown.find(L"\x2026")) << testing::PrintToString(shown);
+    EXPECT_EQ(L"\\" + leaf, shown.substr(shown.size() - leaf.size() - 1)) << testing::PrintToString(shown);
+    wchar_t tipText[1024] = {};
+    NMLVGETINFOTIPW tip{};
+    tip.hdr.hwndFrom = FrmStayed->lvStayed->Handle();
+    tip.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(tip.hdr.hwndFrom));
+    tip.hdr.code = LVN_GETINFOTIPW;
+    tip.pszText = tipText;
+    tip.cchTextMax = static_cast<int>(std::size(tipText));
+    tip.iItem = 0;
+    SendMessageW(FrmStayed->Handle(), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_EQ(whole, std::wstring(tipText));
+
+    // Resized by its edges: the list takes the room, the buttons keep to the edges and never overlap.
+    EXPECT_TRUE(GetWindowLongW(FrmStayed->Handle(), GWL_STYLE) & WS_THICKFRAME);
+    const int nameWidth = FrmStayed->lvStayed->ColumnWidth(0);
+    for (const SIZE size : {SIZE{1300, 700}, SIZE{60, 60}}) {
+        SCOPED_TRACE(testing::Message() << size.cx << "x" << size.cy);
+        SetWindowPos(FrmStayed->Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        vcl::Application.ProcessMessages();
+        RECT client{};
+        GetClientRect(FrmStayed->Handle(), &client);
+        const RECT list = ChildRect(FrmStayed->lvStayed->Handle());
+        const RECT copy = ChildRect(FrmStayed->btnCopy->Handle());
+        const RECT save = ChildRect(FrmStayed->btnSave->Handle());
+        const RECT close = ChildRect(FrmStayed->btnClose->Handle());
+        EXPECT_LE(list.bottom, close.top);
+        EXPECT_LE(copy.right, save.left);
+        EXPECT_LE(save.right, close.left);
+        EXPECT_LE(close.right, client.right);
+        EXPECT_LE(close.bottom, client.bottom);
+        EXPECT_GE(close.right, client.right - FrmStayed->Scaled(16)); // kept to the right edge
+        if (size.cx > 1000) {
+            EXPECT_GT(FrmStayed->lvStayed->ColumnWidth(0), nameWidth);
+        }
+    }
+
+    // Copy and Save start with a line that names the folder, the run's end and its summary.
+    SendMessageA(FrmStayed->btnCopy->Handle(), BM_CLICK, 0, 0);
+    const std::wstring copied = ClipboardText();
+    EXPECT_EQ(StayedText(FrmStayed->List(), FrmStayed->Header()), copied);
+    const std::wstring firstLine = copied.substr(0, copied.find(L"\r\n"));
+    EXPECT_EQ(0u, firstLine.find(L"What stayed of \"" + Widen(files.Walked()) + L"\", run ended "))
+        << testing::PrintToString(firstLine);
+    const std::wstring summary = base::WidenAnsi(f->Lbl->Caption());
+    EXPECT_EQ(L": " + summary, firstLine.substr(firstLine.size() - summary.size() - 2));
+    EXPECT_NE(std::wstring::npos, copied.find(L"\r\n" + whole + L"\t"));
+
+    // Save offers the user's Documents folder: a bare name typed there lands in it.
+    {
+        const std::wstring documents = Widen(files.Path("documents"));
+        const DocumentsFolderAt moved(documents);
+        ASSERT_EQ(documents, SaveFolder());
+        const SaveDialogDriver driver(L"what stayed here.txt");
+        SendMessageA(FrmStayed->btnSave->Handle(), BM_CLICK, 0, 0);
+        EXPECT_EQ(1, driver.answered);
+        EXPECT_EQ("\xEF\xBB\xBF" + Utf8(copied), FileBytes(documents + L"\\what stayed here.txt"));
+    }
+
+    // Escape closes it, wherever the focus is in it.
+    SetFocus(FrmStayed->lvStayed->Handle());
+    PostMessageW(FrmStayed->lvStayed->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(PumpUntil([] { return !IsWindowVisible(FrmStayed->Handle()); }));
+
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
 
 TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
