@@ -282,6 +282,8 @@ void TForm1::EndRun()
         return;
     if (cbWorkBackg->Checked())
         EndBackgroundRun(*this, outcome);
+    else if (!Visible()) // closed to the tray during the run: the end is said where the user is
+        ShowBalloon(*this, (kBalloonEnd + WhatStayedParts(outcome.Counts)).c_str());
     if (cbExit->Checked())
         Exit1->Click();
 }

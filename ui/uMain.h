@@ -91,6 +91,8 @@ class TForm1 : public vcl::TForm
     vcl::TMenuItem* Exit2;
     // Where a run posts its end and where the progress timer ticks.
     vcl::TMessageWindow* RunWatch;
+    // Where a later start of the program in the same folder hands over its folder.
+    vcl::TMessageWindow* StartDoor;
 
     // Start-up (uMain.cpp).
     void FormCreate(vcl::TObject* Sender);
@@ -112,6 +114,9 @@ class TForm1 : public vcl::TForm
     void Exit2Click(vcl::TObject* Sender);
     void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
     void cbWorkBackgClick(vcl::TObject* Sender);
+    // A later start handed over `folder` ("" for none): the window shows itself with it in the field,
+    // and never starts a run by itself.
+    void TakeOtherStart(const std::wstring& folder);
     // The Explorer menu option (ExplorerOption.cpp).
     void cbExplorerClick(vcl::TObject* Sender);
     // The About box and the documents (DocumentLinks.cpp).
@@ -175,6 +180,7 @@ class TForm1 : public vcl::TForm
     };
     std::unique_ptr<RunState, RunStateDelete> run_; // made at the first run
     std::wstring arrivedFolder_;                    // what the last exact route put into the field
+    bool closedToTraySaid_ = false;                 // the closing-to-the-tray notice was shown
 };
 
 extern TForm1* Form1;
