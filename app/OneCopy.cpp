@@ -56,7 +56,8 @@ void OneCopy::Publish(HWND window)
 
 bool OneCopy::HandOver(const std::wstring& folder) const
 {
-    if (first_ || !door_.valid() || !ready_.valid() || WaitForSingleObject(ready_.get(), kPublishWaitMs) != WAIT_OBJECT_0)
+    if (first_ || !door_.valid() || !ready_.valid() ||
+        WaitForSingleObject(ready_.get(), kPublishWaitMs) != WAIT_OBJECT_0)
         return false;
     std::uint64_t handle = 0;
     if (const void* view = MapViewOfFile(door_.get(), FILE_MAP_READ, 0, 0, sizeof(std::uint64_t))) {
@@ -75,7 +76,7 @@ bool OneCopy::HandOver(const std::wstring& folder) const
     data.cbData = static_cast<DWORD>(folder.size() * sizeof(wchar_t));
     data.lpData = const_cast<wchar_t*>(folder.data());
     DWORD_PTR taken = FALSE;
-    return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                               kHandOverMs, &taken) != 0 &&
+    return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kHandOverMs,
+                               &taken) != 0 &&
            taken == TRUE;
 }

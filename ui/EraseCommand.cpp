@@ -8,9 +8,11 @@
 
 #include "base/AnsiText.h"
 #include "base/ScopeExit.h"
+#include "base/SystemMessage.h"
 #include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
 #include "ui/FolderSpelling.h"
+#include "ui/RestartOffer.h"
 #include "ui/RunQuestion.h"
 #include "ui/RunSummary.h"
 #include "ui/TaskbarProgress.h"
@@ -25,6 +27,7 @@ constexpr wchar_t kPlaceholder[] = L"<DIR>";
 constexpr char kBalloonStart[] = "Erasing folders in background...";
 constexpr char kHintBusy[] = "Erasing...";
 constexpr char kBalloonEnd[] = "Finished!";
+constexpr wchar_t kRestartToFinish[] = L" \u2014 restart Windows to finish";
 constexpr char kDeleteCaption[] = "Delete";
 constexpr char kStopCaption[] = "Stop";
 constexpr int kBalloonSeconds = 10;
@@ -258,7 +261,9 @@ void TForm1::EndRun()
         TrayIcon->SetHint(vcl::Application.Title());
     state.busyHint = false;
 
-    Lbl->SetCaption(SummaryText(outcome));
+    // Entries that go at the restart: the summary says the run is not over until then.
+    const std::uint32_t awaitingRestart = outcome.Counts.RestartCount + (outcome.Counts.RootAwaitsRestart ? 1u : 0u);
+    Lbl->SetCaption(SummaryText(outcome) + (awaitingRestart > 0 ? base::NarrowAnsi(kRestartToFinish) : std::string()));
     const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 ||
                                 outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0;
     state.stayed = std::move(outcome.Stayed);
@@ -284,6 +289,12 @@ void TForm1::EndRun()
         EndBackgroundRun(*this, outcome);
     else if (!Visible()) // closed to the tray during the run: the end is said where the user is
         ShowBalloon(*this, (kBalloonEnd + WhatStayedParts(outcome.Counts)).c_str());
+    if (awaitingRestart > 0 && AskForRestart(Handle(), awaitingRestart) == RestartAnswer::Now) {
+        if (!RestartSystem || !RestartSystem()) {
+            const std::wstring why = base::SystemMessage(GetLastError());
+            MessageBoxW(Handle(), (L"Windows could not be restarted: " + why).c_str(), nullptr, MB_OK | MB_ICONERROR);
+        }
+    }
     if (cbExit->Checked())
         Exit1->Click();
 }

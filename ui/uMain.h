@@ -2,7 +2,10 @@
 // The main window: its controls, menus and tray icon under their component names, and the handlers
 // bound to them. The handlers live in one file per concern (see the .cpp files beside this one).
 
+#include <functional>
+
 #include "Version.h"
+#include "ui/RestartOffer.h"
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
 #include "vcl/ComboBox.h"
@@ -93,6 +96,9 @@ class TForm1 : public vcl::TForm
     vcl::TMessageWindow* RunWatch;
     // Where a later start of the program in the same folder hands over its folder.
     vcl::TMessageWindow* StartDoor;
+    // How the restart offered after a run is asked of the system (a test passes its own: the real one
+    // would end the test's own session). False with the system's error set when it is refused.
+    std::function<bool()> RestartSystem = RequestSystemRestart;
 
     // Start-up (uMain.cpp).
     void FormCreate(vcl::TObject* Sender);

@@ -2,6 +2,7 @@
 // Escape, a window that answers at every moment, and the list of what stayed. The real main window,
 // real folders with markers around them.
 #include "base/AnsiText.h"
+#include "base/SystemMessage.h"
 #include "tests/support/FileWriter.h"
 #include "tests/support/SystemSentence.h"
 #include "tests/ui/EraseCommandFixture.h"
@@ -225,6 +226,107 @@ class DocumentsFolderAt
     bool had_ = false;
     std::wstring old_;
     DWORD oldType_ = REG_SZ;
+};
+
+// Answers the dialogs this thread opens while the object lives: the restart offer by the button whose
+// text is `press`, a message box with OK; records every dialog's texts.
+class RestartOfferDriver
+{
+  public:
+    explicit RestartOfferDriver(std::wstring press) : press_(std::move(press))
+    {
+        current_ = this;
+        hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    }
+    ~RestartOfferDriver()
+    {
+        UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
+    RestartOfferDriver(const RestartOfferDriver&) = delete;
+    RestartOfferDriver& operator=(const RestartOfferDriver&) = delete;
+
+    std::vector<std::vector<std::wstring>> dialogs; // each one's child texts
+
+  private:
+    static BOOL CALLBACK Read(HWND child, LPARAM param)
+    {
+        wchar_t text[1024] = {};
+        GetWindowTextW(child, text, static_cast<int>(std::size(text)));
+        if (*text)
+            reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(text);
+        return TRUE;
+    }
+    static BOOL CALLBACK FindButton(HWND child, LPARAM param)
+    {
+        auto* found = reinterpret_cast<std::pair<const std::wstring*, HWND>*>(param);
+        wchar_t text[256] = {};
+        GetWindowTextW(child, text, static_cast<int>(std::size(text)));
+        if (*found->first == text) {
+            found->second = child;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_ACTIVATE && current_) {
+            const HWND dialog = reinterpret_cast<HWND>(wParam);
+            char className[32] = {};
+            GetClassNameA(dialog, className, sizeof className);
+            if (std::string(className) == "#32770") {
+                current_->dialogs.emplace_back();
+                EnumChildWindows(dialog, Read, reinterpret_cast<LPARAM>(&current_->dialogs.back()));
+                std::pair<const std::wstring*, HWND> found{&current_->press_, nullptr};
+                EnumChildWindows(dialog, FindButton, reinterpret_cast<LPARAM>(&found));
+                if (found.second)
+                    PostMessageW(found.second, BM_CLICK, 0, 0);
+                else
+                    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline RestartOfferDriver* current_ = nullptr;
+    std::wstring press_;
+    HHOOK hook_ = nullptr;
+};
+
+// The removals scheduled for the next restart, as they are now, put back when the object goes: a run
+// of the window's tests adds to them.
+class PendingRemovalsKept
+{
+  public:
+    PendingRemovalsKept()
+    {
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_);
+        DWORD size = 0, type = 0;
+        if (key_ && RegQueryValueExW(key_, kValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+            had_ = true;
+            data_.resize(size);
+            RegQueryValueExW(key_, kValue, nullptr, &type, data_.data(), &size);
+        }
+    }
+    ~PendingRemovalsKept()
+    {
+        if (!key_)
+            return;
+        if (had_)
+            RegSetValueExW(key_, kValue, 0, REG_MULTI_SZ, data_.data(), static_cast<DWORD>(data_.size()));
+        else
+            RegDeleteValueW(key_, kValue);
+        RegCloseKey(key_);
+    }
+    PendingRemovalsKept(const PendingRemovalsKept&) = delete;
+    PendingRemovalsKept& operator=(const PendingRemovalsKept&) = delete;
+
+  private:
+    static constexpr const wchar_t* kKey = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+    static constexpr const wchar_t* kValue = L"PendingFileRenameOperations";
+    HKEY key_ = nullptr;
+    bool had_ = false;
+    std::vector<BYTE> data_;
 };
 
 RECT ChildRect(HWND child)
@@ -808,6 +910,71 @@ TEST_F(EraseCommandRun, WhatStayedCutsLongNamesInTheMiddleResizesClosesOnEscapeA
 
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST_F(EraseCommandRun, ARunThatLeavesEntriesForTheRestartSaysSoAndOffersToRestartOnTheUsersWordOnly)
+{
+    const PendingRemovalsKept pending;
+    const struct {
+        const char* what;
+        const wchar_t* press;
+        bool systemAgrees;
+        int requests;
+        bool errorShown;
+    } cases[] = {
+        {"later", L"&Later", true, 0, false},
+        {"restart now", L"&Restart now", true, 1, false},
+        {"restart refused by the system", L"&Restart now", false, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkedTree files;
+        files.MakeFile(L"tree\\held.txt");
+        files.MakeFile(L"tree\\free.txt");
+        base::FileHandle held = files.Hold(L"tree\\held.txt");
+        ASSERT_TRUE(held.valid());
+        f->cbRecurse->SetChecked(true);
+        f->RadioButton3->SetChecked(true); // "Delete files after reboot"
+        int requests = 0;
+        f->RestartSystem = [&] {
+            ++requests;
+            SetLastError(ERROR_ACCESS_DENIED);
+            return c.systemAgrees;
+        };
+        {
+            const RestartOfferDriver driver(c.press);
+            PressDelete(Widen(files.Walked()));
+            ASSERT_GE(driver.dialogs.size(), 1u);
+            const std::vector<std::wstring>& offer = driver.dialogs.front();
+            EXPECT_NE(offer.end(), std::find(offer.begin(), offer.end(), L"A restart is needed to finish"));
+            EXPECT_NE(offer.end(), std::find(offer.begin(), offer.end(), L"&Restart now"));
+            EXPECT_NE(offer.end(), std::find(offer.begin(), offer.end(), L"&Later"));
+            EXPECT_EQ(c.errorShown ? 2u : 1u, driver.dialogs.size());
+            if (c.errorShown) {
+                const std::wstring expected =
+                    L"Windows could not be restarted: " + base::SystemMessage(ERROR_ACCESS_DENIED);
+                const auto& box = driver.dialogs.back();
+                EXPECT_NE(box.end(), std::find(box.begin(), box.end(), expected));
+            }
+        }
+        held.reset();
+        EXPECT_EQ(c.requests, requests);
+        const std::string summary = f->Lbl->Caption();
+        const std::string tail = base::NarrowAnsi(L" \u2014 restart Windows to finish");
+        EXPECT_EQ(tail, summary.substr(summary.size() - std::min(summary.size(), tail.size()))) << summary;
+        EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
+        EXPECT_TRUE(files.Exists(L"tree\\held.txt")); // until the restart
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+    // A run that leaves nothing for the restart offers nothing.
+    f->RadioButton1->SetChecked(true);
+    MarkedTree files;
+    files.MakeFile(L"tree\\a.txt");
+    const RestartOfferDriver driver(L"&Restart now");
+    PressDelete(Widen(files.Walked()));
+    EXPECT_TRUE(driver.dialogs.empty());
+    EXPECT_FALSE(files.Exists(L"tree"));
 }
 
 TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
