@@ -14,8 +14,9 @@ constexpr int kLater = 101;
 
 RestartAnswer AskForRestart(HWND owner, std::uint32_t scheduled)
 {
-    const std::wstring content = (scheduled == 1 ? std::wstring(L"1 entry") : std::to_wstring(scheduled) + L" entries") +
-                                 L" will be removed when Windows restarts. Until then they stay where they are.";
+    const std::wstring content =
+        (scheduled == 1 ? std::wstring(L"1 entry") : std::to_wstring(scheduled) + L" entries") +
+        L" will be removed when Windows restarts. Until then they stay where they are.";
     const TASKDIALOG_BUTTON buttons[] = {{kRestartNow, L"&Restart now"}, {kLater, L"&Later"}};
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
