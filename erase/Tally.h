@@ -22,8 +22,11 @@ class Tally
     std::uint32_t Files() const { return files_; }
 
     // The entry `name` of `folder` was to go and stays. The folder itself when `name` is empty.
-    void Left(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step);
-    void LeftFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step);
+    // `identity`: which file it is, when it is in use (see FileIdentity).
+    void Left(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step,
+              FileIdentity identity = {});
+    void LeftFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step,
+                    FileIdentity identity = {});
     // Entries of a folder that stay, not told apart from what is known to stay: the folder stands for them.
     void LeftUnnamed(WalkFolder& folder, std::uint32_t count, nt::Status status);
     // A file the options keep.
@@ -38,8 +41,10 @@ class Tally
     Counts SoFar() const { return {files_, dirs_, left_, kept_, scheduled_}; }
 
   private:
-    void Report(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step);
-    void ReportFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step);
+    void Report(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step,
+                FileIdentity identity = {});
+    void ReportFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step,
+                      FileIdentity identity = {});
     std::uint32_t IndexOf(WalkFolder& folder);
 
     StayedList* stayed_;
