@@ -224,7 +224,7 @@ bool IsSystemProcess(std::uint32_t processId, const std::wstring& program)
 {
     if (processId <= 4 || processId == GetCurrentProcessId())
         return true;
-    static const wchar_t* const kNeeded[] = {L"smss.exe",    L"csrss.exe", L"wininit.exe", L"winlogon.exe",
+    static const wchar_t* const kNeeded[] = {L"smss.exe",     L"csrss.exe", L"wininit.exe", L"winlogon.exe",
                                              L"services.exe", L"lsass.exe", L"svchost.exe", L"lsm.exe"};
     for (const wchar_t* needed : kNeeded)
         if (CompareStringOrdinal(program.c_str(), -1, needed, -1, TRUE) == CSTR_EQUAL)
@@ -243,8 +243,9 @@ HolderSearch FindHolders(const std::vector<FileIdentity>& files, unsigned budget
     // A handle of this process on a file, so its entry in the table gives the type of file handles.
     wchar_t self[MAX_PATH * 4] = {};
     GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
-    const base::FileHandle own(CreateFileW(self, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING, 0, nullptr));
+    const base::FileHandle own(CreateFileW(self, FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
     const std::vector<unsigned char> table = ReadHandleTable();
     if (table.empty()) {
         search.CutShort = true;
@@ -273,8 +274,8 @@ HolderSearch FindHolders(const std::vector<FileIdentity>& files, unsigned budget
         Process& process = at->second;
         if (made) {
             const auto id = static_cast<DWORD>(entry.UniqueProcessId);
-            process.handle.reset(OpenProcess(PROCESS_DUP_HANDLE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ,
-                                             FALSE, id));
+            process.handle.reset(
+                OpenProcess(PROCESS_DUP_HANDLE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, id));
             if (!process.handle.valid())
                 process.handle.reset(OpenProcess(PROCESS_DUP_HANDLE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
             process.open = process.handle.valid();
@@ -307,7 +308,7 @@ HolderSearch FindHolders(const std::vector<FileIdentity>& files, unsigned budget
                 continue;
             Holder holder{static_cast<std::uint32_t>(entry.UniqueProcessId), process.program,
                           answer.folder ? (entry.HandleValue == process.currentFolder ? HoldKind::CurrentFolder
-                                                                                       : HoldKind::OpenFolder)
+                                                                                      : HoldKind::OpenFolder)
                                         : HoldKind::OpenFile};
             auto& found = search.Holders[f];
             const auto same = std::find_if(found.begin(), found.end(),

@@ -12,6 +12,7 @@
 #include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
 #include "ui/FolderSpelling.h"
+#include "ui/HolderLookup.h"
 #include "ui/RestartOffer.h"
 #include "ui/RunQuestion.h"
 #include "ui/RunSummary.h"
@@ -35,6 +36,7 @@ constexpr int kBalloonSeconds = 10;
 constexpr std::uint64_t kStopGraceMs = 500;
 constexpr UINT kProgressMs = 250;
 constexpr UINT kRunEnded = WM_APP + 1;
+constexpr UINT kHoldersFound = WM_APP + 2;
 
 std::string BusyHint(const EraseProgress& progress)
 {
@@ -96,8 +98,11 @@ struct TForm1::RunState {
     std::string shownHint;         // the tooltip last set during the run
     TaskbarProgress taskbar;       // activity on the taskbar button
     std::wstring folder;           // the folder of the run going on, or of the last one
+    EraseOptions options;          // what that run was asked to do
     StayedList stayed;             // what the last run left or kept
     std::wstring stayedHeader;     // the first line of the list's copy: folder, end, summary
+    std::uint32_t left = 0;        // how many entries the last run could not remove
+    HolderLookup holders;          // who holds what the last run left in use
 };
 
 // A run still going stops here, before the window's components go.
@@ -183,6 +188,7 @@ EraseOptions TForm1::RunOptions() const
 void TForm1::StartRun(PreparedFolder folder, const EraseOptions& options)
 {
     RunState& state = CurrentRun();
+    state.options = options;
     state.run = std::make_unique<EraseRun>();
     state.start = GetTickCount64();
     state.exitAfter = false;
@@ -270,7 +276,12 @@ void TForm1::EndRun()
     SYSTEMTIME ended{};
     GetLocalTime(&ended);
     state.stayedHeader = StayedHeader(state.folder, ended, base::WidenAnsi(Lbl->Caption()));
+    state.left = outcome.Counts.LeftCount;
+    state.holders.Start(state.stayed, RunWatch->Handle(), kHoldersFound);
     Details->SetVisible(anythingStayed);
+    // A list that is open shows what stays now (after "Try again", say).
+    if (FrmStayed && IsWindowVisible(FrmStayed->Handle()))
+        ShowWhatStayed(state.stayed, state.stayedHeader, &state.holders);
 
     if (state.exitAfter) { // chosen during the run, which it stopped: now it ends the program
         state.exitAfter = false;
@@ -301,7 +312,48 @@ void TForm1::EndRun()
 
 void TForm1::DetailsClick(vcl::TObject*)
 {
-    ShowWhatStayed(CurrentRun().stayed, CurrentRun().stayedHeader);
+    RunState& state = CurrentRun();
+    ShowWhatStayed(state.stayed, state.stayedHeader, &state.holders);
+    FrmStayed->OnTryAgain = [this] { RunAgain(false); };
+    FrmStayed->OnRemoveAtRestart = [this] { RunAgain(true); };
+}
+
+void TForm1::RunAgain(bool atRestart)
+{
+    if (Erasing() || CurrentRun().starting || CurrentRun().folder.empty())
+        return;
+    const std::wstring path = CurrentRun().folder;
+    // The user answered the question for this folder: it is not asked again.
+    PreparedFolder folder = EraseRun::Prepare(path);
+    if (folder.Refused() != Refusal::None) {
+        ShowRefusal(*this, folder.Refused(), folder.Protection(), path);
+        return;
+    }
+    EraseOptions options = CurrentRun().options;
+    if (atRestart)
+        options.Method = EraseMethod::Restart;
+    Lbl->SetCaption("");
+    StartRun(std::move(folder), options);
+}
+
+void TForm1::HoldersFound()
+{
+    RunState& state = CurrentRun();
+    if (Erasing() || !state.holders.Take())
+        return; // an earlier search's answer, or a new run goes on
+    // One program holds all that stayed: the summary names it.
+    const std::wstring program = state.holders.SoleProgram();
+    if (!program.empty() && state.left == state.stayed.Identified().size()) {
+        std::string caption = Lbl->Caption();
+        const std::string refused = " could not be removed";
+        const size_t at = caption.find(refused);
+        if (at != std::string::npos) {
+            caption.insert(at + refused.size(), ": in use by " + base::NarrowAnsi(program));
+            Lbl->SetCaption(caption);
+        }
+    }
+    if (FrmStayed && FrmStayed->Holders() == &state.holders)
+        FrmStayed->HoldersAnswered();
 }
 
 void TForm1::RunWatchSetUp()
@@ -310,5 +362,7 @@ void TForm1::RunWatchSetUp()
     RunWatch->OnMessage = [this](UINT msg, WPARAM, LPARAM) {
         if (msg == kRunEnded)
             EndRun();
+        else if (msg == kHoldersFound)
+            HoldersFound();
     };
 }

@@ -3,6 +3,7 @@
 #include "base/AnsiText.h"
 #include "base/SystemMessage.h"
 #include "base/UniqueHandles.h"
+#include "ui/ProgramClose.h"
 #include "ui/StayedWords.h"
 #include "vcl/Application.h"
 #include "vcl/DesignedControl.h"
@@ -25,8 +26,10 @@ namespace
 constexpr char kCaption[] = "Purgewell - What stayed";
 // The window as designed, the least it can be made, and the least the name column keeps.
 constexpr int kDesignedWidth = 960, kDesignedHeight = 367;
-constexpr int kMinWidth = 480, kMinHeight = 200;
-constexpr int kNameWidth = 300;
+constexpr int kMinWidth = 570, kMinHeight = 200;
+constexpr int kNameWidth = 240;
+// How long a program asked to close is given to end.
+constexpr DWORD kCloseWaitMs = 5000;
 
 std::wstring MoreText(std::uint64_t more)
 {
@@ -38,7 +41,10 @@ std::wstring MoreText(std::uint64_t more)
 class StayedLines
 {
   public:
-    StayedLines(const StayedList& list, const std::wstring& header) : list_(list), header_(header) {}
+    StayedLines(const StayedList& list, const std::wstring& header, const HolderLookup* holders)
+        : list_(list), header_(header), holders_(holders)
+    {
+    }
 
     std::size_t Count() const { return Skip() + list_.Entries().size() + (list_.More() > 0 ? 1 : 0); }
 
@@ -70,7 +76,8 @@ class StayedLines
                 line += L'\\';
             line += entry.Name;
         }
-        const std::wstring fields[] = {StayedReason(entry), StayedStep(entry), StayedSystemText(entry)};
+        const std::wstring fields[] = {StayedReason(entry), StayedStep(entry), StayedSystemText(entry),
+                                       holders_ ? holders_->HeldBy(index) : std::wstring()};
         std::size_t last = std::size(fields);
         while (last > 1 && fields[last - 1].empty())
             --last;
@@ -84,6 +91,7 @@ class StayedLines
 
     const StayedList& list_;
     const std::wstring& header_;
+    const HolderLookup* holders_;
     std::uint32_t folder_ = StayedList::kChosen;
     bool named_ = false;
     std::wstring folderName_;
@@ -180,9 +188,9 @@ std::wstring SaveFolder()
     return folder;
 }
 
-std::wstring StayedText(const StayedList& list, const std::wstring& header)
+std::wstring StayedText(const StayedList& list, const std::wstring& header, const HolderLookup* holders)
 {
-    StayedLines lines(list, header);
+    StayedLines lines(list, header, holders);
     std::wstring text, line;
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         lines.Line(i, line);
@@ -191,10 +199,10 @@ std::wstring StayedText(const StayedList& list, const std::wstring& header)
     return text;
 }
 
-bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& header)
+bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& header, const HolderLookup* holders)
 {
     // Measured first, then written straight into the memory the clipboard takes over.
-    StayedLines lines(list, header);
+    StayedLines lines(list, header, holders);
     std::wstring line;
     std::size_t length = 0;
     for (std::size_t i = 0; i < lines.Count(); ++i) {
@@ -230,7 +238,8 @@ bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& head
     return placed;
 }
 
-bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error, const std::wstring& header)
+bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error, const std::wstring& header,
+                    const HolderLookup* holders)
 {
     const base::FileHandle out(
         CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -240,7 +249,7 @@ bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstri
     }
     Utf8Writer writer(out.get());
     bool written = writer.WriteBytes("\xEF\xBB\xBF");
-    StayedLines lines(list, header);
+    StayedLines lines(list, header, holders);
     std::wstring line;
     for (std::size_t i = 0; written && i < lines.Count(); ++i) {
         lines.Line(i, line);
@@ -266,17 +275,24 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
     SetFont(tahoma);
 
     lvStayed = Make<TListView>(this, "lvStayed", 8, 8, 944, 297);
-    lvStayed->AddColumn(L"Name", 300);
+    lvStayed->AddColumn(L"Name", kNameWidth);
     // Wide enough for the longest reason.
     lvStayed->AddColumn(L"Why it stayed", 296);
-    lvStayed->AddColumn(L"Step", 64);
-    lvStayed->AddColumn(L"What the system said", 260);
+    lvStayed->AddColumn(L"Step", 48);
+    lvStayed->AddColumn(L"What the system said", 180);
+    lvStayed->AddColumn(L"Held by", 150);
     LblMore = Make<TLabel>(this, "LblMore", 8, 313, 4, 13);
     LblMore->SetCaption("");
     btnCopy = Make<TButton>(this, "btnCopy", 8, 334, 75, 25);
     btnCopy->SetCaption("Copy");
     btnSave = Make<TButton>(this, "btnSave", 91, 334, 75, 25);
     btnSave->SetCaption("Save...");
+    btnCloseProgram = Make<TButton>(this, "btnCloseProgram", 174, 334, 95, 25);
+    btnCloseProgram->SetCaption("Close program");
+    btnTryAgain = Make<TButton>(this, "btnTryAgain", 277, 334, 75, 25);
+    btnTryAgain->SetCaption("Try again");
+    btnAtRestart = Make<TButton>(this, "btnAtRestart", 360, 334, 110, 25);
+    btnAtRestart->SetCaption("Remove at restart");
     btnClose = Make<TButton>(this, "btnClose", 877, 334, 75, 25);
     btnClose->SetCaption("Close");
     btnClose->SetCancel(true); // Escape closes the window
@@ -295,8 +311,10 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
             return StayedReason(entry);
         case 2:
             return StayedStep(entry);
-        default:
+        case 3:
             return StayedSystemText(entry);
+        default:
+            return holders_ ? holders_->HeldBy(static_cast<size_t>(row)) : std::wstring();
         }
     };
     lvStayed->OnGetTip = [this](int row) -> std::wstring {
@@ -308,6 +326,15 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
     btnCopy->OnClick = [this](TObject* sender) { btnCopyClick(sender); };
     btnSave->OnClick = [this](TObject* sender) { btnSaveClick(sender); };
     btnClose->OnClick = [this](TObject* sender) { btnCloseClick(sender); };
+    btnCloseProgram->OnClick = [this](TObject* sender) { btnCloseProgramClick(sender); };
+    btnTryAgain->OnClick = [this](TObject*) {
+        if (OnTryAgain)
+            OnTryAgain();
+    };
+    btnAtRestart->OnClick = [this](TObject*) {
+        if (OnRemoveAtRestart)
+            OnRemoveAtRestart();
+    };
 }
 
 LRESULT TFrmStayed::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -337,6 +364,9 @@ void TFrmStayed::Arrange(int width, int height)
     LblMore->SetBounds(8, buttonsTop - 21, width - 16, 13);
     btnCopy->SetBounds(8, buttonsTop, 75, 25);
     btnSave->SetBounds(91, buttonsTop, 75, 25);
+    btnCloseProgram->SetBounds(174, buttonsTop, 95, 25);
+    btnTryAgain->SetBounds(277, buttonsTop, 75, 25);
+    btnAtRestart->SetBounds(360, buttonsTop, 110, 25);
     btnClose->SetBounds(width - 83, buttonsTop, 75, 25);
     // The name takes what the other columns leave.
     int others = 0;
@@ -345,10 +375,16 @@ void TFrmStayed::Arrange(int width, int height)
     lvStayed->SetColumnWidth(0, std::max(kNameWidth, width - 16 - others - 24));
 }
 
-void TFrmStayed::ShowList(const StayedList& list, const std::wstring& header)
+void TFrmStayed::HoldersAnswered()
+{
+    InvalidateRect(lvStayed->Handle(), nullptr, TRUE);
+}
+
+void TFrmStayed::ShowList(const StayedList& list, const std::wstring& header, const HolderLookup* holders)
 {
     list_ = list;
     header_ = header;
+    holders_ = holders;
     lvStayed->SetCount(static_cast<int>(list_.Entries().size()));
     LblMore->SetCaption(list_.More() > 0 ? base::NarrowAnsi(MoreText(list_.More())) : "");
     Show();
@@ -357,7 +393,7 @@ void TFrmStayed::ShowList(const StayedList& list, const std::wstring& header)
 
 void TFrmStayed::btnCopyClick(TObject*)
 {
-    if (!CopyStayedText(Handle(), list_, header_))
+    if (!CopyStayedText(Handle(), list_, header_, holders_))
         MessageBoxW(Handle(), (L"The list could not be copied: " + base::SystemMessage(GetLastError())).c_str(),
                     nullptr, MB_OK | MB_ICONERROR);
 }
@@ -378,9 +414,38 @@ void TFrmStayed::btnSaveClick(TObject*)
     if (!GetSaveFileNameW(&dialog))
         return; // cancelled
     std::wstring error;
-    if (!SaveStayedText(file, list_, error, header_))
+    if (!SaveStayedText(file, list_, error, header_, holders_))
         MessageBoxW(Handle(), (L"\"" + std::wstring(file) + L"\" could not be saved: " + error).c_str(), nullptr,
                     MB_OK | MB_ICONERROR);
+}
+
+void TFrmStayed::btnCloseProgramClick(TObject*)
+{
+    // The selected entry's holder, or the first entry's that has one.
+    const Holder* chosen = nullptr;
+    const int selected = lvStayed->Selected();
+    for (int row = selected >= 0 ? selected : 0; holders_ && row < lvStayed->Count() && !chosen; ++row) {
+        for (const Holder& holder : holders_->HoldersOf(static_cast<size_t>(row)))
+            if (!IsSystemProcess(holder.ProcessId, holder.Program)) {
+                chosen = &holder;
+                break;
+            }
+        if (selected >= 0)
+            break;
+    }
+    if (!chosen) {
+        MessageBoxW(Handle(), L"No program that may be closed holds this entry.", L"Purgewell",
+                    MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const Holder holder = *chosen; // the list may change while the question is open
+    const std::wstring named = holder.Program + L" (" + std::to_wstring(holder.ProcessId) + L")";
+    if (MessageBoxW(Handle(), (L"Close " + named + L"? It may ask to save its work.").c_str(), L"Purgewell",
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (!AskToClose(holder.ProcessId, kCloseWaitMs))
+        MessageBoxW(Handle(), (holder.Program + L" is still running").c_str(), L"Purgewell",
+                    MB_OK | MB_ICONINFORMATION);
 }
 
 void TFrmStayed::btnCloseClick(TObject*)
@@ -388,9 +453,9 @@ void TFrmStayed::btnCloseClick(TObject*)
     Close();
 }
 
-void ShowWhatStayed(const StayedList& list, const std::wstring& header)
+void ShowWhatStayed(const StayedList& list, const std::wstring& header, const HolderLookup* holders)
 {
     if (!FrmStayed)
         Application.CreateForm(FrmStayed);
-    FrmStayed->ShowList(list, header);
+    FrmStayed->ShowList(list, header, holders);
 }

@@ -2,9 +2,11 @@
 // The "What stayed" window: every entry the last run left or kept, with the reason, the step that refused
 // it and the system's message in words, to read, copy to the clipboard or save as a text file.
 
+#include <functional>
 #include <string>
 
 #include "erase/Stayed.h"
+#include "ui/HolderLookup.h"
 #include "vcl/Button.h"
 #include "vcl/Form.h"
 #include "vcl/Label.h"
@@ -21,17 +23,30 @@ class TFrmStayed : public vcl::TForm
     vcl::TLabel* LblMore = nullptr;
     vcl::TButton* btnCopy = nullptr;
     vcl::TButton* btnSave = nullptr;
+    vcl::TButton* btnCloseProgram = nullptr;
+    vcl::TButton* btnTryAgain = nullptr;
+    vcl::TButton* btnAtRestart = nullptr;
     vcl::TButton* btnClose = nullptr;
+
+    // What the run's window does for "Try again" (the same folder and options, no question) and for
+    // "Remove at restart" (the same, what is in use scheduled for the restart).
+    std::function<void()> OnTryAgain;
+    std::function<void()> OnRemoveAtRestart;
 
     // Shows `list` (a copy of it) in the window and the window in front; `header` is the first line of
     // what Copy and Save give (StayedHeader).
-    void ShowList(const StayedList& list, const std::wstring& header = {});
+    // `holders` (owned by the caller, for as long as the window shows the list) fills "Held by".
+    void ShowList(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr);
     const StayedList& List() const { return list_; }
     const std::wstring& Header() const { return header_; }
+    const HolderLookup* Holders() const { return holders_; }
+    // The search for the holders answered: "Held by" shows what it found.
+    void HoldersAnswered();
 
     void btnCopyClick(vcl::TObject* Sender);
     void btnSaveClick(vcl::TObject* Sender);
     void btnCloseClick(vcl::TObject* Sender);
+    void btnCloseProgramClick(vcl::TObject* Sender);
 
   protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -42,11 +57,12 @@ class TFrmStayed : public vcl::TForm
 
     StayedList list_;
     std::wstring header_;
+    const HolderLookup* holders_ = nullptr;
 };
 
 // Made at the first use, owned by the application.
 extern TFrmStayed* FrmStayed;
-void ShowWhatStayed(const StayedList& list, const std::wstring& header = {});
+void ShowWhatStayed(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr);
 
 // The line that heads a copied or saved list: which folder, when the run ended, and its summary.
 std::wstring StayedHeader(const std::wstring& folder, const SYSTEMTIME& ended, const std::wstring& summary);
@@ -62,13 +78,15 @@ std::wstring StayedSystemText(const StayedEntry& entry);
 // `header` (when there is one) as the first line, then one line per entry: name, reason, step and the
 // system's message separated by tabs (empty ones at the end left out), each line ending in CR LF; a last
 // line says how many more there were beyond the list's limit.
-std::wstring StayedText(const StayedList& list, const std::wstring& header = {});
+// With `holders`, what holds an entry follows as a fifth field.
+std::wstring StayedText(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr);
 // Puts StayedText on the clipboard, written line by line into the clipboard's own memory. False with the
 // system's error set when it cannot.
-bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& header = {});
+bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& header = {},
+                    const HolderLookup* holders = nullptr);
 // Writes StayedText as UTF-8 (with a byte-order mark, so any editor reads it as UTF-8) into `file`, line
 // by line, replacing it. False with the system's reason in `error` when it cannot be written.
 bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error,
-                    const std::wstring& header = {});
+                    const std::wstring& header = {}, const HolderLookup* holders = nullptr);
 // Where Save first offers to put the file: the user's Documents folder ("" when it cannot be told).
 std::wstring SaveFolder();

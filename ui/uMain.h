@@ -105,6 +105,11 @@ class TForm1 : public vcl::TForm
     // The erase command (EraseCommand.cpp): starts a run, or stops the one going.
     void DeleteClick(vcl::TObject* Sender);
     void DetailsClick(vcl::TObject* Sender);
+    // The last run's folder again, with its options and no question ("Try again"), or with what is in
+    // use scheduled for the restart ("Remove at restart").
+    void RunAgain(bool atRestart);
+    // The search for what holds the last run's entries in use answered.
+    void HoldersFound();
     void cbSkipMainClick(vcl::TObject* Sender);
     // A run is going on: from its start until its end has been handled.
     bool Erasing() const;

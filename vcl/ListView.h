@@ -22,6 +22,9 @@ class TListView : public TWinControl
     int ColumnCount() const;
 
     int Count() const;
+    // The selected row, -1 for none.
+    int Selected() const;
+    void Select(int row);
     // Sets the number of rows; the shown cells are asked for again.
     void SetCount(int count);
     // The text of a cell as the control shows it (asked of OnGetText).

@@ -98,8 +98,9 @@ TEST(Holders, TheSystemsOwnProcessesAndThisOneAreNeverOfferedToClose)
         const wchar_t* program;
         bool system;
     } cases[] = {
-        {4, L"System", true},          {GetCurrentProcessId(), L"test.exe", true}, {9000, L"csrss.exe", true},
-        {9000, L"WINLOGON.EXE", true}, {9000, L"svchost.exe", true},              {9000, L"lsass.exe", true},
+        {4, L"System", true},          {GetCurrentProcessId(), L"test.exe", true},
+        {9000, L"csrss.exe", true},    {9000, L"WINLOGON.EXE", true},
+        {9000, L"svchost.exe", true},  {9000, L"lsass.exe", true},
         {9000, L"services.exe", true}, {9000, L"Editor.exe", false},
     };
     for (const auto& c : cases)

@@ -4,6 +4,7 @@
 #include "base/AnsiText.h"
 #include "base/SystemMessage.h"
 #include "tests/support/FileWriter.h"
+#include "tests/support/HolderProgram.h"
 #include "tests/support/SystemSentence.h"
 #include "tests/ui/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
@@ -228,23 +229,23 @@ class DocumentsFolderAt
     DWORD oldType_ = REG_SZ;
 };
 
-// Answers the dialogs this thread opens while the object lives: the restart offer by the button whose
-// text is `press`, a message box with OK; records every dialog's texts.
-class RestartOfferDriver
+// Answers the dialogs this thread opens while the object lives: by the button whose text is `press` where
+// there is one (the restart offer, a question), otherwise with OK; records every dialog's texts.
+class DialogDriver
 {
   public:
-    explicit RestartOfferDriver(std::wstring press) : press_(std::move(press))
+    explicit DialogDriver(std::wstring press) : press_(std::move(press))
     {
         current_ = this;
         hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
     }
-    ~RestartOfferDriver()
+    ~DialogDriver()
     {
         UnhookWindowsHookEx(hook_);
         current_ = nullptr;
     }
-    RestartOfferDriver(const RestartOfferDriver&) = delete;
-    RestartOfferDriver& operator=(const RestartOfferDriver&) = delete;
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
 
     std::vector<std::vector<std::wstring>> dialogs; // each one's child texts
 
@@ -288,7 +289,7 @@ class RestartOfferDriver
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
-    static inline RestartOfferDriver* current_ = nullptr;
+    static inline DialogDriver* current_ = nullptr;
     std::wstring press_;
     HHOOK hook_ = nullptr;
 };
@@ -942,7 +943,7 @@ TEST_F(EraseCommandRun, ARunThatLeavesEntriesForTheRestartSaysSoAndOffersToResta
             return c.systemAgrees;
         };
         {
-            const RestartOfferDriver driver(c.press);
+            const DialogDriver driver(c.press);
             PressDelete(Widen(files.Walked()));
             ASSERT_GE(driver.dialogs.size(), 1u);
             const std::vector<std::wstring>& offer = driver.dialogs.front();
@@ -971,10 +972,105 @@ TEST_F(EraseCommandRun, ARunThatLeavesEntriesForTheRestartSaysSoAndOffersToResta
     f->RadioButton1->SetChecked(true);
     MarkedTree files;
     files.MakeFile(L"tree\\a.txt");
-    const RestartOfferDriver driver(L"&Restart now");
+    const DialogDriver driver(L"&Restart now");
     PressDelete(Widen(files.Walked()));
     EXPECT_TRUE(driver.dialogs.empty());
     EXPECT_FALSE(files.Exists(L"tree"));
+}
+
+TEST_F(EraseCommandRun, WhatStayedNamesWhoHoldsEachEntryClosesAProgramOnTheUsersWordAndTakesTheRest)
+{
+    const PendingRemovalsKept pending;
+    MarkedTree files;
+    files.MakeFile(L"tree\\doc.txt");
+    files.MakeFile(L"tree\\keep.txt");
+    files.MakeFile(L"tree\\free.txt");
+    files.MakeDir(L"tree\\shell");
+    const std::wstring tree = Widen(files.Walked());
+    const HolderProgram editor(HolderProgram::Hold::File, tree + L"\\doc.txt");
+    HolderProgram::Options refusing;
+    refusing.refuseClose = true;
+    const HolderProgram stubborn(HolderProgram::Hold::File, tree + L"\\keep.txt", refusing);
+    const HolderProgram shell(HolderProgram::Hold::CurrentFolder, tree + L"\\shell");
+    ASSERT_TRUE(editor.Holding() && stubborn.Holding() && shell.Holding());
+    f->cbRecurse->SetChecked(true);
+
+    PressDelete(tree);
+    EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
+    ASSERT_TRUE(f->Details->Visible());
+    SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
+    ASSERT_NE(nullptr, FrmStayed);
+    const auto rowOf = [](const std::wstring& name) {
+        for (int row = 0; row < FrmStayed->lvStayed->Count(); ++row)
+            if (FrmStayed->lvStayed->CellText(row, 0) == name)
+                return row;
+        return -1;
+    };
+    const auto heldBy = [&](const std::wstring& name) {
+        const int row = rowOf(name);
+        return row < 0 ? std::wstring(L"(not listed)") : FrmStayed->lvStayed->CellText(row, 4);
+    };
+    // The search answers off the window's thread; the window fills the column when it does.
+    ASSERT_TRUE(PumpUntil([&] { return FrmStayed->Holders() && FrmStayed->Holders()->Answered(); }));
+    const std::wstring program = HolderProgram::ProgramName();
+    EXPECT_EQ(program + L" (" + std::to_wstring(editor.Id()) + L")", heldBy(L"doc.txt"));
+    EXPECT_EQ(program + L" (" + std::to_wstring(stubborn.Id()) + L")", heldBy(L"keep.txt"));
+    EXPECT_EQ(program + L" (" + std::to_wstring(shell.Id()) + L") as its current folder", heldBy(L"shell"));
+    EXPECT_EQ(3, FrmStayed->lvStayed->Count());
+    // One program holds all that stayed: the summary names it.
+    EXPECT_NE(std::string::npos, f->Lbl->Caption().find("3 could not be removed: in use by file_holder.exe"))
+        << f->Lbl->Caption();
+    // Copy carries the column.
+    SendMessageA(FrmStayed->btnCopy->Handle(), BM_CLICK, 0, 0);
+    EXPECT_NE(std::wstring::npos, ClipboardText().find(L"\t" + heldBy(L"doc.txt") + L"\r\n"));
+
+    // Close program, on the user's Yes: the editor is asked and ends.
+    FrmStayed->lvStayed->Select(rowOf(L"doc.txt"));
+    {
+        DialogDriver yes(L"&Yes");
+        SendMessageA(FrmStayed->btnCloseProgram->Handle(), BM_CLICK, 0, 0);
+        ASSERT_EQ(1u, yes.dialogs.size());
+        const std::wstring asked =
+            L"Close " + program + L" (" + std::to_wstring(editor.Id()) + L")? It may ask to save its work.";
+        EXPECT_NE(yes.dialogs[0].end(), std::find(yes.dialogs[0].begin(), yes.dialogs[0].end(), asked));
+    }
+    EXPECT_TRUE(editor.WaitForEnd());
+    // A program that ignores the request is said to run on, and nothing is forced.
+    FrmStayed->lvStayed->Select(rowOf(L"keep.txt"));
+    {
+        DialogDriver yes(L"&Yes");
+        SendMessageA(FrmStayed->btnCloseProgram->Handle(), BM_CLICK, 0, 0);
+        ASSERT_EQ(2u, yes.dialogs.size());
+        const std::wstring said = program + L" is still running";
+        EXPECT_NE(yes.dialogs[1].end(), std::find(yes.dialogs[1].begin(), yes.dialogs[1].end(), said));
+    }
+    EXPECT_TRUE(stubborn.Running());
+
+    // Try again: what the closed program let go goes now, no question asked; the rest is listed again.
+    f->cbConfirm->SetChecked(true);
+    {
+        DialogDriver none(L"&Yes");
+        SendMessageA(FrmStayed->btnTryAgain->Handle(), BM_CLICK, 0, 0);
+        WaitForTheEnd();
+        EXPECT_TRUE(none.dialogs.empty());
+    }
+    EXPECT_FALSE(files.Exists(L"tree\\doc.txt"));
+    EXPECT_EQ(-1, rowOf(L"doc.txt"));
+    EXPECT_NE(-1, rowOf(L"keep.txt"));
+
+    // Remove at restart: what is still in use waits for the restart, listed so.
+    SendMessageA(FrmStayed->btnAtRestart->Handle(), BM_CLICK, 0, 0);
+    {
+        DialogDriver later(L"&Later");
+        WaitForTheEnd();
+    }
+    const int kept = rowOf(L"keep.txt");
+    ASSERT_NE(-1, kept);
+    EXPECT_EQ(L"removed at restart", FrmStayed->lvStayed->CellText(kept, 1));
+    EXPECT_TRUE(files.Exists(L"tree\\keep.txt")); // until the restart
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    FrmStayed->Close();
 }
 
 TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
