@@ -27,7 +27,7 @@ namespace
 {
 
 using EraseCommandRun = EraseCommandFixture;
-// Name, why it stayed, the step that refused it, what the system said.
+// Name, why it stayed, the step that refused it, what the system said, who holds it.
 using TListViewRows = std::vector<std::vector<std::wstring>>;
 
 TListViewRows ShownRows()
@@ -785,11 +785,13 @@ TEST_F(EraseCommandRun, DetailsListsAHeldFileAndKeptFilesWithTheirReasons)
     ASSERT_NE(nullptr, FrmStayed);
     EXPECT_TRUE(IsWindowVisible(FrmStayed->Handle()));
     EXPECT_EQ("Purgewell - What stayed", FrmStayed->Caption());
+    ASSERT_TRUE(PumpUntil([] { return FrmStayed->Holders() && FrmStayed->Holders()->Answered(); }));
     TListViewRows rows = ShownRows();
     std::sort(rows.begin(), rows.end());
     // Refused when it was opened to go; the options' choice was no failure.
-    const TListViewRows expected = {{heldName, L"in use by another program", L"open", SharingViolation()},
-                                    {L"sub\\kept.txt", L"kept: Recurse child directories is off", L"", L""}};
+    // This test's own process holds the file: never named as its holder.
+    const TListViewRows expected = {{heldName, L"in use by another program", L"open", SharingViolation(), L""},
+                                    {L"sub\\kept.txt", L"kept: Recurse child directories is off", L"", L"", L""}};
     EXPECT_EQ(expected, rows);
     EXPECT_EQ("", FrmStayed->LblMore->Caption());
 
@@ -1088,9 +1090,14 @@ TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
     ASSERT_TRUE(f->Details->Visible());
     SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
     ASSERT_NE(nullptr, FrmStayed);
-    // Refused when its data was opened to be overwritten.
-    EXPECT_EQ(TListViewRows({{L"app.log", L"in use by another program", L"overwrite", SharingViolation()}}),
-              ShownRows());
+    // Refused when its data was opened to be overwritten; the writer is named once the search answers.
+    ASSERT_TRUE(PumpUntil([] { return FrmStayed->Holders() && FrmStayed->Holders()->Answered(); }));
+    TListViewRows rows = ShownRows();
+    ASSERT_EQ(1u, rows.size());
+    ASSERT_EQ(5u, rows[0].size());
+    EXPECT_EQ(0u, rows[0][4].find(L"file_writer.exe (")) << testing::PrintToString(rows[0][4]);
+    rows[0].pop_back();
+    EXPECT_EQ(TListViewRows({{L"app.log", L"in use by another program", L"overwrite", SharingViolation()}}), rows);
     SendMessageA(FrmStayed->btnClose->Handle(), BM_CLICK, 0, 0);
     // The writer carries on where it was: nothing of the log was written over.
     EXPECT_TRUE(writer.Append());
