@@ -330,6 +330,37 @@ class PendingRemovalsKept
     std::vector<BYTE> data_;
 };
 
+// The sources of the removals scheduled for the next restart, as the system keeps them ("\\??\\C:\\...").
+std::vector<std::wstring> PendingRemovalSources()
+{
+    std::vector<std::wstring> sources;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_QUERY_VALUE,
+                      &key) != ERROR_SUCCESS)
+        return sources;
+    DWORD size = 0, type = 0;
+    std::vector<wchar_t> data;
+    if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        data.resize(size / sizeof(wchar_t) + 2);
+        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                         &size);
+    }
+    RegCloseKey(key);
+    // Pairs of source and target, each ending in a null (a removal's target is empty); a second null ends
+    // the list.
+    bool source = true;
+    for (size_t at = 0; at < data.size();) {
+        const std::wstring text(data.data() + at);
+        if (source && text.empty())
+            break;
+        if (source)
+            sources.push_back(text);
+        source = !source;
+        at += text.size() + 1;
+    }
+    return sources;
+}
+
 RECT ChildRect(HWND child)
 {
     RECT rect{};
@@ -1070,6 +1101,14 @@ TEST_F(EraseCommandRun, WhatStayedNamesWhoHoldsEachEntryClosesAProgramOnTheUsers
     ASSERT_NE(-1, kept);
     EXPECT_EQ(L"removed at restart", FrmStayed->lvStayed->CellText(kept, 1));
     EXPECT_TRUE(files.Exists(L"tree\\keep.txt")); // until the restart
+    const std::vector<std::wstring> sources = PendingRemovalSources();
+    const std::wstring scheduled = L"\\??\\" + tree + L"\\keep.txt";
+    EXPECT_NE(sources.end(), std::find_if(sources.begin(), sources.end(),
+                                          [&](const std::wstring& source) {
+                                              return CompareStringOrdinal(source.c_str(), -1, scheduled.c_str(), -1,
+                                                                          TRUE) == CSTR_EQUAL;
+                                          }))
+        << testing::PrintToString(sources);
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
     FrmStayed->Close();
