@@ -25,11 +25,10 @@ constexpr wchar_t kPlaceholder[] = L"<DIR>";
 constexpr char kBalloonStart[] = "Erasing folders in background...";
 constexpr char kHintBusy[] = "Erasing...";
 constexpr char kBalloonEnd[] = "Finished!";
-constexpr char kDeleteCaption[] = "Delete";
-constexpr char kStopCaption[] = "Stop";
+constexpr char kDeleteCaption[] = "&Delete";
+// During a run: the options behind "&Standard file deletion" are read-only then, so its key is free.
+constexpr char kStopCaption[] = "&Stop";
 constexpr int kBalloonSeconds = 10;
-// A second click this soon after the start is the rest of a double click, not a request to stop.
-constexpr std::uint64_t kStopGraceMs = 500;
 constexpr UINT kProgressMs = 250;
 constexpr UINT kRunEnded = WM_APP + 1;
 
@@ -87,6 +86,7 @@ bool EndOfProgramRequested(const TForm1& form)
 struct TForm1::RunState {
     std::unique_ptr<EraseRun> run; // the run going on, if any
     std::uint64_t start = 0;       // GetTickCount64 at its start
+    std::wstring folder;           // the folder it is about, as the field named it
     bool starting = false;         // between the click and the start: the judgement and the question
     bool exitAfter = false;        // Exit was chosen during the run
     bool busyHint = false;         // the tray tooltip shows the run
@@ -118,8 +118,9 @@ bool TForm1::Erasing() const
 void TForm1::DeleteClick(vcl::TObject*)
 {
     if (Erasing()) {
-        // "Delete" reads "Stop" during a run.
-        if (GetTickCount64() - CurrentRun().start >= kStopGraceMs)
+        // "Delete" reads "Stop" during a run. The second press of the double click that started it is
+        // the rest of that click, not a request to stop; any other click stops.
+        if (!Delete->SecondOfDoubleClick())
             StopRun();
         return;
     }
@@ -151,7 +152,16 @@ void TForm1::DeleteClick(vcl::TObject*)
     const EraseOptions options = RunOptions();
     if (cbConfirm->Checked() && !AskBeforeRun(*this, path, options))
         return;
+    CurrentRun().folder = path;
     StartRun(std::move(folder), options);
+}
+
+void TForm1::edDirKeyPress(vcl::TObject*, wchar_t& Key)
+{
+    if (Key != VK_RETURN)
+        return;
+    Key = 0;
+    Delete->Click();
 }
 
 EraseOptions TForm1::RunOptions() const
@@ -182,6 +192,7 @@ void TForm1::StartRun(PreparedFolder folder, const EraseOptions& options)
     state.exitAfter = false;
     state.busyHint = false;
     Delete->SetCaption(kStopCaption);
+    LockRunOptions(true);
     if (cbWorkBackg->Checked())
         StartBackgroundRun(*this);
     ShowRunProgress();
@@ -251,11 +262,13 @@ void TForm1::EndRun()
     state.run.reset();
     state.shownHint.clear();
     Delete->SetCaption(kDeleteCaption);
+    LockRunOptions(false);
     if (state.busyHint && !TrayIcon->Disposed())
         TrayIcon->SetHint(vcl::Application.Title());
     state.busyHint = false;
 
-    Lbl->SetCaption(SummaryText(outcome));
+    // The field may have been cleared or typed into since: the summary names its own folder.
+    Lbl->SetCaption(base::NarrowAnsi(state.folder) + ": " + SummaryText(outcome));
     const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 ||
                                 outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0;
     state.stayed = std::move(outcome.Stayed);
