@@ -87,6 +87,7 @@ struct TForm1::RunState {
     std::unique_ptr<EraseRun> run; // the run going on, if any
     std::uint64_t start = 0;       // GetTickCount64 at its start
     std::wstring folder;           // the folder it is about, as the field named it
+    bool startedByClick = false;   // the last click on "Delete" started a run
     bool starting = false;         // between the click and the start: the judgement and the question
     bool exitAfter = false;        // Exit was chosen during the run
     bool busyHint = false;         // the tray tooltip shows the run
@@ -117,11 +118,15 @@ bool TForm1::Erasing() const
 
 void TForm1::DeleteClick(vcl::TObject*)
 {
+    // The second press of a double click is the rest of the click before it: when that one started a
+    // run (going or over already), this one neither stops it nor starts another. Any other click during
+    // a run stops it ("Delete" reads "Stop" then).
+    const bool restOfStart = Delete->SecondOfDoubleClick() && CurrentRun().startedByClick;
+    CurrentRun().startedByClick = false;
+    if (restOfStart)
+        return;
     if (Erasing()) {
-        // "Delete" reads "Stop" during a run. The second press of the double click that started it is
-        // the rest of that click, not a request to stop; any other click stops.
-        if (!Delete->SecondOfDoubleClick())
-            StopRun();
+        StopRun();
         return;
     }
     if (CurrentRun().starting) // a click sent while the question is open
@@ -154,6 +159,7 @@ void TForm1::DeleteClick(vcl::TObject*)
         return;
     CurrentRun().folder = path;
     StartRun(std::move(folder), options);
+    CurrentRun().startedByClick = true;
 }
 
 void TForm1::edDirKeyPress(vcl::TObject*, wchar_t& Key)

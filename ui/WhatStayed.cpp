@@ -240,11 +240,11 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
     LblMore = Make<TLabel>(this, "LblMore", 8, 313, 4, 13);
     LblMore->SetCaption("");
     btnCopy = Make<TButton>(this, "btnCopy", 8, 334, 75, 25);
-    btnCopy->SetCaption("Copy");
+    btnCopy->SetCaption("&Copy");
     btnSave = Make<TButton>(this, "btnSave", 91, 334, 75, 25);
-    btnSave->SetCaption("Save...");
+    btnSave->SetCaption("&Save...");
     btnClose = Make<TButton>(this, "btnClose", 877, 334, 75, 25);
-    btnClose->SetCaption("Close");
+    btnClose->SetCaption("C&lose");
     SetClientSize(960, 367);
 
     lvStayed->OnGetText = [this](int row, int column) -> std::wstring {

@@ -53,7 +53,7 @@ class ClicksStop
     ClicksStop()
         : probe_([] {},
                  [this](const std::string& label) {
-                     if (RemovedFiles(label) >= 0)
+                     if (RemovedFiles(label) >= 1)
                          PostMessageA(Form1->Delete->Handle(), BM_CLICK, 0, 0);
                      return false;
                  })
@@ -350,7 +350,7 @@ TEST_F(EraseCommandRun, AskedOnceBeforeAnythingGoesAndNoRemovesNothing)
     }
     EXPECT_TRUE(files.Exists(L"tree\\a.txt"));
     EXPECT_TRUE(files.Exists(L"tree\\sub\\b.txt"));
-    EXPECT_EQ("Delete", f->Delete->Caption());
+    EXPECT_EQ("&Delete", f->Delete->Caption());
     EXPECT_FALSE(f->Erasing());
     {
         MessageBoxCatcher no;
@@ -364,7 +364,7 @@ TEST_F(EraseCommandRun, AskedOnceBeforeAnythingGoesAndNoRemovesNothing)
     yes.answer = IDYES;
     PressDelete(Widen(files.Walked()));
     EXPECT_EQ(1u, yes.boxes.size()); // one question, no other box
-    EXPECT_EQ("Processed (2) Files in (2) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (2) Files in (2) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_FALSE(files.Exists(L"tree"));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
@@ -391,7 +391,8 @@ TEST_F(EraseCommandRun, TheRunErasesTheFolderTheQuestionWasAboutWhateverThePathN
     PressDelete(Widen(files.Walked()));
     ASSERT_TRUE(moved);
     EXPECT_EQ(1u, yes.boxes.size()); // the question, and no refusal after it
-    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Processed (3) Files in (1) Directories")) << f->Lbl->Caption();
+    EXPECT_TRUE(StartsWith(SummaryPart(f->Lbl->Caption()), "Processed (3) Files in (1) Directories"))
+        << SummaryPart(f->Lbl->Caption());
     EXPECT_TRUE(files.Exists(L"tree\\newcomer.txt"));
     EXPECT_EQ(1u, files.CountEntries(L"tree"));
     std::string why;
@@ -429,16 +430,16 @@ TEST_F(EraseCommandRun, StopEndsTheRunWhatRemainsStaysAndASecondRunClearsIt)
         ClicksStop user;
         PressDelete(Widen(files.Walked()));
     }
-    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Stopped: Processed (")) << f->Lbl->Caption();
+    EXPECT_TRUE(StartsWith(SummaryPart(f->Lbl->Caption()), "Stopped: Processed (")) << SummaryPart(f->Lbl->Caption());
     EXPECT_TRUE(files.Exists(L"tree"));
     const size_t left = files.CountEntries(L"tree\\sub");
     EXPECT_GT(left, 0u);
     EXPECT_LT(left, 200u); // it went for a while before the stop
-    EXPECT_EQ("Delete", f->Delete->Caption());
+    EXPECT_EQ("&Delete", f->Delete->Caption());
 
     f->cbReduceMem->SetChecked(false);
     PressDelete(Widen(files.Walked()));
-    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Processed (")) << f->Lbl->Caption();
+    EXPECT_TRUE(StartsWith(SummaryPart(f->Lbl->Caption()), "Processed (")) << SummaryPart(f->Lbl->Caption());
     EXPECT_FALSE(files.Exists(L"tree"));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
@@ -453,7 +454,7 @@ TEST_F(EraseCommandRun, EscapeStopsTheRun)
     DuringWalk probe([&] { PostMessageA(f->edDir->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); });
     PressDelete(Widen(files.Walked()));
     ASSERT_TRUE(probe.ran);
-    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Stopped: ")) << f->Lbl->Caption();
+    EXPECT_TRUE(StartsWith(SummaryPart(f->Lbl->Caption()), "Stopped: ")) << f->Lbl->Caption();
     EXPECT_TRUE(files.Exists(L"tree"));
     EXPECT_GT(files.CountEntries(L"tree"), 0u);
     std::string why;
@@ -477,7 +478,7 @@ TEST_F(EraseCommandRun, TheCountsRiseWhileTheRunGoes)
     EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
     EXPECT_GT(counts.back(), 0);
     EXPECT_LE(counts.back(), 80);
-    EXPECT_EQ("Processed (80) Files in (1) Directories", label.texts.back());
+    EXPECT_EQ("Processed (80) Files in (1) Directories", SummaryPart(label.texts.back()));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
@@ -516,7 +517,7 @@ TEST_F(EraseCommandRun, TheWindowAnswersAtOnceThroughAFilesFreeDeepTree)
     DuringWalk start([&] { prober.Measure(true); });
     PressDelete(Widen(files.Walked()));
     prober.Measure(false);
-    EXPECT_EQ("Processed (0) Files in (1641) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (0) Files in (1641) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_GT(prober.asked.load(), 0);
     EXPECT_EQ(0, prober.unanswered.load()) << "longest wait " << prober.longest.load() << " ms";
     EXPECT_FALSE(files.Exists(L"tree"));
@@ -542,7 +543,7 @@ TEST_F(EraseCommandRun, TheWindowAnswersAtOnceThroughAHundredThousandEntryFolder
     prober.Measure(false);
     std::printf("run %llu ms, %d asked, longest %llu ms\n", GetTickCount64() - began, prober.asked.load(),
                 prober.longest.load());
-    EXPECT_EQ("Processed (100001) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (100001) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_GT(prober.asked.load(), 0);
     EXPECT_EQ(0, prober.unanswered.load()) << "longest wait " << prober.longest.load() << " ms";
     EXPECT_FALSE(files.Exists(L"tree"));
@@ -566,7 +567,7 @@ TEST_F(EraseCommandRun, DetailsListsAHeldFileAndKeptFilesWithTheirReasons)
     CloseHandle(held);
 
     EXPECT_EQ("Processed (3) Files in (2) Directories \x97 1 could not be removed \x97 1 kept by the options",
-              f->Lbl->Caption());
+              SummaryPart(f->Lbl->Caption()));
     ASSERT_TRUE(f->Details->Visible());
     SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
     ASSERT_NE(nullptr, FrmStayed);
