@@ -145,6 +145,12 @@ void TForm1::Button1Click(vcl::TObject*)
         return;
     }
     const std::string extension = base::NarrowAnsi(entry.Extension);
+    if (base::WidenAnsi(extension) != entry.Extension) { // the list holds text of the ANSI code page
+        ShowStatus("The list cannot hold this extension: it has characters outside the system's code page.");
+        Edit1->SetFocus();
+        Edit1->SelectAll();
+        return;
+    }
     if (Lb->IndexOf(extension) >= 0)
         ShowStatus(extension + " is already in the list.");
     else {

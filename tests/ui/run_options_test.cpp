@@ -81,7 +81,7 @@ TEST_F(RunOptions, DuringARunThePathAndTheOptionsItTookAreReadOnly)
                                           f->RadioButton1, f->RadioButton2, f->RadioButton3, f->cb,
                                           f->edPasses,     f->udPasses,     f->RadioButton4, f->RadioButton5,
                                           f->Lb,           f->Edit1,        f->Button1,      f->Button2};
-    const std::vector<TControl*> live = {f->cbSkipMain, f->cbWorkBackg, f->cbExit,     f->cbBeep,
+    const std::vector<TControl*> live = {f->cbSkipMain, f->cbWorkBackg, f->cbExit, f->cbBeep,
                                          f->cbExplorer, f->cbConfirm,   f->Delete};
     std::map<const TControl*, bool> before;
     for (const auto* list : {&taken, &live})
