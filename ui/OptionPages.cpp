@@ -82,6 +82,10 @@ void TForm1::PC1Change(vcl::TObject*)
 void TForm1::LockRunOptions(bool locked)
 {
     const bool open = !locked;
+    // A disabled window loses the focus to nothing: the keyboard goes on at "Stop" instead.
+    HWND focus = GetFocus();
+    if (locked && focus && IsChild(Handle(), focus) && focus != Delete->Handle())
+        Delete->SetFocus();
     edDir->SetEnabled(open);
     opnFld->SetEnabled(open);
     SelectDirectory1->SetEnabled(open);

@@ -40,8 +40,8 @@ TEST_F(ExtensionList, EveryWayOfWritingAnExtensionIsOneEntryAndWhatCannotBeOneIs
     const struct Case {
         const char* typed;
         std::vector<std::string> list; // top first, after the press
-        const char* status;             // in the status line
-        const char* field;              // left in the field
+        const char* status;            // in the status line
+        const char* field;             // left in the field
     } cases[] = {
         {"tmp", {".tmp"}, ".tmp added.", ""},
         {".tmp", {".tmp"}, ".tmp is already in the list.", ""},
@@ -50,7 +50,7 @@ TEST_F(ExtensionList, EveryWayOfWritingAnExtensionIsOneEntryAndWhatCannotBeOneIs
         {"  .Tmp\t", {".tmp"}, ".tmp is already in the list.", ""},
         {"LOG", {".log", ".tmp"}, ".log added.", ""},
         {"report.final.DOCX", {".docx", ".log", ".tmp"}, ".docx added.", ""}, // a file's extension: its last dot
-        {"*.", {".", ".docx", ".log", ".tmp"}, ". added.", ""},              // names without an extension
+        {"*.", {".", ".docx", ".log", ".tmp"}, ". added.", ""},               // names without an extension
         {".", {".", ".docx", ".log", ".tmp"}, ". is already in the list.", ""},
         {"C:\\logs\\*.log", {".", ".docx", ".log", ".tmp"}, "no \\ or /", "C:\\logs\\*.log"},
         {"sub/x.txt", {".", ".docx", ".log", ".tmp"}, "no \\ or /", "sub/x.txt"},

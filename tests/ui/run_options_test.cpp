@@ -5,6 +5,7 @@
 #include "base/AnsiText.h"
 #include "settings/Settings.h"
 #include "tests/ui/EraseCommandFixture.h"
+#include "vcl/Application.h"
 
 #include <commctrl.h>
 
@@ -119,6 +120,41 @@ TEST_F(RunOptions, DuringARunThePathAndTheOptionsItTookAreReadOnly)
     EXPECT_TRUE(f->cbRecurse->Checked());
     EXPECT_EQ(1, f->Lb->Count());
     EXPECT_FALSE(files.Exists(L"tree"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+// Enter in the path field presses "Delete"; the field is read-only for the run, so the keyboard goes on at
+// "Stop", where Space stops the run.
+TEST_F(RunOptions, EnterInThePathFieldStartsTheRunAndTheKeyboardGoesOnAtStop)
+{
+    MarkedTree files;
+    for (int i = 0; i < 300; ++i)
+        files.MakeFile(L"tree\\f" + std::to_wstring(i) + L".txt");
+    f->cbReduceMem->SetChecked(true); // a pause before every entry: time to stop it
+    f->edDir->SetText(files.Walked());
+    f->edDir->SetFocus();
+    HWND focusDuring = nullptr;
+    DuringWalk user(
+        [&] {
+            focusDuring = GetFocus();
+            PostMessageA(focusDuring, WM_KEYDOWN, VK_SPACE, 1);
+            PostMessageA(focusDuring, WM_KEYUP, VK_SPACE, 0xC0000001);
+        },
+        [](const std::string& label) { return RemovedFiles(label) >= 1; });
+    PostMessageA(f->edDir->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(f->edDir->Handle(), WM_KEYUP, VK_RETURN, 0xC0000001);
+    const ULONGLONG limit = GetTickCount64() + 30000;
+    while (!f->Erasing() && GetTickCount64() < limit) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        Application.ProcessMessages();
+    }
+    ASSERT_TRUE(f->Erasing());
+    WaitForTheEnd();
+    ASSERT_TRUE(user.ran);
+    EXPECT_EQ(f->Delete->Handle(), focusDuring);
+    EXPECT_TRUE(StartsWith(SummaryPart(f->Lbl->Caption()), "Stopped: ")) << f->Lbl->Caption();
+    EXPECT_TRUE(files.Exists(L"tree"));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
