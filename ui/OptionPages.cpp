@@ -34,7 +34,7 @@ std::string RefusalWords(EntryRefusal refusal)
     return {};
 }
 
-constexpr int kPassesKey = 1; // "Custom Randomized": the only method whose passes can be chosen
+constexpr int kCustomRandomized = 1; // the method list's item whose passes can be chosen
 
 } // namespace
 
@@ -42,7 +42,7 @@ void TForm1::SetOverwriteChoiceEnabled(bool enabled)
 {
     // The pass count belongs to "Custom Randomized": usable exactly while that method can be chosen.
     cb->SetEnabled(enabled);
-    const bool passes = enabled && cb->ItemIndex() == kPassesKey;
+    const bool passes = enabled && cb->ItemIndex() == kCustomRandomized;
     edPasses->SetEnabled(passes);
     udPasses->SetEnabled(passes);
     Label3->SetEnabled(passes);
@@ -66,7 +66,8 @@ void TForm1::edPassesExit(vcl::TObject*)
         return;
     }
     udPasses->SetPosition(udPasses->Position());
-    ShowStatus("The passes can be 1 to 35; " + std::to_string(udPasses->Position()) + " is kept.");
+    ShowStatus("The passes can be " + std::to_string(udPasses->Min()) + " to " + std::to_string(udPasses->Max()) +
+               "; " + std::to_string(udPasses->Position()) + " is kept.");
 }
 
 void TForm1::ShowStatus(const std::string& text)
