@@ -27,6 +27,18 @@ void TLabel::SetText(const std::string& text)
     }
 }
 
+void TLabel::SetShowAccelChar(bool value)
+{
+    showAccelChar_ = value;
+    SetStyleBit(SS_NOPREFIX, !value);
+    AdjustSize();
+}
+
+UINT TLabel::TextFormat() const
+{
+    return showAccelChar_ ? kTextFormat : kTextFormat | DT_NOPREFIX;
+}
+
 void TLabel::SetTransparent(bool value)
 {
     transparent_ = value;
@@ -43,7 +55,7 @@ void TLabel::AdjustSize()
 {
     if (!Handle())
         return;
-    const TextExtent extent = MeasureText(Handle(), FontHandleOf(), Text(), kTextFormat);
+    const TextExtent extent = MeasureText(Handle(), FontHandleOf(), Text(), TextFormat());
     const int height = std::max(extent.Height, extent.LineHeight);
     SetWindowPos(Handle(), nullptr, 0, 0, extent.Width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The STATIC painted the new text at its old size (wrapped there); growing repaints only the new
@@ -75,7 +87,7 @@ void TLabel::PaintTransparent()
     SetBkMode(memory.get(), TRANSPARENT);
     SetTextColor(memory.get(), ColorToRGB(Font().Color));
     const std::string text = Text();
-    DrawTextA(memory.get(), text.c_str(), -1, &area, kTextFormat);
+    DrawTextA(memory.get(), text.c_str(), -1, &area, TextFormat());
     BitBlt(dc, 0, 0, area.right, area.bottom, memory.get(), 0, 0, SRCCOPY);
 }
 

@@ -15,6 +15,8 @@ class TLabel : public TControl
 
     void SetText(const std::string& text) override;
     void SetTransparent(bool value);
+    // Off: an "&" in the text shows as it is instead of underlining the next character (a path, a name).
+    void SetShowAccelChar(bool value);
 
   protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -27,7 +29,10 @@ class TLabel : public TControl
     void PaintTransparent();
     void RepaintBeneath(const RECT& area);
 
+    UINT TextFormat() const;
+
     bool transparent_ = false;
+    bool showAccelChar_ = true;
 };
 
 } // namespace vcl
