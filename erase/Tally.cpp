@@ -22,7 +22,10 @@ void Tally::Met(bool folder)
 
 void Tally::Left(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step)
 {
-    ++left_;
+    if (reason == StayReason::PartlyOverwritten)
+        ++damaged_;
+    else
+        ++left_;
     Report(folder, name, reason, status, step);
 }
 
