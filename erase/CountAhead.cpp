@@ -29,9 +29,8 @@ struct Level {
 class Counter
 {
   public:
-    Counter(const RootFolder& root, const EraseOptions& options, AheadTotals& totals,
-            const std::atomic<bool>* runStop, const std::atomic<bool>* ownStop,
-            const std::atomic<std::uint32_t>* walkedDirs)
+    Counter(const RootFolder& root, const EraseOptions& options, AheadTotals& totals, const std::atomic<bool>* runStop,
+            const std::atomic<bool>* ownStop, const std::atomic<std::uint32_t>* walkedDirs)
         : root_(root), options_(options), totals_(totals), runStop_(runStop), ownStop_(ownStop),
           walkedDirs_(walkedDirs), guard_(root.GuardByName()), access_(guard_, {}), filter_(options.Extensions),
           listing_(kListingSize)

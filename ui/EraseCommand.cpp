@@ -3,6 +3,7 @@
 // for. The window's thread never waits for the run: the run posts its end to RunWatch.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
 #include "ui/FolderSpelling.h"
+#include "ui/RunPace.h"
 #include "ui/RunQuestion.h"
 #include "ui/RunSummary.h"
 #include "ui/TaskbarProgress.h"
@@ -55,14 +57,16 @@ void StartBackgroundRun(TForm1& form)
 }
 
 // The window comes back, wherever the user left it during the run, and only then the balloon shows,
-// to time out by itself.
+// to time out by itself. A stopped run's balloon says so, in the summary's words.
 void EndBackgroundRun(TForm1& form, const EraseOutcome& outcome)
 {
     form.TrayIcon->ShowMainForm();
     if (!form.Visible())
         form.Show();
     if (form.cbBalloons->Checked())
-        ShowBalloon(form, (kBalloonEnd + WhatStayedParts(outcome.Counts)).c_str());
+        ShowBalloon(form, (outcome.End == RunEnd::Stopped ? SummaryText(outcome)
+                                                          : kBalloonEnd + WhatStayedParts(outcome.Counts))
+                              .c_str());
 }
 
 // The refusal's message box; the user keeps the path to correct it, except for a missing folder.
@@ -92,7 +96,10 @@ struct TForm1::RunState {
     bool busyHint = false;         // the tray tooltip shows the run
     std::string shownHint;         // the tooltip last set during the run
     TaskbarProgress taskbar;       // activity on the taskbar button
+    std::wstring folder;           // the chosen folder, as the progress names it
+    RunPace pace;                  // how fast it goes
     StayedList stayed;             // what the last run left or kept
+    std::wstring notReached;       // after a stop: what the run did not reach
 };
 
 // A run still going stops here, before the window's components go.
@@ -151,6 +158,7 @@ void TForm1::DeleteClick(vcl::TObject*)
     const EraseOptions options = RunOptions();
     if (cbConfirm->Checked() && !AskBeforeRun(*this, path, options))
         return;
+    CurrentRun().folder = path; // as the progress names it
     StartRun(std::move(folder), options);
 }
 
@@ -181,6 +189,7 @@ void TForm1::StartRun(PreparedFolder folder, const EraseOptions& options)
     state.start = GetTickCount64();
     state.exitAfter = false;
     state.busyHint = false;
+    state.pace = {};
     Delete->SetCaption(kStopCaption);
     if (cbWorkBackg->Checked())
         StartBackgroundRun(*this);
@@ -230,7 +239,27 @@ void TForm1::ShowRunProgress()
         }
         state.busyHint = true;
     }
-    Lbl->SetCaption(ProgressText(progress, GetTickCount64() - state.start));
+    const std::uint64_t elapsed = GetTickCount64() - state.start;
+    const RunMeasure measure = MeasureOf(progress);
+    state.pace.Look(elapsed, progress.FileCount, measure);
+    Lbl->SetCaption(ProgressText(progress, elapsed, state.folder, state.pace));
+    PlaceRunBar();
+    pbRun->Show();
+    if (measure.Total == 0) {
+        pbRun->SetMarquee(true); // "Counting…"
+        return;
+    }
+    const std::uint64_t done = std::min(measure.Done, measure.Total);
+    pbRun->SetPosition(static_cast<int>(done * vcl::TProgressBar::kMax / measure.Total));
+    state.taskbar.Measure(done, measure.Total);
+}
+
+void TForm1::PlaceRunBar()
+{
+    // In designed pixels: a gap of 6 under the label's last line, rounded up from the laid-out one.
+    const int dpi = std::max(Dpi(), 1);
+    const int bottom = (static_cast<int>(Lbl->BoundsRect().bottom) * 96 + dpi - 1) / dpi;
+    pbRun->SetBounds(16, bottom + 6, 545, 17);
 }
 
 void TForm1::cbSkipMainClick(vcl::TObject*)
@@ -247,6 +276,7 @@ void TForm1::EndRun()
     RunState& state = CurrentRun();
     RunWatch->StopTimer();
     state.taskbar.Idle();
+    pbRun->Hide();
     EraseOutcome outcome = state.run->Take();
     state.run.reset();
     state.shownHint.clear();
@@ -256,10 +286,13 @@ void TForm1::EndRun()
     state.busyHint = false;
 
     Lbl->SetCaption(SummaryText(outcome));
+    const bool stopped = outcome.End == RunEnd::Stopped;
     const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 ||
-                                outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0;
+                                outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0 ||
+                                outcome.Counts.PartlyOverwrittenCount > 0;
+    state.notReached = stopped ? NotReachedText(outcome) : std::wstring();
     state.stayed = std::move(outcome.Stayed);
-    Details->SetVisible(anythingStayed);
+    Details->SetVisible(anythingStayed || stopped); // a stopped run has what it did not reach to tell
 
     if (state.exitAfter) { // chosen during the run, which it stopped: now it ends the program
         state.exitAfter = false;
@@ -282,7 +315,7 @@ void TForm1::EndRun()
 
 void TForm1::DetailsClick(vcl::TObject*)
 {
-    ShowWhatStayed(CurrentRun().stayed);
+    ShowWhatStayed(CurrentRun().stayed, CurrentRun().notReached);
 }
 
 void TForm1::RunWatchSetUp()

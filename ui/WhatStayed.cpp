@@ -248,6 +248,8 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
     SetClientSize(960, 367);
 
     lvStayed->OnGetText = [this](int row, int column) -> std::wstring {
+        if (!notReached_.empty() && row-- == 0) // the stop, once, above the entries
+            return column == 0 ? L"(the run was stopped)" : column == 1 ? notReached_ : L"";
         const auto& entries = list_.Entries();
         if (row < 0 || static_cast<size_t>(row) >= entries.size())
             return {};
@@ -268,10 +270,11 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
     btnClose->OnClick = [this](TObject* sender) { btnCloseClick(sender); };
 }
 
-void TFrmStayed::ShowList(const StayedList& list)
+void TFrmStayed::ShowList(const StayedList& list, const std::wstring& notReached)
 {
     list_ = list;
-    lvStayed->SetCount(static_cast<int>(list_.Entries().size()));
+    notReached_ = notReached;
+    lvStayed->SetCount(static_cast<int>(list_.Entries().size()) + (notReached_.empty() ? 0 : 1));
     LblMore->SetCaption(list_.More() > 0 ? base::NarrowAnsi(MoreText(list_.More())) : "");
     Show();
     SetForegroundWindow(Handle());
@@ -308,9 +311,9 @@ void TFrmStayed::btnCloseClick(TObject*)
     Close();
 }
 
-void ShowWhatStayed(const StayedList& list)
+void ShowWhatStayed(const StayedList& list, const std::wstring& notReached)
 {
     if (!FrmStayed)
         Application.CreateForm(FrmStayed);
-    FrmStayed->ShowList(list);
+    FrmStayed->ShowList(list, notReached);
 }

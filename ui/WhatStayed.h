@@ -23,8 +23,9 @@ class TFrmStayed : public vcl::TForm
     vcl::TButton* btnSave;
     vcl::TButton* btnClose;
 
-    // Shows `list` (a copy of it) in the window and the window in front.
-    void ShowList(const StayedList& list);
+    // Shows `list` (a copy of it) in the window and the window in front. After a stopped run,
+    // `notReached` says what it did not reach, in a first row of its own.
+    void ShowList(const StayedList& list, const std::wstring& notReached = {});
     const StayedList& List() const { return list_; }
 
     void btnCopyClick(vcl::TObject* Sender);
@@ -33,11 +34,12 @@ class TFrmStayed : public vcl::TForm
 
   private:
     StayedList list_;
+    std::wstring notReached_;
 };
 
 // Made at the first use, owned by the application.
 extern TFrmStayed* FrmStayed;
-void ShowWhatStayed(const StayedList& list);
+void ShowWhatStayed(const StayedList& list, const std::wstring& notReached = {});
 
 // An entry's name relative to the chosen folder; the chosen folder itself has no relative name.
 std::wstring StayedName(const StayedList& list, const StayedEntry& entry);

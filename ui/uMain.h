@@ -15,6 +15,7 @@
 #include "vcl/Menus.h"
 #include "vcl/MessageWindow.h"
 #include "vcl/PageControl.h"
+#include "vcl/ProgressBar.h"
 #include "vcl/RadioButton.h"
 #include "vcl/StatusBar.h"
 #include "vcl/UpDown.h"
@@ -46,7 +47,8 @@ class TForm1 : public vcl::TForm
     vcl::TEdit* edDir;
     vcl::TButton* Delete;
     vcl::TButton* opnFld;
-    vcl::TButton* Details; // beside the label: what the last run left, and why
+    vcl::TButton* Details;    // beside the label: what the last run left, and why
+    vcl::TProgressBar* pbRun; // under the label while a run goes on
     vcl::TTabSheet* TabSheet2;
     vcl::TCheckBox* cbRecurse;
     vcl::TCheckBox* cbSkipMain;
@@ -167,6 +169,8 @@ class TForm1 : public vcl::TForm
     bool StopKey(const MSG& msg);
     void RequestExitAfterRun();
     void ShowRunProgress();
+    // Puts the run's bar under the label's text as it stands, on the label's left.
+    void PlaceRunBar();
     void EndRun();
     void RunWatchSetUp();
 

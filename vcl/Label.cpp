@@ -33,8 +33,21 @@ void TLabel::SetTransparent(bool value)
     Invalidate();
 }
 
+void TLabel::SetWordWrap(bool value)
+{
+    wordWrap_ = value;
+    SetStyleBit(SS_EDITCONTROL, value);
+    AdjustSize();
+}
+
+unsigned TLabel::TextFormat() const
+{
+    return wordWrap_ ? kTextFormat | DT_WORDBREAK | DT_EDITCONTROL : kTextFormat;
+}
+
 void TLabel::ApplyBounds(int x, int y, int width, int height)
 {
+    wrapWidth_ = width;
     TControl::ApplyBounds(x, y, width, height);
     AdjustSize(); // the designed corner holds; the size is the text's
 }
@@ -43,9 +56,10 @@ void TLabel::AdjustSize()
 {
     if (!Handle())
         return;
-    const TextExtent extent = MeasureText(Handle(), FontHandleOf(), Text(), kTextFormat);
+    const TextExtent extent = MeasureText(Handle(), FontHandleOf(), Text(), TextFormat(), wordWrap_ ? wrapWidth_ : 0);
     const int height = std::max(extent.Height, extent.LineHeight);
-    SetWindowPos(Handle(), nullptr, 0, 0, extent.Width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = wordWrap_ ? wrapWidth_ : extent.Width;
+    SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The STATIC painted the new text at its old size (wrapped there); growing repaints only the new
     // strip, so paint the whole label again.
     InvalidateRect(Handle(), nullptr, TRUE);
@@ -75,7 +89,7 @@ void TLabel::PaintTransparent()
     SetBkMode(memory.get(), TRANSPARENT);
     SetTextColor(memory.get(), ColorToRGB(Font().Color));
     const std::string text = Text();
-    DrawTextA(memory.get(), text.c_str(), -1, &area, kTextFormat);
+    DrawTextA(memory.get(), text.c_str(), -1, &area, TextFormat());
     BitBlt(dc, 0, 0, area.right, area.bottom, memory.get(), 0, 0, SRCCOPY);
 }
 

@@ -15,6 +15,12 @@ class TLabel : public TControl
 
     void SetText(const std::string& text) override;
     void SetTransparent(bool value);
+    // Keeps its designed width and breaks its text into lines there (a word too long for a line is
+    // broken inside it, as an edit field does), growing downwards; off: one line as wide as the text.
+    void SetWordWrap(bool value);
+    bool WordWrap() const { return wordWrap_; }
+    // The format the label lays its text out with, for DrawText.
+    unsigned TextFormat() const;
 
   protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -28,6 +34,8 @@ class TLabel : public TControl
     void RepaintBeneath(const RECT& area);
 
     bool transparent_ = false;
+    bool wordWrap_ = false;
+    int wrapWidth_ = 0; // the laid-out width, with word wrap
 };
 
 } // namespace vcl
