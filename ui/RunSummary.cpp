@@ -45,6 +45,12 @@ std::string Clock(std::uint64_t seconds)
     return time;
 }
 
+// "1 file", "2 files".
+std::string Counted(std::uint64_t count, const char* one, const char* many)
+{
+    return GroupedNumber(count) + ' ' + (count == 1 ? one : many);
+}
+
 std::wstring LocaleText(LCTYPE type, const wchar_t* fallback)
 {
     wchar_t text[16] = {};
@@ -106,8 +112,8 @@ std::wstring NotReachedText(const EraseOutcome& outcome)
         return L"not reached: what the run had not come to, not deleted";
     const std::uint64_t files = totals.Files - std::min<std::uint64_t>(totals.Files, outcome.Counts.FileCount);
     const std::uint64_t dirs = totals.Dirs - std::min<std::uint64_t>(totals.Dirs, outcome.Counts.DirCount);
-    return L"not reached, not deleted: " + base::WidenAnsi(GroupedNumber(files)) + L" files in " +
-           base::WidenAnsi(GroupedNumber(dirs)) + L" folders";
+    return L"not reached, not deleted: " +
+           base::WidenAnsi(Counted(files, "file", "files") + " in " + Counted(dirs, "folder", "folders"));
 }
 
 std::string CountsText(const EraseProgress& progress)
@@ -127,11 +133,11 @@ std::string ProgressText(const EraseProgress& progress, std::uint64_t elapsedMs,
     const TreeTotals& totals = progress.Totals;
     const RunMeasure measure = MeasureOf(progress);
     if (const auto percent = PercentOf(measure); percent && totals.Known)
-        text += std::to_string(*percent) + "% of " + GroupedNumber(totals.Files) + " files in " +
-                GroupedNumber(totals.Dirs) + " folders";
+        text += std::to_string(*percent) + "% of " + Counted(totals.Files, "file", "files") + " in " +
+                Counted(totals.Dirs, "folder", "folders");
     else
-        text += base::NarrowAnsi(L"Counting\u2026 ") + GroupedNumber(totals.Files) + " files in " +
-                GroupedNumber(totals.Dirs) + " folders so far";
+        text += base::NarrowAnsi(L"Counting\u2026 ") + Counted(totals.Files, "file", "files") + " in " +
+                Counted(totals.Dirs, "folder", "folders") + " so far";
 
     text += "\r\n";
     if (const auto rate = pace.FilesPerSecond())

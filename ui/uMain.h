@@ -102,6 +102,8 @@ class TForm1 : public vcl::TForm
     void cbSkipMainClick(vcl::TObject* Sender);
     // A run is going on: from its start until its end has been handled.
     bool Erasing() const;
+    // Puts the run's bar under the label's text as it stands, on the label's left.
+    void PlaceRunBar();
     // Folder selection (FolderSelection.cpp).
     void opnFldClick(vcl::TObject* Sender);
     void SelectDirectory1Click(vcl::TObject* Sender);
@@ -169,8 +171,6 @@ class TForm1 : public vcl::TForm
     bool StopKey(const MSG& msg);
     void RequestExitAfterRun();
     void ShowRunProgress();
-    // Puts the run's bar under the label's text as it stands, on the label's left.
-    void PlaceRunBar();
     void EndRun();
     void RunWatchSetUp();
 

@@ -309,6 +309,42 @@ TEST_F(EraseCommandChecks, TheBalloonAtTheEndOfABackgroundRunSaysWhatStayed)
         f->ShowWindow1->Click();
 }
 
+// A stopped background run's balloon says "Stopped" and what the summary says, never "Finished!".
+TEST_F(EraseCommandChecks, TheBalloonOfAStoppedBackgroundRunSaysStoppedAsTheSummaryDoes)
+{
+    MarkedTree files;
+    for (int i = 0; i < 200; ++i)
+        files.MakeFile(L"tree\\" + std::to_wstring(i) + L".txt");
+    f->cbWorkBackg->SetChecked(true);
+    f->cbBalloons->SetChecked(true);
+    f->cbReduceMem->SetChecked(true); // a pause before every entry: time to stop it
+    const size_t before = Balloons().size();
+    // "Stop" on every progress text once some files went (the first clicks fall in the half second that
+    // takes a click for the rest of a double click); the window is in the tray meanwhile.
+    DuringWalk user([] {},
+                    [](const std::string& label) {
+                        if (RemovedFiles(label) >= 5)
+                            PostMessageA(Form1->Delete->Handle(), BM_CLICK, 0, 0);
+                        return false;
+                    });
+    PressDelete(Widen(files.Walked()));
+
+    const std::string summary = f->Lbl->Caption();
+    ASSERT_TRUE(StartsWith(summary, "Stopped: Processed (")) << summary;
+    const std::vector<std::string> all = Balloons();
+    ASSERT_LT(before, all.size());
+    const std::vector<std::string> shown(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    EXPECT_EQ("Erasing folders in background...", shown.front());
+    EXPECT_EQ(summary, shown.back());
+    for (const std::string& text : shown)
+        EXPECT_EQ(std::string::npos, text.find("Finished!")) << text;
+    EXPECT_TRUE(files.Exists(L"tree"));
+    if (!f->Visible())
+        f->ShowWindow1->Click();
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
 TEST_F(EraseCommandChecks, AClickOnStopRightAfterTheStartIsTheRestOfADoubleClick)
 {
     MarkedTree files;
