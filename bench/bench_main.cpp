@@ -60,7 +60,7 @@ double CpuSeconds()
 unsigned filesMet = 0, dirsMet = 0;
 // With the count ahead: whether it covered the whole tree, and the files it found.
 int countDone = -1;
-unsigned long long countFiles = 0;
+unsigned long long countFiles = 0, countLost = 0;
 
 // The bytes this process holds privately now.
 unsigned long long PrivateBytes()
@@ -156,6 +156,7 @@ bool RunEngine(const std::string& folder, bool guardByName, unsigned workers = 1
     if (countAhead) {
         countDone = totals.Done ? 1 : 0;
         countFiles = totals.Files;
+        countLost = totals.Lost;
     }
     return true;
 }
@@ -270,7 +271,7 @@ int main(int argc, char** argv)
 
     std::printf("seconds=%.4f cpu=%.4f files=%u dirs=%u", seconds, CpuSeconds() - cpuStart, filesMet, dirsMet);
     if (countDone >= 0)
-        std::printf(" count_done=%d count_files=%llu", countDone, countFiles);
+        std::printf(" count_done=%d count_files=%llu count_lost_folders=%llu", countDone, countFiles, countLost);
     std::printf("\n");
     if (mode == "memory" || mode == "dod") {
         PROCESS_MEMORY_COUNTERS counters{};

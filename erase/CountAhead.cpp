@@ -30,13 +30,16 @@ class Counter
 {
   public:
     Counter(const RootFolder& root, const EraseOptions& options, AheadTotals& totals, const std::atomic<bool>* runStop,
-            const std::atomic<bool>* ownStop, const std::atomic<std::uint32_t>* walkedDirs)
+            const std::atomic<bool>* ownStop, const std::atomic<std::uint32_t>* walkedDirs, const MountTable* mounts)
         : root_(root), options_(options), totals_(totals), runStop_(runStop), ownStop_(ownStop),
           walkedDirs_(walkedDirs), guard_(root.GuardByName()), access_(guard_, {}), filter_(options.Extensions),
           listing_(kListingSize)
     {
-        if (guard_)
-            mounts_ = MountTable::Read();
+        // The walk's own table when it has one: read once per run.
+        if (guard_ && mounts)
+            mounts_ = mounts;
+        else if (guard_)
+            mounts_ = &(ownMounts_ = MountTable::Read());
     }
 
     void Go()
@@ -52,6 +55,7 @@ class Counter
         std::vector<Level> levels;
         if (!List(top))
             return;
+        rootListed_ = true;
         levels.push_back(std::move(top));
         while (!levels.empty()) {
             if (Over())
@@ -61,6 +65,8 @@ class Counter
                 levels.pop_back(); // its handle closes: nothing of it stays open here
                 continue;
             }
+            // Last listed first, as the walk takes them: the count starts where the walk does and, faster,
+            // stays ahead of it (the other way round they meet where the walk has removed most).
             const std::wstring name = std::move(at.subfolders.back());
             at.subfolders.pop_back();
             Level child;
@@ -79,7 +85,7 @@ class Counter
         if ((runStop_ && runStop_->load(std::memory_order_relaxed)) || ownStop_->load(std::memory_order_relaxed))
             return true;
         // The walk has caught up: the count could say nothing before the end any more.
-        return walkedDirs_ && walkedDirs_->load(std::memory_order_relaxed) > 1 &&
+        return rootListed_ && walkedDirs_ && walkedDirs_->load(std::memory_order_relaxed) > 1 &&
                walkedDirs_->load(std::memory_order_relaxed) >= totals_.Dirs.load(std::memory_order_relaxed);
     }
 
@@ -87,9 +93,11 @@ class Counter
     // mount of another volume, an entry reached through a Linux link, one gone or refused.
     bool Enter(const Level& parent, const std::wstring& name, Level& child)
     {
-        if (!nt::OpenRelative(parent.handle.get(), name, kListAccess, nt::kFolderOpen | nt::kFileOpenReparsePoint,
-                              child.handle)
-                 .Ok())
+        const nt::Opened opened = nt::OpenRelative(parent.handle.get(), name, kListAccess,
+                                                   nt::kFolderOpen | nt::kFileOpenReparsePoint, child.handle);
+        if (opened.Gone())
+            totals_.Lost.fetch_add(1, std::memory_order_relaxed); // the walk was there first
+        if (!opened.Ok())
             return false;
         EntryAccess::Inspection inspection;
         if (!nt::Succeeded(access_.Inspect(child.handle.get(), name, parent.reported, inspection, child.reported)))
@@ -101,7 +109,8 @@ class Counter
             const ULONG serial = root_.VolumeSerial();
             return serial == 0 || nt::QueryVolumeSerial(child.handle.get()) == serial;
         }
-        if (mounts_.Holds(child.reported) || !nt::Succeeded(nt::QueryFileIndex(child.handle.get(), child.index)))
+        if ((mounts_ && mounts_->Holds(child.reported)) ||
+            !nt::Succeeded(nt::QueryFileIndex(child.handle.get(), child.index)))
             return false;
         std::uint64_t holder = 0;
         return nt::Succeeded(QueryParentIndex(parent.handle.get(), name, child.index, holder)) &&
@@ -144,7 +153,9 @@ class Counter
     const std::atomic<std::uint32_t>* walkedDirs_;
     const bool guard_;
     EntryAccess access_;
-    MountTable mounts_;
+    MountTable ownMounts_;
+    const MountTable* mounts_ = nullptr;
+    bool rootListed_ = false;
     const ExtensionFilter filter_;
     std::vector<unsigned char> listing_;
 };
@@ -152,8 +163,9 @@ class Counter
 } // namespace
 
 CountAhead::CountAhead(const RootFolder& root, const EraseOptions& options, AheadTotals& totals,
-                       const std::atomic<bool>* runStop, const std::atomic<std::uint32_t>* walkedDirs)
-    : root_(root), options_(options), totals_(totals), runStop_(runStop), walkedDirs_(walkedDirs)
+                       const std::atomic<bool>* runStop, const std::atomic<std::uint32_t>* walkedDirs,
+                       const MountTable* mounts)
+    : root_(root), options_(options), totals_(totals), runStop_(runStop), walkedDirs_(walkedDirs), mounts_(mounts)
 {
 }
 
@@ -169,7 +181,7 @@ void CountAhead::Start()
     thread_ = std::thread([this] {
         // Nothing may leave this thread: a count that fails only leaves the total unknown.
         try {
-            Counter(root_, options_, totals_, runStop_, &stop_, walkedDirs_).Go();
+            Counter(root_, options_, totals_, runStop_, &stop_, walkedDirs_, mounts_).Go();
         } catch (...) {
         }
     });
@@ -186,5 +198,5 @@ void CountAhead::Run(const RootFolder& root, const EraseOptions& options, AheadT
                      const std::atomic<bool>* stop, const std::atomic<std::uint32_t>* walkedDirs)
 {
     const std::atomic<bool> never{false};
-    Counter(root, options, totals, stop, &never, walkedDirs).Go();
+    Counter(root, options, totals, stop, &never, walkedDirs, nullptr).Go();
 }

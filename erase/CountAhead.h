@@ -12,6 +12,7 @@
 
 #include "erase/EraseOptions.h"
 #include "erase/RootFolder.h"
+#include "erase/WineGuard.h"
 
 // What the count has found so far; another thread reads it while the count goes on.
 struct AheadTotals {
@@ -21,7 +22,11 @@ struct AheadTotals {
     std::atomic<std::uint64_t> Dirs{1};
     // The listed size of the files the options let go (secure deletion writes over them).
     std::atomic<std::uint64_t> Bytes{0};
-    // The count covered the whole tree: the figures above are its totals.
+    // Folders listed that were gone when the count came to them: the walk had removed them, with all
+    // they held, which the figures above then lack. It happens where other workers got ahead of the
+    // count at the start.
+    std::atomic<std::uint64_t> Lost{0};
+    // The count went through the whole tree: the figures above are its totals (short by what Lost held).
     std::atomic<bool> Done{false};
 };
 
@@ -30,8 +35,10 @@ class CountAhead
   public:
     // `walkedDirs`, when given, is the walk's folder count: a count the walk has caught up with gives
     // up, since it could no longer tell anything before the end, and stays out of the walk's way.
+    // `mounts`: the walk's mount table, when the root's name guard is on (else read here).
     CountAhead(const RootFolder& root, const EraseOptions& options, AheadTotals& totals,
-               const std::atomic<bool>* runStop, const std::atomic<std::uint32_t>* walkedDirs);
+               const std::atomic<bool>* runStop, const std::atomic<std::uint32_t>* walkedDirs,
+               const MountTable* mounts = nullptr);
     ~CountAhead(); // ends the count
     CountAhead(const CountAhead&) = delete;
     CountAhead& operator=(const CountAhead&) = delete;
@@ -51,6 +58,7 @@ class CountAhead
     AheadTotals& totals_;
     const std::atomic<bool>* runStop_;
     const std::atomic<std::uint32_t>* walkedDirs_;
+    const MountTable* mounts_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -49,6 +49,7 @@ TreeTotals TotalsOf(const AheadTotals& totals)
     seen.Files = totals.Files.load(std::memory_order_relaxed);
     seen.Dirs = totals.Dirs.load(std::memory_order_relaxed);
     seen.Bytes = totals.Bytes.load(std::memory_order_relaxed);
+    seen.Lost = totals.Lost.load(std::memory_order_relaxed);
     return seen;
 }
 

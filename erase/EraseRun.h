@@ -40,6 +40,8 @@ struct TreeTotals {
     std::uint64_t Dirs = 1;
     // The listed size of the files the options let go.
     std::uint64_t Bytes = 0;
+    // Folders the walk had removed before the count came to them: the figures lack what they held.
+    std::uint64_t Lost = 0;
 };
 
 struct EraseOutcome {

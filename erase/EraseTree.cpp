@@ -99,7 +99,7 @@ class TreeWalk
         } else {
             if (controls_.Totals) {
                 ahead_ = std::make_unique<CountAhead>(root_, options_, *controls_.Totals, controls_.Stop,
-                                                      controls_.DirsSoFar);
+                                                      controls_.DirsSoFar, guard_ ? &mounts_ : nullptr);
                 ahead_->Start();
             }
             queue_.Drain(workers, [this, &makeWorker]() -> WorkQueue::TaskHandler {

@@ -40,9 +40,16 @@ void TLabel::SetWordWrap(bool value)
     AdjustSize();
 }
 
+void TLabel::SetShowAccelChar(bool value)
+{
+    showAccelChar_ = value;
+    SetStyleBit(SS_NOPREFIX, !value);
+    AdjustSize();
+}
+
 unsigned TLabel::TextFormat() const
 {
-    return wordWrap_ ? kTextFormat | DT_WORDBREAK | DT_EDITCONTROL : kTextFormat;
+    return (wordWrap_ ? kTextFormat | DT_WORDBREAK | DT_EDITCONTROL : kTextFormat) | (showAccelChar_ ? 0 : DT_NOPREFIX);
 }
 
 void TLabel::ApplyBounds(int x, int y, int width, int height)

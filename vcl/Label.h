@@ -19,6 +19,8 @@ class TLabel : public TControl
     // broken inside it, as an edit field does), growing downwards; off: one line as wide as the text.
     void SetWordWrap(bool value);
     bool WordWrap() const { return wordWrap_; }
+    // Off: "&" is shown as itself, not as the mark of an access key (a label that shows paths).
+    void SetShowAccelChar(bool value);
     // The format the label lays its text out with, for DrawText.
     unsigned TextFormat() const;
 
@@ -35,6 +37,7 @@ class TLabel : public TControl
 
     bool transparent_ = false;
     bool wordWrap_ = false;
+    bool showAccelChar_ = true;
     int wrapWidth_ = 0; // the laid-out width, with word wrap
 };
 

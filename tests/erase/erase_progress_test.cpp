@@ -156,14 +156,13 @@ TEST(CountAhead, BesideTheWorkersItCountsTheWholeTreeAndTheChosenFolderStillGoes
     EXPECT_EQ(RunEnd::Done, outcome.End);
     EXPECT_EQ(600u, outcome.Counts.FileCount);
     EXPECT_EQ(61u, outcome.Counts.DirCount);
-    // The walk can catch the count up on a tree this small: then the count says nothing, but never
-    // another figure than the run's.
-    if (outcome.Totals.Known) {
+    // The walk can catch the count up on a tree this small, or remove a folder before the count comes to
+    // it: then the count falls short, and says so; it never counts more than the run met.
+    EXPECT_LE(outcome.Totals.Files, 600u);
+    EXPECT_LE(outcome.Totals.Dirs, 61u);
+    if (outcome.Totals.Known && outcome.Totals.Lost == 0) {
         EXPECT_EQ(600u, outcome.Totals.Files);
         EXPECT_EQ(61u, outcome.Totals.Dirs);
-    } else {
-        EXPECT_LE(outcome.Totals.Files, 600u);
-        EXPECT_LE(outcome.Totals.Dirs, 61u);
     }
     EXPECT_FALSE(files.Exists(L"tree"));
     std::string why;
@@ -203,6 +202,7 @@ TEST(EraseRun, AfterAStopOnlyTheRefusalsMetBeforeItCountAndNothingUnreachedIsLis
     EXPECT_EQ(L"held.txt", stopped.Stayed.RelativeName(stopped.Stayed.Entries()[0]));
     EXPECT_EQ(StayReason::InUse, stopped.Stayed.Entries()[0].Reason);
     EXPECT_TRUE(stopped.Totals.Known);
+    EXPECT_EQ(0u, stopped.Totals.Lost); // one worker, slowed down: the count is far ahead of it
     EXPECT_EQ(1001u, stopped.Totals.Files);
     EXPECT_EQ(21u, stopped.Totals.Dirs);
     // What was not reached is the totals less what the run met.

@@ -93,13 +93,14 @@ class RunTextLayout : public MainFormFixture
         EXPECT_LE(label.bottom, page.bottom);
         // Nothing of the text is cut: laid out in the label's own font and format at its width, it
         // needs no more than the label's size.
-        const TextExtent needed = MeasureText(f->Lbl->Handle(), f->Lbl->FontHandleOf(), text, f->Lbl->TextFormat(),
-                                              label.right - label.left);
+        const TextExtent needed =
+            MeasureText(f->Lbl->Handle(), f->Lbl->FontHandleOf(), text, f->Lbl->TextFormat(), label.right - label.left);
         EXPECT_LE(needed.Width, label.right - label.left);
         EXPECT_LE(needed.Height, label.bottom - label.top);
         EXPECT_GT(needed.Height, needed.LineHeight) << "the case is meant to wrap";
         // No control under it.
-        for (TControl* other : std::vector<TControl*>{f->Label1, f->edDir, f->Delete, f->opnFld, f->Details, f->pbRun}) {
+        for (TControl* other :
+             std::vector<TControl*>{f->Label1, f->edDir, f->Delete, f->opnFld, f->Details, f->pbRun}) {
             if (!other->Visible())
                 continue;
             EXPECT_FALSE(Overlap(label, other->BoundsRect())) << other->Name();
