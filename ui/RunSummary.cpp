@@ -112,7 +112,9 @@ std::wstring NotReachedText(const EraseOutcome& outcome)
         return L"not reached: what the run had not come to, not deleted";
     const std::uint64_t files = totals.Files - std::min<std::uint64_t>(totals.Files, outcome.Counts.FileCount);
     const std::uint64_t dirs = totals.Dirs - std::min<std::uint64_t>(totals.Dirs, outcome.Counts.DirCount);
-    return L"not reached, not deleted: " +
+    // What the workers removed before the count listed it is missing from the count, never more: the
+    // figure is a floor.
+    return L"not reached, not deleted: at least " +
            base::WidenAnsi(Counted(files, "file", "files") + " in " + Counted(dirs, "folder", "folders"));
 }
 
@@ -133,7 +135,7 @@ std::string ProgressText(const EraseProgress& progress, std::uint64_t elapsedMs,
     const TreeTotals& totals = progress.Totals;
     const RunMeasure measure = MeasureOf(progress);
     if (const auto percent = PercentOf(measure); percent && totals.Known)
-        text += std::to_string(*percent) + "% of " + (totals.Lost > 0 ? "at least " : "") +
+        text += std::to_string(*percent) + "% of " +
                 Counted(totals.Files, "file", "files") + " in " + Counted(totals.Dirs, "folder", "folders");
     else
         text += base::NarrowAnsi(L"Counting\u2026 ") + Counted(totals.Files, "file", "files") + " in " +

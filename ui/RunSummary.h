@@ -20,8 +20,8 @@ std::string WhatStayedParts(const EraseCounts& counts);
 // "Stopped: " and says that the rest was not deleted.
 std::string SummaryText(const EraseOutcome& outcome);
 
-// What a stopped run did not reach, for the top of the list of what stayed: "27,878 files in 141
-// folders" once the count ahead had the whole tree.
+// What a stopped run did not reach, for the top of the list of what stayed: "at least 27,878 files in
+// 141 folders" once the count ahead had been through the whole tree.
 std::wstring NotReachedText(const EraseOutcome& outcome);
 
 // The lines of the label while a run goes on:

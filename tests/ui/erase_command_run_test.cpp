@@ -737,7 +737,8 @@ TEST_F(EraseCommandRun, AStoppedRunCountsOnlyRealRefusalsAndDetailsSaysWhatWasNo
     const TListViewRows rows = ShownRows();
     ASSERT_EQ(2u, rows.size());
     EXPECT_EQ(L"(the run was stopped)", rows[0][0]);
-    const std::wstring notReached = L"not reached, not deleted: " + std::to_wstring(remaining) + L" files in ";
+    const std::wstring notReached =
+        L"not reached, not deleted: at least " + std::to_wstring(remaining) + L" files in ";
     EXPECT_EQ(0u, rows[0][1].find(notReached)) << testing::PrintToString(rows[0][1]);
     EXPECT_EQ((std::vector<std::wstring>{L"held.txt", L"in use by another program", L"open", SharingViolation()}),
               rows[1]);

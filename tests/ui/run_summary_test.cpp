@@ -189,8 +189,7 @@ TEST(RunSummary, AStoppedRunSaysWhatItDidNotReach)
     outcome.Totals.Known = true;
     outcome.Totals.Files = 28878;
     outcome.Totals.Dirs = 151;
-    EXPECT_EQ(L"not reached, not deleted: 27,878 files in 141 folders", NotReachedText(outcome));
-    outcome.Totals.Lost = 2; // folders the run had removed before the count came to them
+    // The count can only miss what the run removed before it came there: a floor.
     EXPECT_EQ(L"not reached, not deleted: at least 27,878 files in 141 folders", NotReachedText(outcome));
 }
 
