@@ -34,6 +34,40 @@ bool InUse(nt::Status status)
     return status == nt::kStatusSharingViolation || status == nt::kStatusFileLockConflict;
 }
 
+// A refusal another program's hold can be behind: a sharing conflict, or for a folder a refusal of its
+// removal (Wine refuses a folder that is a process's current folder so).
+bool MayBeHeld(nt::Status status, bool folder)
+{
+    return InUse(status) || (folder && (status == nt::kStatusAccessDenied || status == nt::kStatusCannotDelete ||
+                                        status == nt::kStatusDirectoryNotEmpty));
+}
+
+// Which file `handle` is.
+FileIdentity IdentityOfHandle(HANDLE handle)
+{
+    FileIdentity identity;
+    std::uint64_t index = 0;
+    if (nt::Succeeded(nt::QueryFileIndex(handle, index))) {
+        identity.Index = index;
+        identity.Volume = nt::QueryVolumeSerial(handle);
+    }
+    return identity;
+}
+
+// Which file the entry `name` of the folder `parent` is, from a handle that asks for its attributes only:
+// another program's open without sharing refuses data and delete access, never that. Unknown when it
+// does not open. Only asked for entries in use, for the search of what holds them.
+FileIdentity IdentityOf(HANDLE parent, const std::wstring& name)
+{
+    NtHandle entry;
+    if (!nt::OpenRelative(parent, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                          nt::kFileSynchronousIoNonAlert | nt::kFileOpenReparsePoint | nt::kFileOpenForBackupIntent,
+                          entry)
+             .Ok())
+        return {};
+    return IdentityOfHandle(entry.get());
+}
+
 // An entry marked for deletion whose handle is not closed yet.
 struct MarkedHandle {
     NtHandle handle;
@@ -573,7 +607,8 @@ class TreeWalk
 
     void FolderLeft(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step)
     {
-        tally_.LeftFolder(folder, reason, status, step);
+        tally_.LeftFolder(folder, reason, status, step,
+                          MayBeHeld(status, true) ? IdentityOfHandle(folder.handle) : FileIdentity{});
         FolderStays(folder);
         if (folder.chosen)
             removable_->Close();
@@ -716,7 +751,8 @@ class TreeWalk
                 step = StayStep::Schedule;
             }
         }
-        tally_.Left(folder, name, reason, status, step);
+        tally_.Left(folder, name, reason, status, step,
+                    MayBeHeld(status, isFolder) ? IdentityOf(folder.handle, name) : FileIdentity{});
         Stays(folder);
     }
 

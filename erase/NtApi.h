@@ -202,4 +202,8 @@ __declspec(dllimport) nt::Status NTAPI
     NtFsControlFile(HANDLE handle, HANDLE event, PVOID apcRoutine, PVOID apcContext, nt::IoStatusBlock* io, ULONG code,
                     PVOID input, ULONG inputLength, PVOID output, ULONG outputLength);
 __declspec(dllimport) nt::Status NTAPI NtDeleteFile(nt::ObjectAttributes* attributes);
+__declspec(dllimport) nt::Status NTAPI
+    NtQuerySystemInformation(int infoClass, PVOID buffer, ULONG length, PULONG returned);
+__declspec(dllimport) nt::Status NTAPI
+    NtQueryInformationProcess(HANDLE process, int infoClass, PVOID buffer, ULONG length, PULONG returned);
 }

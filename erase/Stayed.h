@@ -55,6 +55,15 @@ inline StayReason ReasonOf(nt::Status status)
     }
 }
 
+// Which file an entry is, as its own handle reports it: what tells another process's open handle on it
+// from one on a file of the same name elsewhere.
+struct FileIdentity {
+    std::uint32_t Volume = 0; // the volume's serial number
+    std::uint64_t Index = 0;  // the file's index on that volume
+    bool Known() const { return Index != 0; }
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct StayedEntry {
     // Its own name as its folder listed it; "" with Folder kChosen for the chosen folder itself.
     std::wstring Name;
@@ -81,13 +90,36 @@ class StayedList
         folders_.push_back({parent, std::move(name)});
         return static_cast<std::uint32_t>(folders_.size() - 1);
     }
-    void Add(StayedEntry entry)
+    // `identity`, when known, says which file the entry is (kept only for entries in use).
+    void Add(StayedEntry entry, FileIdentity identity = {})
     {
-        if (!Full())
-            entries_.push_back(std::move(entry));
-        else
+        if (Full()) {
             ++more_;
+            return;
+        }
+        entries_.push_back(std::move(entry));
+        if (identity.Known())
+            identities_.push_back({static_cast<std::uint32_t>(entries_.size() - 1), identity});
     }
+    // Which file entry `at` (an index into Entries()) is; unknown when it was not told.
+    FileIdentity IdentityOf(std::size_t at) const
+    {
+        std::size_t low = 0, high = identities_.size();
+        while (low < high) {
+            const std::size_t mid = (low + high) / 2;
+            if (identities_[mid].Entry < at)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        return low < identities_.size() && identities_[low].Entry == at ? identities_[low].Identity : FileIdentity{};
+    }
+    // The entries whose file is known, in list order: (entry index, identity).
+    struct IdentifiedEntry {
+        std::uint32_t Entry = 0;
+        FileIdentity Identity;
+    };
+    const std::vector<IdentifiedEntry>& Identified() const { return identities_; }
     bool Full() const { return entries_.size() >= kLimit; }
     const std::vector<StayedEntry>& Entries() const { return entries_; }
     // Entries beyond the limit, not kept.
@@ -123,5 +155,6 @@ class StayedList
     };
     std::vector<FolderName> folders_{FolderName{}}; // [kChosen] is the chosen folder
     std::vector<StayedEntry> entries_;
+    std::vector<IdentifiedEntry> identities_; // ascending by entry
     std::uint64_t more_ = 0;
 };

@@ -20,19 +20,20 @@ void Tally::Met(bool folder)
     }
 }
 
-void Tally::Left(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step)
+void Tally::Left(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step,
+                 FileIdentity identity)
 {
     if (reason == StayReason::PartlyOverwritten)
         ++damaged_;
     else
         ++left_;
-    Report(folder, name, reason, status, step);
+    Report(folder, name, reason, status, step, identity);
 }
 
-void Tally::LeftFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step)
+void Tally::LeftFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step, FileIdentity identity)
 {
     ++left_;
-    ReportFolder(folder, reason, status, step);
+    ReportFolder(folder, reason, status, step, identity);
 }
 
 void Tally::LeftUnnamed(WalkFolder& folder, std::uint32_t count, nt::Status status)
@@ -59,21 +60,22 @@ void Tally::ScheduledFolder(WalkFolder& folder, nt::Status refused)
     ReportFolder(folder, StayReason::AtRestart, refused, refused ? StayStep::Remove : StayStep::None);
 }
 
-void Tally::Report(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step)
+void Tally::Report(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step,
+                   FileIdentity identity)
 {
     if (!stayed_)
         return;
     std::lock_guard lock(stayedLock_);
     const std::uint32_t in = stayed_->Full() ? StayedList::kChosen : IndexOf(folder);
-    stayed_->Add({std::wstring(name), reason, status, step, in});
+    stayed_->Add({std::wstring(name), reason, status, step, in}, identity);
 }
 
-void Tally::ReportFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step)
+void Tally::ReportFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step, FileIdentity identity)
 {
     if (folder.chosen)
-        Report(folder, {}, reason, status, step);
+        Report(folder, {}, reason, status, step, identity);
     else
-        Report(*folder.parent, folder.name, reason, status, step);
+        Report(*folder.parent, folder.name, reason, status, step, identity);
 }
 
 std::uint32_t Tally::IndexOf(WalkFolder& folder)

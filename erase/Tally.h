@@ -21,10 +21,13 @@ class Tally
     void Met(bool folder);
     std::uint32_t Files() const { return files_; }
 
-    // The entry `name` of `folder` was to go and stays. The folder itself when `name` is empty. A file
-    // left partly overwritten by a stop is counted apart: nothing refused it.
-    void Left(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step);
-    void LeftFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step);
+    // The entry `name` of `folder` was to go and stays. The folder itself when `name` is empty.
+    // `identity`: which file it is, when it is in use (see FileIdentity). A file left partly overwritten
+    // by a stop is counted apart: nothing refused it.
+    void Left(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step,
+              FileIdentity identity = {});
+    void LeftFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step,
+                    FileIdentity identity = {});
     // Entries of a folder that stay, not told apart from what is known to stay: the folder stands for them.
     void LeftUnnamed(WalkFolder& folder, std::uint32_t count, nt::Status status);
     // A file the options keep.
@@ -39,8 +42,10 @@ class Tally
     Counts SoFar() const { return {files_, dirs_, left_, kept_, scheduled_, damaged_}; }
 
   private:
-    void Report(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step);
-    void ReportFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step);
+    void Report(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step,
+                FileIdentity identity = {});
+    void ReportFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step,
+                      FileIdentity identity = {});
     std::uint32_t IndexOf(WalkFolder& folder);
 
     StayedList* stayed_;

@@ -9,9 +9,12 @@
 
 #include "base/AnsiText.h"
 #include "base/ScopeExit.h"
+#include "base/SystemMessage.h"
 #include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
 #include "ui/FolderSpelling.h"
+#include "ui/HolderLookup.h"
+#include "ui/RestartOffer.h"
 #include "ui/RunPace.h"
 #include "ui/RunQuestion.h"
 #include "ui/RunSummary.h"
@@ -27,6 +30,7 @@ constexpr wchar_t kPlaceholder[] = L"<DIR>";
 constexpr char kBalloonStart[] = "Erasing folders in background...";
 constexpr char kHintBusy[] = "Erasing...";
 constexpr char kBalloonEnd[] = "Finished!";
+constexpr wchar_t kRestartToFinish[] = L" \u2014 restart Windows to finish";
 constexpr char kDeleteCaption[] = "Delete";
 constexpr char kStopCaption[] = "Stop";
 constexpr int kBalloonSeconds = 10;
@@ -34,6 +38,7 @@ constexpr int kBalloonSeconds = 10;
 constexpr std::uint64_t kStopGraceMs = 500;
 constexpr UINT kProgressMs = 250;
 constexpr UINT kRunEnded = WM_APP + 1;
+constexpr UINT kHoldersFound = WM_APP + 2;
 
 std::string BusyHint(const EraseProgress& progress)
 {
@@ -56,17 +61,21 @@ void StartBackgroundRun(TForm1& form)
         ShowBalloon(form, kBalloonStart);
 }
 
+// What the balloon at a run's end says: a stopped run says so, in the summary's words.
+std::string EndBalloonText(const EraseOutcome& outcome)
+{
+    return outcome.End == RunEnd::Stopped ? SummaryText(outcome) : kBalloonEnd + WhatStayedParts(outcome.Counts);
+}
+
 // The window comes back, wherever the user left it during the run, and only then the balloon shows,
-// to time out by itself. A stopped run's balloon says so, in the summary's words.
+// to time out by itself.
 void EndBackgroundRun(TForm1& form, const EraseOutcome& outcome)
 {
     form.TrayIcon->ShowMainForm();
     if (!form.Visible())
         form.Show();
     if (form.cbBalloons->Checked())
-        ShowBalloon(form, (outcome.End == RunEnd::Stopped ? SummaryText(outcome)
-                                                          : kBalloonEnd + WhatStayedParts(outcome.Counts))
-                              .c_str());
+        ShowBalloon(form, EndBalloonText(outcome).c_str());
 }
 
 // The refusal's message box; the user keeps the path to correct it, except for a missing folder.
@@ -96,10 +105,14 @@ struct TForm1::RunState {
     bool busyHint = false;         // the tray tooltip shows the run
     std::string shownHint;         // the tooltip last set during the run
     TaskbarProgress taskbar;       // activity on the taskbar button
-    std::wstring folder;           // the chosen folder, as the progress names it
+    std::wstring folder;           // the folder of the run going on, or of the last one
+    EraseOptions options;          // what that run was asked to do
     RunPace pace;                  // how fast it goes
     StayedList stayed;             // what the last run left or kept
     std::wstring notReached;       // after a stop: what the run did not reach
+    std::wstring stayedHeader;     // the first line of the list's copy: folder, end, summary
+    std::uint32_t left = 0;        // how many entries the last run could not remove
+    HolderLookup holders;          // who holds what the last run left in use
 };
 
 // A run still going stops here, before the window's components go.
@@ -158,7 +171,7 @@ void TForm1::DeleteClick(vcl::TObject*)
     const EraseOptions options = RunOptions();
     if (cbConfirm->Checked() && !AskBeforeRun(*this, path, options))
         return;
-    CurrentRun().folder = path; // as the progress names it
+    CurrentRun().folder = path;
     StartRun(std::move(folder), options);
 }
 
@@ -185,6 +198,7 @@ EraseOptions TForm1::RunOptions() const
 void TForm1::StartRun(PreparedFolder folder, const EraseOptions& options)
 {
     RunState& state = CurrentRun();
+    state.options = options;
     state.run = std::make_unique<EraseRun>();
     state.start = GetTickCount64();
     state.exitAfter = false;
@@ -285,14 +299,24 @@ void TForm1::EndRun()
         TrayIcon->SetHint(vcl::Application.Title());
     state.busyHint = false;
 
-    Lbl->SetCaption(SummaryText(outcome));
+    // Entries that go at the restart: the summary says the run is not over until then.
+    const std::uint32_t awaitingRestart = outcome.Counts.RestartCount + (outcome.Counts.RootAwaitsRestart ? 1u : 0u);
+    Lbl->SetCaption(SummaryText(outcome) + (awaitingRestart > 0 ? base::NarrowAnsi(kRestartToFinish) : std::string()));
     const bool stopped = outcome.End == RunEnd::Stopped;
     const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 ||
                                 outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0 ||
                                 outcome.Counts.PartlyOverwrittenCount > 0;
     state.notReached = stopped ? NotReachedText(outcome) : std::wstring();
     state.stayed = std::move(outcome.Stayed);
+    SYSTEMTIME ended{};
+    GetLocalTime(&ended);
+    state.stayedHeader = StayedHeader(state.folder, ended, base::WidenAnsi(Lbl->Caption()));
+    state.left = outcome.Counts.LeftCount;
+    state.holders.Start(state.stayed, RunWatch->Handle(), kHoldersFound);
     Details->SetVisible(anythingStayed || stopped); // a stopped run has what it did not reach to tell
+    // A list that is open shows what stays now (after "Try again", say).
+    if (FrmStayed && IsWindowVisible(FrmStayed->Handle()))
+        ShowWhatStayed(state.stayed, state.stayedHeader, &state.holders, state.notReached);
 
     if (state.exitAfter) { // chosen during the run, which it stopped: now it ends the program
         state.exitAfter = false;
@@ -309,13 +333,62 @@ void TForm1::EndRun()
         return;
     if (cbWorkBackg->Checked())
         EndBackgroundRun(*this, outcome);
+    else if (!Visible()) // closed to the tray during the run: the end is said where the user is
+        ShowBalloon(*this, EndBalloonText(outcome).c_str());
+    if (awaitingRestart > 0 && AskForRestart(Handle(), awaitingRestart) == RestartAnswer::Now) {
+        if (!RestartSystem || !RestartSystem()) {
+            const std::wstring why = base::SystemMessage(GetLastError());
+            MessageBoxW(Handle(), (L"Windows could not be restarted: " + why).c_str(), nullptr, MB_OK | MB_ICONERROR);
+        }
+    }
     if (cbExit->Checked())
         Exit1->Click();
 }
 
 void TForm1::DetailsClick(vcl::TObject*)
 {
-    ShowWhatStayed(CurrentRun().stayed, CurrentRun().notReached);
+    RunState& state = CurrentRun();
+    ShowWhatStayed(state.stayed, state.stayedHeader, &state.holders, state.notReached);
+    FrmStayed->OnTryAgain = [this] { RunAgain(false); };
+    FrmStayed->OnRemoveAtRestart = [this] { RunAgain(true); };
+}
+
+void TForm1::RunAgain(bool atRestart)
+{
+    if (Erasing() || CurrentRun().starting || CurrentRun().folder.empty())
+        return;
+    const std::wstring path = CurrentRun().folder;
+    // The user answered the question for this folder: it is not asked again.
+    PreparedFolder folder = EraseRun::Prepare(path);
+    if (folder.Refused() != Refusal::None) {
+        ShowRefusal(*this, folder.Refused(), folder.Protection(), path);
+        return;
+    }
+    EraseOptions options = CurrentRun().options;
+    if (atRestart)
+        options.Method = EraseMethod::Restart;
+    Lbl->SetCaption("");
+    StartRun(std::move(folder), options);
+}
+
+void TForm1::HoldersFound()
+{
+    RunState& state = CurrentRun();
+    if (Erasing() || !state.holders.Take())
+        return; // an earlier search's answer, or a new run goes on
+    // One program holds all that stayed: the summary names it.
+    const std::wstring program = state.holders.SoleProgram();
+    if (!program.empty() && state.left == state.stayed.Identified().size()) {
+        std::string caption = Lbl->Caption();
+        const std::string refused = " could not be removed";
+        const size_t at = caption.find(refused);
+        if (at != std::string::npos) {
+            caption.insert(at + refused.size(), ": in use by " + base::NarrowAnsi(program));
+            Lbl->SetCaption(caption);
+        }
+    }
+    if (FrmStayed && FrmStayed->Holders() == &state.holders)
+        FrmStayed->HoldersAnswered();
 }
 
 void TForm1::RunWatchSetUp()
@@ -324,5 +397,7 @@ void TForm1::RunWatchSetUp()
     RunWatch->OnMessage = [this](UINT msg, WPARAM, LPARAM) {
         if (msg == kRunEnded)
             EndRun();
+        else if (msg == kHoldersFound)
+            HoldersFound();
     };
 }

@@ -1,5 +1,6 @@
 // The main window's layout: every component with its designed position, text and state, created in
 // the window's component order, then the event bindings.
+#include "ui/OtherStart.h"
 #include "ui/uMain.h"
 
 #include "base/Brand.h"
@@ -187,6 +188,8 @@ void TForm1::CreateComponents()
     TrayIcon->SetPopupMenu(PopupMenu1);
     RunWatch = new TMessageWindow(this);
     RunWatch->SetName("RunWatch");
+    StartDoor = new TMessageWindow(this);
+    StartDoor->SetName("StartDoor");
 
     PC1->SetActivePageIndex(0);
 }
@@ -226,4 +229,10 @@ void TForm1::BindEvents()
     ShowWindow1->OnClick = on(&TForm1::ShowWindow1Click);
     Exit2->OnClick = on(&TForm1::Exit2Click);
     RunWatchSetUp();
+    StartDoor->OnCopyData = [this](ULONG_PTR kind, const void* data, DWORD size) {
+        if (kind != kOtherStartData || size % sizeof(wchar_t) != 0)
+            return false;
+        TakeOtherStart(std::wstring(static_cast<const wchar_t*>(data), size / sizeof(wchar_t)));
+        return true;
+    };
 }

@@ -135,8 +135,8 @@ std::string ProgressText(const EraseProgress& progress, std::uint64_t elapsedMs,
     const TreeTotals& totals = progress.Totals;
     const RunMeasure measure = MeasureOf(progress);
     if (const auto percent = PercentOf(measure); percent && totals.Known)
-        text += std::to_string(*percent) + "% of " +
-                Counted(totals.Files, "file", "files") + " in " + Counted(totals.Dirs, "folder", "folders");
+        text += std::to_string(*percent) + "% of " + Counted(totals.Files, "file", "files") + " in " +
+                Counted(totals.Dirs, "folder", "folders");
     else
         text += base::NarrowAnsi(L"Counting\u2026 ") + Counted(totals.Files, "file", "files") + " in " +
                 Counted(totals.Dirs, "folder", "folders") + " so far";

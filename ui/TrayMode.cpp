@@ -1,7 +1,27 @@
 // The tray icon and the background mode: Show Window, Exit, closing to the tray.
 #include "ui/uMain.h"
 
+#include "settings/SettingsFile.h"
 #include "vcl/Application.h"
+
+namespace
+{
+
+// Said once in the program's life (as long as its settings file remembers it), the first time the
+// window closes to the tray.
+constexpr char kNoticeSection[] = "Notices";
+constexpr char kClosedToTrayKey[] = "ClosedToTray";
+constexpr char kClosedToTrayText[] =
+    "Purgewell goes on in the notification area. To end it, choose Exit in its icon's menu or in the File menu.";
+constexpr int kNoticeSeconds = 10;
+
+bool ClosedToTrayBefore()
+{
+    const auto seen = ReadSetting(kSettingsFileName, kNoticeSection, kClosedToTrayKey);
+    return seen && *seen == "1";
+}
+
+} // namespace
 
 void TForm1::ShowTrayIcon()
 {
@@ -22,6 +42,21 @@ void TForm1::ShowWindow1Click(vcl::TObject*)
             Show();
         TrayIcon->HideBalloonHint();
     }
+}
+
+void TForm1::TakeOtherStart(const std::wstring& folder)
+{
+    // During a run the field names the run's folder; the new one waits for the user's next start.
+    if (!folder.empty() && !Erasing()) {
+        SetArrivedFolder(folder);
+        PC1->SetActivePageIndex(0);
+    }
+    TrayIcon->ShowMainForm();
+    if (!Visible())
+        Show();
+    if (IsIconic(Handle()))
+        ::ShowWindow(Handle(), SW_RESTORE);
+    SetForegroundWindow(Handle());
 }
 
 void TForm1::TrayIconDblClick(vcl::TObject*)
@@ -53,6 +88,16 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction& Action)
     vcl::Application.Minimize();
     TrayIcon->HideMainForm();
     TrayIcon->SetIconVisible(true);
+    if (!closedToTraySaid_ && !ClosedToTrayBefore()) {
+        closedToTraySaid_ = true; // once in this run of the program, also when the file cannot keep it
+        TrayIcon->HideBalloonHint();
+        TrayIcon->ShowBalloonHint(vcl::Application.Title(), kClosedToTrayText, vcl::bitInfo, kNoticeSeconds);
+        try {
+            WriteSetting(kSettingsFileName, kNoticeSection, kClosedToTrayKey, "1");
+        } catch (const SettingsWriteError&) {
+            // A read-only folder: the notice comes again at the next start, nothing worse.
+        }
+    }
 }
 
 void TForm1::cbWorkBackgClick(vcl::TObject*)

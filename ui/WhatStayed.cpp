@@ -3,12 +3,15 @@
 #include "base/AnsiText.h"
 #include "base/SystemMessage.h"
 #include "base/UniqueHandles.h"
+#include "ui/ProgramClose.h"
 #include "ui/StayedWords.h"
 #include "vcl/Application.h"
 #include "vcl/DesignedControl.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -21,6 +24,12 @@ namespace
 {
 
 constexpr char kCaption[] = "Purgewell - What stayed";
+// The window as designed, the least it can be made, and the least the name column keeps.
+constexpr int kDesignedWidth = 960, kDesignedHeight = 367;
+constexpr int kMinWidth = 570, kMinHeight = 200;
+constexpr int kNameWidth = 240;
+// How long a program asked to close is given to end.
+constexpr DWORD kCloseWaitMs = 5000;
 
 std::wstring MoreText(std::uint64_t more)
 {
@@ -32,14 +41,22 @@ std::wstring MoreText(std::uint64_t more)
 class StayedLines
 {
   public:
-    explicit StayedLines(const StayedList& list) : list_(list) {}
+    StayedLines(const StayedList& list, const std::wstring& header, const HolderLookup* holders)
+        : list_(list), header_(header), holders_(holders)
+    {
+    }
 
-    std::size_t Count() const { return list_.Entries().size() + (list_.More() > 0 ? 1 : 0); }
+    std::size_t Count() const { return Skip() + list_.Entries().size() + (list_.More() > 0 ? 1 : 0); }
 
     // Line `index` with its CR LF, in `line` (replaced).
     void Line(std::size_t index, std::wstring& line)
     {
         line.clear();
+        if (index < Skip()) {
+            (line = header_) += L"\r\n";
+            return;
+        }
+        index -= Skip();
         if (index >= list_.Entries().size()) {
             line = MoreText(list_.More()) + L"\r\n";
             return;
@@ -59,7 +76,8 @@ class StayedLines
                 line += L'\\';
             line += entry.Name;
         }
-        const std::wstring fields[] = {StayedReason(entry), StayedStep(entry), StayedSystemText(entry)};
+        const std::wstring fields[] = {StayedReason(entry), StayedStep(entry), StayedSystemText(entry),
+                                       holders_ ? holders_->HeldBy(index) : std::wstring()};
         std::size_t last = std::size(fields);
         while (last > 1 && fields[last - 1].empty())
             --last;
@@ -69,7 +87,11 @@ class StayedLines
     }
 
   private:
+    std::size_t Skip() const { return header_.empty() ? 0 : 1; }
+
     const StayedList& list_;
+    const std::wstring& header_;
+    const HolderLookup* holders_;
     std::uint32_t folder_ = StayedList::kChosen;
     bool named_ = false;
     std::wstring folderName_;
@@ -147,9 +169,28 @@ std::wstring StayedSystemText(const StayedEntry& entry)
     return StatusText(entry.Status);
 }
 
-std::wstring StayedText(const StayedList& list)
+std::wstring StayedHeader(const std::wstring& folder, const SYSTEMTIME& ended, const std::wstring& summary)
 {
-    StayedLines lines(list);
+    // Date and time as the user's locale writes them.
+    wchar_t date[80] = {}, time[80] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &ended, nullptr, date, static_cast<int>(std::size(date)));
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &ended, nullptr, time, static_cast<int>(std::size(time)));
+    return L"What stayed of \"" + folder + L"\", run ended " + date + L" " + time + L": " + summary;
+}
+
+std::wstring SaveFolder()
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)))
+        folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+std::wstring StayedText(const StayedList& list, const std::wstring& header, const HolderLookup* holders)
+{
+    StayedLines lines(list, header, holders);
     std::wstring text, line;
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         lines.Line(i, line);
@@ -158,10 +199,10 @@ std::wstring StayedText(const StayedList& list)
     return text;
 }
 
-bool CopyStayedText(HWND owner, const StayedList& list)
+bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& header, const HolderLookup* holders)
 {
     // Measured first, then written straight into the memory the clipboard takes over.
-    StayedLines lines(list);
+    StayedLines lines(list, header, holders);
     std::wstring line;
     std::size_t length = 0;
     for (std::size_t i = 0; i < lines.Count(); ++i) {
@@ -197,7 +238,8 @@ bool CopyStayedText(HWND owner, const StayedList& list)
     return placed;
 }
 
-bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error)
+bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error, const std::wstring& header,
+                    const HolderLookup* holders)
 {
     const base::FileHandle out(
         CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -207,7 +249,7 @@ bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstri
     }
     Utf8Writer writer(out.get());
     bool written = writer.WriteBytes("\xEF\xBB\xBF");
-    StayedLines lines(list);
+    StayedLines lines(list, header, holders);
     std::wstring line;
     for (std::size_t i = 0; written && i < lines.Count(); ++i) {
         lines.Line(i, line);
@@ -224,7 +266,8 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
 {
     SetName("FrmStayed");
     SetCaption(kCaption);
-    SetBorderIcons(biSystemMenu | biMinimize);
+    SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+    SetSizeable(true);
     SetPosition(poMainFormCenter);
     TFont tahoma;
     tahoma.Name = "Tahoma";
@@ -232,20 +275,29 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
     SetFont(tahoma);
 
     lvStayed = Make<TListView>(this, "lvStayed", 8, 8, 944, 297);
-    lvStayed->AddColumn(L"Name", 300);
+    lvStayed->AddColumn(L"Name", kNameWidth);
     // Wide enough for the longest reason.
     lvStayed->AddColumn(L"Why it stayed", 296);
-    lvStayed->AddColumn(L"Step", 64);
-    lvStayed->AddColumn(L"What the system said", 260);
+    lvStayed->AddColumn(L"Step", 48);
+    lvStayed->AddColumn(L"What the system said", 180);
+    lvStayed->AddColumn(L"Held by", 150);
     LblMore = Make<TLabel>(this, "LblMore", 8, 313, 4, 13);
     LblMore->SetCaption("");
     btnCopy = Make<TButton>(this, "btnCopy", 8, 334, 75, 25);
     btnCopy->SetCaption("Copy");
     btnSave = Make<TButton>(this, "btnSave", 91, 334, 75, 25);
     btnSave->SetCaption("Save...");
+    btnCloseProgram = Make<TButton>(this, "btnCloseProgram", 174, 334, 95, 25);
+    btnCloseProgram->SetCaption("Close program");
+    btnTryAgain = Make<TButton>(this, "btnTryAgain", 277, 334, 75, 25);
+    btnTryAgain->SetCaption("Try again");
+    btnAtRestart = Make<TButton>(this, "btnAtRestart", 360, 334, 110, 25);
+    btnAtRestart->SetCaption("Remove at restart");
     btnClose = Make<TButton>(this, "btnClose", 877, 334, 75, 25);
     btnClose->SetCaption("Close");
-    SetClientSize(960, 367);
+    btnClose->SetCancel(true); // Escape closes the window
+    lvStayed->SetMiddleCut(0);
+    SetClientSize(kDesignedWidth, kDesignedHeight);
 
     lvStayed->OnGetText = [this](int row, int column) -> std::wstring {
         if (!notReached_.empty() && row-- == 0) // the stop, once, above the entries
@@ -261,18 +313,81 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
             return StayedReason(entry);
         case 2:
             return StayedStep(entry);
-        default:
+        case 3:
             return StayedSystemText(entry);
+        default:
+            return holders_ ? holders_->HeldBy(static_cast<size_t>(row)) : std::wstring();
         }
+    };
+    lvStayed->OnGetTip = [this](int row) -> std::wstring {
+        const auto& entries = list_.Entries();
+        if (row < 0 || static_cast<size_t>(row) >= entries.size())
+            return {};
+        return StayedName(list_, entries[static_cast<size_t>(row)]);
     };
     btnCopy->OnClick = [this](TObject* sender) { btnCopyClick(sender); };
     btnSave->OnClick = [this](TObject* sender) { btnSaveClick(sender); };
     btnClose->OnClick = [this](TObject* sender) { btnCloseClick(sender); };
+    btnCloseProgram->OnClick = [this](TObject* sender) { btnCloseProgramClick(sender); };
+    btnTryAgain->OnClick = [this](TObject*) {
+        if (OnTryAgain)
+            OnTryAgain();
+    };
+    btnAtRestart->OnClick = [this](TObject*) {
+        if (OnRemoveAtRestart)
+            OnRemoveAtRestart();
+    };
 }
 
-void TFrmStayed::ShowList(const StayedList& list, const std::wstring& notReached)
+LRESULT TFrmStayed::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SIZE && wParam != SIZE_MINIMIZED)
+        Arrange(MulDiv(LOWORD(lParam), kDesignDpi, Dpi()), MulDiv(HIWORD(lParam), kDesignDpi, Dpi()));
+    if (msg == WM_GETMINMAXINFO) {
+        // Never smaller than the buttons and a few rows need.
+        RECT frame{0, 0, Scaled(kMinWidth), Scaled(kMinHeight)};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+        return 0;
+    }
+    return TForm::WndProc(msg, wParam, lParam);
+}
+
+void TFrmStayed::Arrange(int width, int height)
+{
+    if (!btnClose || width <= 0 || height <= 0)
+        return; // not all made yet
+    width = std::max(width, kMinWidth);
+    height = std::max(height, kMinHeight);
+    const int buttonsTop = height - 33;
+    lvStayed->SetBounds(8, 8, width - 16, buttonsTop - 29);
+    LblMore->SetBounds(8, buttonsTop - 21, width - 16, 13);
+    btnCopy->SetBounds(8, buttonsTop, 75, 25);
+    btnSave->SetBounds(91, buttonsTop, 75, 25);
+    btnCloseProgram->SetBounds(174, buttonsTop, 95, 25);
+    btnTryAgain->SetBounds(277, buttonsTop, 75, 25);
+    btnAtRestart->SetBounds(360, buttonsTop, 110, 25);
+    btnClose->SetBounds(width - 83, buttonsTop, 75, 25);
+    // The name takes what the other columns leave.
+    int others = 0;
+    for (int column = 1; column < lvStayed->ColumnCount(); ++column)
+        others += MulDiv(lvStayed->ColumnWidth(column), kDesignDpi, Dpi());
+    lvStayed->SetColumnWidth(0, std::max(kNameWidth, width - 16 - others - 24));
+}
+
+void TFrmStayed::HoldersAnswered()
+{
+    InvalidateRect(lvStayed->Handle(), nullptr, TRUE);
+}
+
+void TFrmStayed::ShowList(const StayedList& list, const std::wstring& header, const HolderLookup* holders,
+                          const std::wstring& notReached)
 {
     list_ = list;
+    header_ = header;
+    holders_ = holders;
     notReached_ = notReached;
     lvStayed->SetCount(static_cast<int>(list_.Entries().size()) + (notReached_.empty() ? 0 : 1));
     LblMore->SetCaption(list_.More() > 0 ? base::NarrowAnsi(MoreText(list_.More())) : "");
@@ -282,7 +397,7 @@ void TFrmStayed::ShowList(const StayedList& list, const std::wstring& notReached
 
 void TFrmStayed::btnCopyClick(TObject*)
 {
-    if (!CopyStayedText(Handle(), list_))
+    if (!CopyStayedText(Handle(), list_, header_, holders_))
         MessageBoxW(Handle(), (L"The list could not be copied: " + base::SystemMessage(GetLastError())).c_str(),
                     nullptr, MB_OK | MB_ICONERROR);
 }
@@ -297,13 +412,44 @@ void TFrmStayed::btnSaveClick(TObject*)
     dialog.lpstrFile = file;
     dialog.nMaxFile = static_cast<DWORD>(std::size(file));
     dialog.lpstrDefExt = L"txt";
+    const std::wstring documents = SaveFolder(); // not the program's folder, nor the last one used
+    dialog.lpstrInitialDir = documents.empty() ? nullptr : documents.c_str();
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameW(&dialog))
         return; // cancelled
     std::wstring error;
-    if (!SaveStayedText(file, list_, error))
+    if (!SaveStayedText(file, list_, error, header_, holders_))
         MessageBoxW(Handle(), (L"\"" + std::wstring(file) + L"\" could not be saved: " + error).c_str(), nullptr,
                     MB_OK | MB_ICONERROR);
+}
+
+void TFrmStayed::btnCloseProgramClick(TObject*)
+{
+    // The selected entry's holder, or the first entry's that has one.
+    const Holder* chosen = nullptr;
+    const int selected = lvStayed->Selected();
+    for (int row = selected >= 0 ? selected : 0; holders_ && row < lvStayed->Count() && !chosen; ++row) {
+        for (const Holder& holder : holders_->HoldersOf(static_cast<size_t>(row)))
+            if (!IsSystemProcess(holder.ProcessId, holder.Program)) {
+                chosen = &holder;
+                break;
+            }
+        if (selected >= 0)
+            break;
+    }
+    if (!chosen) {
+        MessageBoxW(Handle(), L"No program that may be closed holds this entry.", L"Purgewell",
+                    MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const Holder holder = *chosen; // the list may change while the question is open
+    const std::wstring named = holder.Program + L" (" + std::to_wstring(holder.ProcessId) + L")";
+    if (MessageBoxW(Handle(), (L"Close " + named + L"? It may ask to save its work.").c_str(), L"Purgewell",
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (!AskToClose(holder.ProcessId, kCloseWaitMs))
+        MessageBoxW(Handle(), (holder.Program + L" is still running").c_str(), L"Purgewell",
+                    MB_OK | MB_ICONINFORMATION);
 }
 
 void TFrmStayed::btnCloseClick(TObject*)
@@ -311,9 +457,10 @@ void TFrmStayed::btnCloseClick(TObject*)
     Close();
 }
 
-void ShowWhatStayed(const StayedList& list, const std::wstring& notReached)
+void ShowWhatStayed(const StayedList& list, const std::wstring& header, const HolderLookup* holders,
+                    const std::wstring& notReached)
 {
     if (!FrmStayed)
         Application.CreateForm(FrmStayed);
-    FrmStayed->ShowList(list, notReached);
+    FrmStayed->ShowList(list, header, holders, notReached);
 }

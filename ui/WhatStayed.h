@@ -2,9 +2,11 @@
 // The "What stayed" window: every entry the last run left or kept, with the reason, the step that refused
 // it and the system's message in words, to read, copy to the clipboard or save as a text file.
 
+#include <functional>
 #include <string>
 
 #include "erase/Stayed.h"
+#include "ui/HolderLookup.h"
 #include "vcl/Button.h"
 #include "vcl/Form.h"
 #include "vcl/Label.h"
@@ -17,29 +19,57 @@ class TFrmStayed : public vcl::TForm
     const char* ClassName() const override { return "TFrmStayed"; }
 
     // In creation order.
-    vcl::TListView* lvStayed;
-    vcl::TLabel* LblMore;
-    vcl::TButton* btnCopy;
-    vcl::TButton* btnSave;
-    vcl::TButton* btnClose;
+    vcl::TListView* lvStayed = nullptr;
+    vcl::TLabel* LblMore = nullptr;
+    vcl::TButton* btnCopy = nullptr;
+    vcl::TButton* btnSave = nullptr;
+    vcl::TButton* btnCloseProgram = nullptr;
+    vcl::TButton* btnTryAgain = nullptr;
+    vcl::TButton* btnAtRestart = nullptr;
+    vcl::TButton* btnClose = nullptr;
 
-    // Shows `list` (a copy of it) in the window and the window in front. After a stopped run,
-    // `notReached` says what it did not reach, in a first row of its own.
-    void ShowList(const StayedList& list, const std::wstring& notReached = {});
+    // What the run's window does for "Try again" (the same folder and options, no question) and for
+    // "Remove at restart" (the same, what is in use scheduled for the restart).
+    std::function<void()> OnTryAgain;
+    std::function<void()> OnRemoveAtRestart;
+
+    // Shows `list` (a copy of it) in the window and the window in front; `header` is the first line of
+    // what Copy and Save give (StayedHeader).
+    // `holders` (owned by the caller, for as long as the window shows the list) fills "Held by". After a
+    // stopped run, `notReached` says what it did not reach, in a first row of its own.
+    void ShowList(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr,
+                  const std::wstring& notReached = {});
     const StayedList& List() const { return list_; }
+    const std::wstring& Header() const { return header_; }
+    const HolderLookup* Holders() const { return holders_; }
+    // The search for the holders answered: "Held by" shows what it found.
+    void HoldersAnswered();
 
     void btnCopyClick(vcl::TObject* Sender);
     void btnSaveClick(vcl::TObject* Sender);
     void btnCloseClick(vcl::TObject* Sender);
+    void btnCloseProgramClick(vcl::TObject* Sender);
+
+  protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    // The controls placed for a client area of this size, in designed pixels.
+    void Arrange(int width, int height);
+
     StayedList list_;
+    std::wstring header_;
+    const HolderLookup* holders_ = nullptr;
     std::wstring notReached_;
 };
 
 // Made at the first use, owned by the application.
 extern TFrmStayed* FrmStayed;
-void ShowWhatStayed(const StayedList& list, const std::wstring& notReached = {});
+void ShowWhatStayed(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr,
+                    const std::wstring& notReached = {});
+
+// The line that heads a copied or saved list: which folder, when the run ended, and its summary.
+std::wstring StayedHeader(const std::wstring& folder, const SYSTEMTIME& ended, const std::wstring& summary);
 
 // An entry's name relative to the chosen folder; the chosen folder itself has no relative name.
 std::wstring StayedName(const StayedList& list, const StayedEntry& entry);
@@ -49,12 +79,18 @@ std::wstring StayedReason(const StayedEntry& entry);
 std::wstring StayedStep(const StayedEntry& entry);
 // The system's own message for the status that refused it, "" when there is none.
 std::wstring StayedSystemText(const StayedEntry& entry);
-// One line per entry: name, reason, step and the system's message separated by tabs (empty ones at the end
-// left out), each line ending in CR LF; a last line says how many more there were beyond the list's limit.
-std::wstring StayedText(const StayedList& list);
+// `header` (when there is one) as the first line, then one line per entry: name, reason, step and the
+// system's message separated by tabs (empty ones at the end left out), each line ending in CR LF; a last
+// line says how many more there were beyond the list's limit.
+// With `holders`, what holds an entry follows as a fifth field.
+std::wstring StayedText(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr);
 // Puts StayedText on the clipboard, written line by line into the clipboard's own memory. False with the
 // system's error set when it cannot.
-bool CopyStayedText(HWND owner, const StayedList& list);
+bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& header = {},
+                    const HolderLookup* holders = nullptr);
 // Writes StayedText as UTF-8 (with a byte-order mark, so any editor reads it as UTF-8) into `file`, line
 // by line, replacing it. False with the system's reason in `error` when it cannot be written.
-bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error);
+bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error,
+                    const std::wstring& header = {}, const HolderLookup* holders = nullptr);
+// Where Save first offers to put the file: the user's Documents folder ("" when it cannot be told).
+std::wstring SaveFolder();

@@ -2,7 +2,10 @@
 // The main window: its controls, menus and tray icon under their component names, and the handlers
 // bound to them. The handlers live in one file per concern (see the .cpp files beside this one).
 
+#include <functional>
+
 #include "Version.h"
+#include "ui/RestartOffer.h"
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
 #include "vcl/ComboBox.h"
@@ -93,12 +96,22 @@ class TForm1 : public vcl::TForm
     vcl::TMenuItem* Exit2;
     // Where a run posts its end and where the progress timer ticks.
     vcl::TMessageWindow* RunWatch;
+    // Where a later start of the program in the same folder hands over its folder.
+    vcl::TMessageWindow* StartDoor;
+    // How the restart offered after a run is asked of the system (a test passes its own: the real one
+    // would end the test's own session). False with the system's error set when it is refused.
+    std::function<bool()> RestartSystem = RequestSystemRestart;
 
     // Start-up (uMain.cpp).
     void FormCreate(vcl::TObject* Sender);
     // The erase command (EraseCommand.cpp): starts a run, or stops the one going.
     void DeleteClick(vcl::TObject* Sender);
     void DetailsClick(vcl::TObject* Sender);
+    // The last run's folder again, with its options and no question ("Try again"), or with what is in
+    // use scheduled for the restart ("Remove at restart").
+    void RunAgain(bool atRestart);
+    // The search for what holds the last run's entries in use answered.
+    void HoldersFound();
     void cbSkipMainClick(vcl::TObject* Sender);
     // A run is going on: from its start until its end has been handled.
     bool Erasing() const;
@@ -116,6 +129,9 @@ class TForm1 : public vcl::TForm
     void Exit2Click(vcl::TObject* Sender);
     void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
     void cbWorkBackgClick(vcl::TObject* Sender);
+    // A later start handed over `folder` ("" for none): the window shows itself with it in the field,
+    // and never starts a run by itself.
+    void TakeOtherStart(const std::wstring& folder);
     // The Explorer menu option (ExplorerOption.cpp).
     void cbExplorerClick(vcl::TObject* Sender);
     // The About box and the documents (DocumentLinks.cpp).
@@ -179,6 +195,7 @@ class TForm1 : public vcl::TForm
     };
     std::unique_ptr<RunState, RunStateDelete> run_; // made at the first run
     std::wstring arrivedFolder_;                    // what the last exact route put into the field
+    bool closedToTraySaid_ = false;                 // the closing-to-the-tray notice was shown
 };
 
 extern TForm1* Form1;

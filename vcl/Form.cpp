@@ -72,6 +72,14 @@ void TForm::ApplyClientSize()
         SetWindowPos(Handle(), nullptr, 0, 0, width + dw, height + dh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TForm::SetSizeable(bool value)
+{
+    SetStyleBit(WS_THICKFRAME, value);
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ApplyClientSize();
+}
+
 void TForm::SetBorderIcons(TBorderIcons icons)
 {
     SetStyleBit(WS_SYSMENU, icons & biSystemMenu);

@@ -32,6 +32,8 @@ class TForm : public TWinControl
     // The dpi of the form's monitor, which its layout, fonts and icons follow.
     int Dpi() const override { return dpi_; }
     void SetBorderIcons(TBorderIcons icons);
+    // A form the user can resize by its edges (single border otherwise).
+    void SetSizeable(bool value);
     // poScreenCenter: centred on the screen when first shown; poMainFormCenter: centred over the
     // main form each time it is shown, never left of or above the screen's origin.
     void SetPosition(TPosition position) { position_ = position; }

@@ -54,6 +54,10 @@ LRESULT TMessageWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             OnTimer(this);
         return 0;
     }
+    if (msg == WM_COPYDATA) {
+        const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        return copy && OnCopyData && OnCopyData(copy->dwData, copy->lpData, copy->cbData) ? TRUE : FALSE;
+    }
     if (msg >= WM_USER && msg < 0xC000) {
         if (OnMessage)
             OnMessage(msg, wParam, lParam);

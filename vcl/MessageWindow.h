@@ -27,6 +27,8 @@ class TMessageWindow : public TComponent
     TNotifyEvent OnTimer;
     // Every message posted or sent to the window from WM_USER up (wParam, lParam as they came).
     std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)> OnMessage;
+    // Data another process sent with WM_COPYDATA (valid only during the call); true when it was taken.
+    std::function<bool(ULONG_PTR kind, const void* data, DWORD size)> OnCopyData;
 
   private:
     template <class T> friend class WindowEntry;

@@ -8,6 +8,10 @@
 namespace
 {
 
+// How long another process's window may take to answer a question: a bound against a hang only. A
+// program that is still starting on a loaded machine is busy, not hung, so no early give-up either.
+constexpr UINT kAnswerMs = 60000;
+
 struct Search {
     DWORD process;
     std::string className;
@@ -96,7 +100,7 @@ std::string TextOf(HWND window)
 {
     char text[1024] = {};
     DWORD_PTR copied = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kAnswerMs,
                         &copied);
     return text;
 }
@@ -104,11 +108,11 @@ std::string TextOf(HWND window)
 std::wstring WideTextOf(HWND window)
 {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kAnswerMs, &length))
         return {};
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, kAnswerMs,
                         &copied);
     text.resize(copied <= length ? copied : 0);
     return text;

@@ -13,8 +13,9 @@
 // The program the build made: <build>/app/Purgewell.exe, seen from <build>/tests/<folder>/this.exe.
 std::string BuiltProgram();
 
-// Polls `condition` every 20 ms until it holds or `milliseconds` have passed; its last answer.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000);
+// Polls `condition` every 20 ms until it holds or `milliseconds` have passed (a bound against a hang,
+// wide enough for a program starting on a loaded machine); its last answer.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 60000);
 
 class ProgramCopy
 {

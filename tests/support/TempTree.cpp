@@ -1,6 +1,7 @@
 #include "tests/support/TempTree.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cwchar>
 #include <stdexcept>
 #include <vector>
@@ -70,11 +71,16 @@ std::wstring Widen(const std::string& ansi)
     return wide;
 }
 
-TempTree::TempTree()
+TempTree::TempTree(Place place)
 {
     static std::atomic<unsigned> serial{0};
     char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
+    if (place == Place::QuietFolder) {
+        std::snprintf(temp, sizeof temp, "C:\\pw_quiet\\");
+        CreateDirectoryA(temp, nullptr); // shared by the tests that need it; it may be there already
+    } else {
+        GetTempPathA(MAX_PATH, temp);
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = std::string(temp) + "pw_erase_" + std::to_string(GetCurrentProcessId()) + "_" +
                                 std::to_string(GetTickCount64()) + "_" + std::to_string(serial++);

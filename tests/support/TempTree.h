@@ -15,7 +15,13 @@
 class TempTree
 {
   public:
-    TempTree();
+    // Where the tree is made. The temp folder is busy while the suite runs (the engine's tests make and
+    // remove large trees there side by side): the shell's browse dialog, which lists each folder on the
+    // way to its selection and looks into every entry, can take minutes to cross it then. A tree for the
+    // shell's dialogs lives in a quiet folder of its own at the drive's root.
+    enum class Place { TempFolder, QuietFolder };
+
+    explicit TempTree(Place place = Place::TempFolder);
     ~TempTree();
     TempTree(const TempTree&) = delete;
     TempTree& operator=(const TempTree&) = delete;

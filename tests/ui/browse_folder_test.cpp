@@ -47,7 +47,7 @@ TEST_F(BrowseFolder, CancellingPutsThePlaceholderInPlaceOfATypedPath)
 
 TEST_F(BrowseFolder, AChosenFolderComesBackAsTheSystemFormsIt)
 {
-    TempTree tree;
+    TempTree tree{TempTree::Place::QuietFolder};
     tree.MakeDir(L"chosen");
     const std::pair<std::string, std::string> cases[] = {
         {tree.Path("chosen"), tree.Path("chosen")}, // no trailing backslash
@@ -66,7 +66,7 @@ TEST_F(BrowseFolder, AChosenFolderComesBackAsTheSystemFormsIt)
 
 TEST_F(BrowseFolder, OpensAtTheFolderInTheFieldWhenItHoldsOne)
 {
-    TempTree tree;
+    TempTree tree{TempTree::Place::QuietFolder};
     tree.MakeDir(L"start");
     tree.MakeDir(L"start\\here");
     const std::string folder = tree.Path("start\\here");

@@ -128,6 +128,9 @@ TEST_F(EraseCommandEnd, ClosingTheWindowDuringARunKeepsItInTheTray)
     EXPECT_FALSE(IsWindowVisible(f->Handle())); // no background end brings it back
     EXPECT_FALSE(Application.Terminated());
     EXPECT_TRUE(f->TrayIcon->IconVisible());
+    // The end is said where the user now looks, though the run was no background one.
+    ASSERT_FALSE(Balloons().empty());
+    EXPECT_EQ("Finished!", Balloons().back());
 }
 
 // Each test below ends the program; every test case runs in a process of its own.

@@ -2,12 +2,16 @@
 // Escape, a window that answers at every moment, and the list of what stayed. The real main window,
 // real folders with markers around them.
 #include "base/AnsiText.h"
+#include "base/SystemMessage.h"
 #include "tests/support/FileWriter.h"
+#include "tests/support/HolderProgram.h"
 #include "tests/support/SystemSentence.h"
 #include "tests/ui/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
 #include "ui/RunQuestion.h"
 #include "ui/WhatStayed.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,7 +29,7 @@ namespace
 {
 
 using EraseCommandRun = EraseCommandFixture;
-// Name, why it stayed, the step that refused it, what the system said.
+// Name, why it stayed, the step that refused it, what the system said, who holds it.
 using TListViewRows = std::vector<std::vector<std::wstring>>;
 
 TListViewRows ShownRows()
@@ -138,6 +142,246 @@ std::string FileBytes(const std::wstring& path)
         bytes.append(buffer, read);
     CloseHandle(file);
     return bytes;
+}
+
+// Answers the save dialog this thread opens while the object lives, as a user does: types a bare file
+// name and presses Save (a WH_CBT hook sees the dialog become active).
+class SaveDialogDriver
+{
+  public:
+    explicit SaveDialogDriver(std::wstring fileName) : fileName_(std::move(fileName))
+    {
+        current_ = this;
+        hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    }
+    ~SaveDialogDriver()
+    {
+        UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
+    SaveDialogDriver(const SaveDialogDriver&) = delete;
+    SaveDialogDriver& operator=(const SaveDialogDriver&) = delete;
+
+    int answered = 0;
+
+  private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_ACTIVATE && current_) {
+            const HWND dialog = reinterpret_cast<HWND>(wParam);
+            char className[32] = {};
+            GetClassNameA(dialog, className, sizeof className);
+            if (std::string(className) == "#32770") {
+                // The file name box is an edit (edt1) or a combo box (cmb13), as the dialog's kind has it.
+                for (const int id : {0x480, 0x47C})
+                    if (HWND box = GetDlgItem(dialog, id))
+                        SetWindowTextW(box, current_->fileName_.c_str());
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                ++current_->answered;
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline SaveDialogDriver* current_ = nullptr;
+    std::wstring fileName_;
+    HHOOK hook_ = nullptr;
+};
+
+// The user's Documents folder moved to a folder of the test's while the object lives (the shell reads it
+// from the user's shell folders at each request). Only window tests ask for it: they hold one lock.
+class DocumentsFolderAt
+{
+  public:
+    explicit DocumentsFolderAt(const std::wstring& folder)
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_,
+                        nullptr);
+        wchar_t old[MAX_PATH * 2] = {};
+        DWORD size = sizeof old, type = 0;
+        had_ =
+            RegQueryValueExW(key_, L"Personal", nullptr, &type, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS;
+        old_ = old;
+        oldType_ = type;
+        Set(folder, REG_SZ);
+    }
+    ~DocumentsFolderAt()
+    {
+        if (had_)
+            Set(old_, oldType_);
+        else
+            RegDeleteValueW(key_, L"Personal");
+        RegCloseKey(key_);
+    }
+    DocumentsFolderAt(const DocumentsFolderAt&) = delete;
+    DocumentsFolderAt& operator=(const DocumentsFolderAt&) = delete;
+
+  private:
+    void Set(const std::wstring& value, DWORD type)
+    {
+        RegSetValueExW(key_, L"Personal", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+
+    static constexpr const wchar_t* kKey =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    HKEY key_ = nullptr;
+    bool had_ = false;
+    std::wstring old_;
+    DWORD oldType_ = REG_SZ;
+};
+
+// Answers the dialogs this thread opens while the object lives: by the button whose text is `press` where
+// there is one (the restart offer, a question), otherwise with OK; records every dialog's texts.
+class DialogDriver
+{
+  public:
+    explicit DialogDriver(std::wstring press) : press_(std::move(press))
+    {
+        current_ = this;
+        hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    }
+    ~DialogDriver()
+    {
+        UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
+
+    std::vector<std::vector<std::wstring>> dialogs; // each one's child texts
+
+  private:
+    static BOOL CALLBACK Read(HWND child, LPARAM param)
+    {
+        wchar_t text[1024] = {};
+        GetWindowTextW(child, text, static_cast<int>(std::size(text)));
+        if (*text)
+            reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(text);
+        return TRUE;
+    }
+    static BOOL CALLBACK FindButton(HWND child, LPARAM param)
+    {
+        auto* found = reinterpret_cast<std::pair<const std::wstring*, HWND>*>(param);
+        wchar_t text[256] = {};
+        GetWindowTextW(child, text, static_cast<int>(std::size(text)));
+        if (*found->first == text) {
+            found->second = child;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_ACTIVATE && current_) {
+            const HWND dialog = reinterpret_cast<HWND>(wParam);
+            char className[32] = {};
+            GetClassNameA(dialog, className, sizeof className);
+            if (std::string(className) == "#32770") {
+                current_->dialogs.emplace_back();
+                EnumChildWindows(dialog, Read, reinterpret_cast<LPARAM>(&current_->dialogs.back()));
+                std::pair<const std::wstring*, HWND> found{&current_->press_, nullptr};
+                EnumChildWindows(dialog, FindButton, reinterpret_cast<LPARAM>(&found));
+                if (found.second)
+                    PostMessageW(found.second, BM_CLICK, 0, 0);
+                else
+                    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline DialogDriver* current_ = nullptr;
+    std::wstring press_;
+    HHOOK hook_ = nullptr;
+};
+
+// The removals scheduled for the next restart, as they are now, put back when the object goes: a run
+// of the window's tests adds to them.
+class PendingRemovalsKept
+{
+  public:
+    PendingRemovalsKept()
+    {
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_);
+        DWORD size = 0, type = 0;
+        if (key_ && RegQueryValueExW(key_, kValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+            had_ = true;
+            data_.resize(size);
+            RegQueryValueExW(key_, kValue, nullptr, &type, data_.data(), &size);
+        }
+    }
+    ~PendingRemovalsKept()
+    {
+        if (!key_)
+            return;
+        if (had_)
+            RegSetValueExW(key_, kValue, 0, REG_MULTI_SZ, data_.data(), static_cast<DWORD>(data_.size()));
+        else
+            RegDeleteValueW(key_, kValue);
+        RegCloseKey(key_);
+    }
+    PendingRemovalsKept(const PendingRemovalsKept&) = delete;
+    PendingRemovalsKept& operator=(const PendingRemovalsKept&) = delete;
+
+  private:
+    static constexpr const wchar_t* kKey = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+    static constexpr const wchar_t* kValue = L"PendingFileRenameOperations";
+    HKEY key_ = nullptr;
+    bool had_ = false;
+    std::vector<BYTE> data_;
+};
+
+// The sources of the removals scheduled for the next restart, as the system keeps them ("\\??\\C:\\...").
+std::vector<std::wstring> PendingRemovalSources()
+{
+    std::vector<std::wstring> sources;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_QUERY_VALUE,
+                      &key) != ERROR_SUCCESS)
+        return sources;
+    DWORD size = 0, type = 0;
+    std::vector<wchar_t> data;
+    if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        data.resize(size / sizeof(wchar_t) + 2);
+        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                         &size);
+    }
+    RegCloseKey(key);
+    // Pairs of source and target, each ending in a null (a removal's target is empty); a second null ends
+    // the list.
+    bool source = true;
+    for (size_t at = 0; at < data.size();) {
+        const std::wstring text(data.data() + at);
+        if (source && text.empty())
+            break;
+        if (source)
+            sources.push_back(text);
+        source = !source;
+        at += text.size() + 1;
+    }
+    return sources;
+}
+
+RECT ChildRect(HWND child)
+{
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Handles messages until `done` holds; false when it does not within the bound (only against a hang).
+template <typename Done> bool PumpUntil(Done done)
+{
+    const ULONGLONG limit = GetTickCount64() + 30000;
+    while (!done()) {
+        if (GetTickCount64() > limit)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        vcl::Application.ProcessMessages();
+    }
+    return true;
 }
 
 std::string Utf8(const std::wstring& text)
@@ -574,24 +818,26 @@ TEST_F(EraseCommandRun, DetailsListsAHeldFileAndKeptFilesWithTheirReasons)
     ASSERT_NE(nullptr, FrmStayed);
     EXPECT_TRUE(IsWindowVisible(FrmStayed->Handle()));
     EXPECT_EQ("Purgewell - What stayed", FrmStayed->Caption());
+    ASSERT_TRUE(PumpUntil([] { return FrmStayed->Holders() && FrmStayed->Holders()->Answered(); }));
     TListViewRows rows = ShownRows();
     std::sort(rows.begin(), rows.end());
     // Refused when it was opened to go; the options' choice was no failure.
-    const TListViewRows expected = {{heldName, L"in use by another program", L"open", SharingViolation()},
-                                    {L"sub\\kept.txt", L"kept: Recurse child directories is off", L"", L""}};
+    // This test's own process holds the file: never named as its holder.
+    const TListViewRows expected = {{heldName, L"in use by another program", L"open", SharingViolation(), L""},
+                                    {L"sub\\kept.txt", L"kept: Recurse child directories is off", L"", L"", L""}};
     EXPECT_EQ(expected, rows);
     EXPECT_EQ("", FrmStayed->LblMore->Caption());
 
     SendMessageA(FrmStayed->btnCopy->Handle(), BM_CLICK, 0, 0);
     const std::wstring copied = ClipboardText();
-    EXPECT_EQ(StayedText(FrmStayed->List()), copied);
+    EXPECT_EQ(StayedText(FrmStayed->List(), FrmStayed->Header()), copied);
     EXPECT_NE(std::wstring::npos,
               copied.find(heldName + L"\tin use by another program\topen\t" + SharingViolation() + L"\r\n"));
     EXPECT_NE(std::wstring::npos, copied.find(L"sub\\kept.txt\tkept: Recurse child directories is off\r\n"));
 
     const std::wstring saved = Widen(files.Root()) + L"\\stayed.txt"; // beside the tree, made by the test
     std::wstring error;
-    ASSERT_TRUE(SaveStayedText(saved, FrmStayed->List(), error)) << testing::PrintToString(error);
+    ASSERT_TRUE(SaveStayedText(saved, FrmStayed->List(), error, FrmStayed->Header())) << testing::PrintToString(error);
     EXPECT_EQ("\xEF\xBB\xBF" + Utf8(copied), FileBytes(saved));
     DeleteFileW(saved.c_str());
 
@@ -606,6 +852,268 @@ TEST_F(EraseCommandRun, DetailsListsAHeldFileAndKeptFilesWithTheirReasons)
     PressDelete(Widen(files.Walked()));
     EXPECT_FALSE(files.Exists(L"tree"));
     EXPECT_FALSE(f->Details->Visible());
+}
+
+TEST_F(EraseCommandRun, WhatStayedCutsLongNamesInTheMiddleResizesClosesOnEscapeAndHeadsItsCopy)
+{
+    MarkedTree files;
+    const std::wstring upper = L"a folder whose name goes on and on for quite a while";
+    const std::wstring lower = L"another folder with an equally long name below it";
+    const std::wstring leaf = L"the held file.txt";
+    const std::wstring whole = upper + L"\\" + lower + L"\\" + leaf;
+    files.MakeDir(L"tree\\" + upper);
+    files.MakeDir(L"tree\\" + upper + L"\\" + lower);
+    files.MakeFile(L"tree\\" + whole);
+    files.MakeDir(L"documents");
+    base::FileHandle held = files.Hold(L"tree\\" + whole);
+    ASSERT_TRUE(held.valid());
+    f->cbRecurse->SetChecked(true);
+
+    PressDelete(Widen(files.Walked()));
+    held.reset();
+    ASSERT_TRUE(f->Details->Visible());
+    SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
+    ASSERT_NE(nullptr, FrmStayed);
+    ASSERT_EQ(1, FrmStayed->lvStayed->Count());
+
+    // Cut in the middle: the start and the file name stay; the tip has it whole.
+    const std::wstring shown = FrmStayed->lvStayed->CellText(0, 0);
+    EXPECT_NE(whole, shown);
+    EXPECT_EQ(0u, shown.find(L"a folder")) << testing::PrintToString(shown);
+    EXPECT_NE(std::wstring::npos, shown.find(L"\x2026")) << testing::PrintToString(shown);
+    EXPECT_EQ(L"\\" + leaf, shown.substr(shown.size() - leaf.size() - 1)) << testing::PrintToString(shown);
+    wchar_t tipText[1024] = {};
+    NMLVGETINFOTIPW tip{};
+    tip.hdr.hwndFrom = FrmStayed->lvStayed->Handle();
+    tip.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(tip.hdr.hwndFrom));
+    tip.hdr.code = LVN_GETINFOTIPW;
+    tip.pszText = tipText;
+    tip.cchTextMax = static_cast<int>(std::size(tipText));
+    tip.iItem = 0;
+    SendMessageW(FrmStayed->Handle(), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_EQ(whole, std::wstring(tipText));
+
+    // Resized by its edges: the list takes the room, the buttons keep to the edges and never overlap.
+    EXPECT_TRUE(GetWindowLongW(FrmStayed->Handle(), GWL_STYLE) & WS_THICKFRAME);
+    const int nameWidth = FrmStayed->lvStayed->ColumnWidth(0);
+    for (const SIZE size : {SIZE{1300, 700}, SIZE{60, 60}}) {
+        SCOPED_TRACE(testing::Message() << size.cx << "x" << size.cy);
+        SetWindowPos(FrmStayed->Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        vcl::Application.ProcessMessages();
+        RECT client{};
+        GetClientRect(FrmStayed->Handle(), &client);
+        const RECT list = ChildRect(FrmStayed->lvStayed->Handle());
+        const RECT copy = ChildRect(FrmStayed->btnCopy->Handle());
+        const RECT save = ChildRect(FrmStayed->btnSave->Handle());
+        const RECT close = ChildRect(FrmStayed->btnClose->Handle());
+        EXPECT_LE(list.bottom, close.top);
+        EXPECT_LE(copy.right, save.left);
+        EXPECT_LE(save.right, close.left);
+        EXPECT_LE(close.right, client.right);
+        EXPECT_LE(close.bottom, client.bottom);
+        EXPECT_GE(close.right, client.right - FrmStayed->Scaled(16)); // kept to the right edge
+        if (size.cx > 1000) {
+            EXPECT_GT(FrmStayed->lvStayed->ColumnWidth(0), nameWidth);
+        }
+    }
+
+    // Copy and Save start with a line that names the folder, the run's end and its summary.
+    SendMessageA(FrmStayed->btnCopy->Handle(), BM_CLICK, 0, 0);
+    const std::wstring copied = ClipboardText();
+    EXPECT_EQ(StayedText(FrmStayed->List(), FrmStayed->Header()), copied);
+    const std::wstring firstLine = copied.substr(0, copied.find(L"\r\n"));
+    EXPECT_EQ(0u, firstLine.find(L"What stayed of \"" + Widen(files.Walked()) + L"\", run ended "))
+        << testing::PrintToString(firstLine);
+    const std::wstring summary = base::WidenAnsi(f->Lbl->Caption());
+    EXPECT_EQ(L": " + summary, firstLine.substr(firstLine.size() - summary.size() - 2));
+    EXPECT_NE(std::wstring::npos, copied.find(L"\r\n" + whole + L"\t"));
+
+    // Save offers the user's Documents folder: a bare name typed there lands in it.
+    {
+        const std::wstring documents = Widen(files.Path("documents"));
+        const DocumentsFolderAt moved(documents);
+        ASSERT_EQ(documents, SaveFolder());
+        const SaveDialogDriver driver(L"what stayed here.txt");
+        SendMessageA(FrmStayed->btnSave->Handle(), BM_CLICK, 0, 0);
+        EXPECT_EQ(1, driver.answered);
+        EXPECT_EQ("\xEF\xBB\xBF" + Utf8(copied), FileBytes(documents + L"\\what stayed here.txt"));
+    }
+
+    // Escape closes it, wherever the focus is in it.
+    SetFocus(FrmStayed->lvStayed->Handle());
+    PostMessageW(FrmStayed->lvStayed->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(PumpUntil([] { return !IsWindowVisible(FrmStayed->Handle()); }));
+
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST_F(EraseCommandRun, ARunThatLeavesEntriesForTheRestartSaysSoAndOffersToRestartOnTheUsersWordOnly)
+{
+    const PendingRemovalsKept pending;
+    const struct {
+        const char* what;
+        const wchar_t* press;
+        bool systemAgrees;
+        int requests;
+        bool errorShown;
+    } cases[] = {
+        {"later", L"&Later", true, 0, false},
+        {"restart now", L"&Restart now", true, 1, false},
+        {"restart refused by the system", L"&Restart now", false, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkedTree files;
+        files.MakeFile(L"tree\\held.txt");
+        files.MakeFile(L"tree\\free.txt");
+        base::FileHandle held = files.Hold(L"tree\\held.txt");
+        ASSERT_TRUE(held.valid());
+        f->cbRecurse->SetChecked(true);
+        f->RadioButton3->SetChecked(true); // "Delete files after reboot"
+        int requests = 0;
+        f->RestartSystem = [&] {
+            ++requests;
+            SetLastError(ERROR_ACCESS_DENIED);
+            return c.systemAgrees;
+        };
+        {
+            const DialogDriver driver(c.press);
+            PressDelete(Widen(files.Walked()));
+            ASSERT_GE(driver.dialogs.size(), 1u);
+            const std::vector<std::wstring>& offer = driver.dialogs.front();
+            EXPECT_NE(offer.end(), std::find(offer.begin(), offer.end(), L"A restart is needed to finish"));
+            EXPECT_NE(offer.end(), std::find(offer.begin(), offer.end(), L"&Restart now"));
+            EXPECT_NE(offer.end(), std::find(offer.begin(), offer.end(), L"&Later"));
+            EXPECT_EQ(c.errorShown ? 2u : 1u, driver.dialogs.size());
+            if (c.errorShown) {
+                const std::wstring expected =
+                    L"Windows could not be restarted: " + base::SystemMessage(ERROR_ACCESS_DENIED);
+                const auto& box = driver.dialogs.back();
+                EXPECT_NE(box.end(), std::find(box.begin(), box.end(), expected));
+            }
+        }
+        held.reset();
+        EXPECT_EQ(c.requests, requests);
+        const std::string summary = f->Lbl->Caption();
+        const std::string tail = base::NarrowAnsi(L" \u2014 restart Windows to finish");
+        EXPECT_EQ(tail, summary.substr(summary.size() - std::min(summary.size(), tail.size()))) << summary;
+        EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
+        EXPECT_TRUE(files.Exists(L"tree\\held.txt")); // until the restart
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+    // A run that leaves nothing for the restart offers nothing.
+    f->RadioButton1->SetChecked(true);
+    MarkedTree files;
+    files.MakeFile(L"tree\\a.txt");
+    const DialogDriver driver(L"&Restart now");
+    PressDelete(Widen(files.Walked()));
+    EXPECT_TRUE(driver.dialogs.empty());
+    EXPECT_FALSE(files.Exists(L"tree"));
+}
+
+TEST_F(EraseCommandRun, WhatStayedNamesWhoHoldsEachEntryClosesAProgramOnTheUsersWordAndTakesTheRest)
+{
+    const PendingRemovalsKept pending;
+    MarkedTree files;
+    files.MakeFile(L"tree\\doc.txt");
+    files.MakeFile(L"tree\\keep.txt");
+    files.MakeFile(L"tree\\free.txt");
+    files.MakeDir(L"tree\\shell");
+    const std::wstring tree = Widen(files.Walked());
+    const HolderProgram editor(HolderProgram::Hold::File, tree + L"\\doc.txt");
+    HolderProgram::Options refusing;
+    refusing.refuseClose = true;
+    const HolderProgram stubborn(HolderProgram::Hold::File, tree + L"\\keep.txt", refusing);
+    const HolderProgram shell(HolderProgram::Hold::CurrentFolder, tree + L"\\shell");
+    ASSERT_TRUE(editor.Holding() && stubborn.Holding() && shell.Holding());
+    f->cbRecurse->SetChecked(true);
+
+    PressDelete(tree);
+    EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
+    ASSERT_TRUE(f->Details->Visible());
+    SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
+    ASSERT_NE(nullptr, FrmStayed);
+    const auto rowOf = [](const std::wstring& name) {
+        for (int row = 0; row < FrmStayed->lvStayed->Count(); ++row)
+            if (FrmStayed->lvStayed->CellText(row, 0) == name)
+                return row;
+        return -1;
+    };
+    const auto heldBy = [&](const std::wstring& name) {
+        const int row = rowOf(name);
+        return row < 0 ? std::wstring(L"(not listed)") : FrmStayed->lvStayed->CellText(row, 4);
+    };
+    // The search answers off the window's thread; the window fills the column when it does.
+    ASSERT_TRUE(PumpUntil([&] { return FrmStayed->Holders() && FrmStayed->Holders()->Answered(); }));
+    const std::wstring program = HolderProgram::ProgramName();
+    EXPECT_EQ(program + L" (" + std::to_wstring(editor.Id()) + L")", heldBy(L"doc.txt"));
+    EXPECT_EQ(program + L" (" + std::to_wstring(stubborn.Id()) + L")", heldBy(L"keep.txt"));
+    EXPECT_EQ(program + L" (" + std::to_wstring(shell.Id()) + L") as its current folder", heldBy(L"shell"));
+    EXPECT_EQ(3, FrmStayed->lvStayed->Count());
+    // One program holds all that stayed: the summary names it.
+    EXPECT_NE(std::string::npos, f->Lbl->Caption().find("3 could not be removed: in use by file_holder.exe"))
+        << f->Lbl->Caption();
+    // Copy carries the column.
+    SendMessageA(FrmStayed->btnCopy->Handle(), BM_CLICK, 0, 0);
+    EXPECT_NE(std::wstring::npos, ClipboardText().find(L"\t" + heldBy(L"doc.txt") + L"\r\n"));
+
+    // Close program, on the user's Yes: the editor is asked and ends.
+    FrmStayed->lvStayed->Select(rowOf(L"doc.txt"));
+    {
+        DialogDriver yes(L"&Yes");
+        SendMessageA(FrmStayed->btnCloseProgram->Handle(), BM_CLICK, 0, 0);
+        ASSERT_EQ(1u, yes.dialogs.size());
+        const std::wstring asked =
+            L"Close " + program + L" (" + std::to_wstring(editor.Id()) + L")? It may ask to save its work.";
+        EXPECT_NE(yes.dialogs[0].end(), std::find(yes.dialogs[0].begin(), yes.dialogs[0].end(), asked));
+    }
+    EXPECT_TRUE(editor.WaitForEnd());
+    // A program that ignores the request is said to run on, and nothing is forced.
+    FrmStayed->lvStayed->Select(rowOf(L"keep.txt"));
+    {
+        DialogDriver yes(L"&Yes");
+        SendMessageA(FrmStayed->btnCloseProgram->Handle(), BM_CLICK, 0, 0);
+        ASSERT_EQ(2u, yes.dialogs.size());
+        const std::wstring said = program + L" is still running";
+        EXPECT_NE(yes.dialogs[1].end(), std::find(yes.dialogs[1].begin(), yes.dialogs[1].end(), said));
+    }
+    EXPECT_TRUE(stubborn.Running());
+
+    // Try again: what the closed program let go goes now, no question asked; the rest is listed again.
+    f->cbConfirm->SetChecked(true);
+    {
+        DialogDriver none(L"&Yes");
+        SendMessageA(FrmStayed->btnTryAgain->Handle(), BM_CLICK, 0, 0);
+        WaitForTheEnd();
+        EXPECT_TRUE(none.dialogs.empty());
+    }
+    EXPECT_FALSE(files.Exists(L"tree\\doc.txt"));
+    EXPECT_EQ(-1, rowOf(L"doc.txt"));
+    EXPECT_NE(-1, rowOf(L"keep.txt"));
+
+    // Remove at restart: what is still in use waits for the restart, listed so.
+    SendMessageA(FrmStayed->btnAtRestart->Handle(), BM_CLICK, 0, 0);
+    {
+        DialogDriver later(L"&Later");
+        WaitForTheEnd();
+    }
+    const int kept = rowOf(L"keep.txt");
+    ASSERT_NE(-1, kept);
+    EXPECT_EQ(L"removed at restart", FrmStayed->lvStayed->CellText(kept, 1));
+    EXPECT_TRUE(files.Exists(L"tree\\keep.txt")); // until the restart
+    const std::vector<std::wstring> sources = PendingRemovalSources();
+    const std::wstring scheduled = L"\\??\\" + tree + L"\\keep.txt";
+    EXPECT_NE(sources.end(), std::find_if(sources.begin(), sources.end(),
+                                          [&](const std::wstring& source) {
+                                              return CompareStringOrdinal(source.c_str(), -1, scheduled.c_str(), -1,
+                                                                          TRUE) == CSTR_EQUAL;
+                                          }))
+        << testing::PrintToString(sources);
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    FrmStayed->Close();
 }
 
 TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
@@ -623,9 +1131,14 @@ TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
     ASSERT_TRUE(f->Details->Visible());
     SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
     ASSERT_NE(nullptr, FrmStayed);
-    // Refused when its data was opened to be overwritten.
-    EXPECT_EQ(TListViewRows({{L"app.log", L"in use by another program", L"overwrite", SharingViolation()}}),
-              ShownRows());
+    // Refused when its data was opened to be overwritten; the writer is named once the search answers.
+    ASSERT_TRUE(PumpUntil([] { return FrmStayed->Holders() && FrmStayed->Holders()->Answered(); }));
+    TListViewRows rows = ShownRows();
+    ASSERT_EQ(1u, rows.size());
+    ASSERT_EQ(5u, rows[0].size());
+    EXPECT_EQ(0u, rows[0][4].find(L"file_writer.exe (")) << testing::PrintToString(rows[0][4]);
+    rows[0].pop_back();
+    EXPECT_EQ(TListViewRows({{L"app.log", L"in use by another program", L"overwrite", SharingViolation()}}), rows);
     SendMessageA(FrmStayed->btnClose->Handle(), BM_CLICK, 0, 0);
     // The writer carries on where it was: nothing of the log was written over.
     EXPECT_TRUE(writer.Append());
@@ -737,8 +1250,7 @@ TEST_F(EraseCommandRun, AStoppedRunCountsOnlyRealRefusalsAndDetailsSaysWhatWasNo
     const TListViewRows rows = ShownRows();
     ASSERT_EQ(2u, rows.size());
     EXPECT_EQ(L"(the run was stopped)", rows[0][0]);
-    const std::wstring notReached =
-        L"not reached, not deleted: at least " + std::to_wstring(remaining) + L" files in ";
+    const std::wstring notReached = L"not reached, not deleted: at least " + std::to_wstring(remaining) + L" files in ";
     EXPECT_EQ(0u, rows[0][1].find(notReached)) << testing::PrintToString(rows[0][1]);
     EXPECT_EQ((std::vector<std::wstring>{L"held.txt", L"in use by another program", L"open", SharingViolation()}),
               rows[1]);

@@ -40,7 +40,7 @@ class FolderSelection : public MainFormFixture
         return path;
     }
 
-    TempTree tree;
+    TempTree tree{TempTree::Place::QuietFolder};
 };
 
 struct DropCase {

@@ -127,6 +127,7 @@ TEST_F(MainForm, ComponentsInCreationOrderWithTheirKinds)
         {"ShowWindow1", "TMenuItem"},
         {"Exit2", "TMenuItem"},
         {"RunWatch", "TMessageWindow"},
+        {"StartDoor", "TMessageWindow"},
     };
     std::vector<std::pair<std::string, std::string>> actual;
     for (int i = 0; i < f->ComponentCount(); ++i)

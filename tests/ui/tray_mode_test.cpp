@@ -137,6 +137,40 @@ TEST_F(TrayMode, EveryWayOfClosingSavesAndHidesToTheTrayWithoutEnding)
     }
 }
 
+// The closing-to-the-tray notice among the balloons shown so far, and two closes with the window back
+// in between.
+size_t ClosedToTrayNotices(HWND trayWindow)
+{
+    const std::string notice =
+        "Purgewell goes on in the notification area. To end it, choose Exit in its icon's menu or in the File menu.";
+    size_t count = 0;
+    for (const TrayRequest& n : TrayRequestsOf(trayWindow))
+        if (n.message == NIM_MODIFY && (n.data.uFlags & NIF_INFO) && notice == n.data.szInfo)
+            ++count;
+    return count;
+}
+
+TEST_F(TrayMode, TheFirstCloseInTheProgramsLifeSaysOnceWhereTheProgramWent)
+{
+    for (int close = 0; close < 2; ++close) {
+        SendMessageA(f->Handle(), WM_CLOSE, 0, 0);
+        Application.ProcessMessages();
+        ExpectInTray("closed");
+        EXPECT_EQ(1u, ClosedToTrayNotices(trayWindow)) << close;
+        f->ShowWindow1->Click();
+    }
+    EXPECT_EQ("1", SettingsFileBesideExe::Value("Notices", "ClosedToTray"));
+}
+
+TEST_F(TrayMode, TheClosingNoticeGivenInAnEarlierStartIsNotGivenAgain)
+{
+    ASSERT_TRUE(SettingsFileBesideExe::Write("[Notices]\r\nClosedToTray=1\r\n"));
+    SendMessageA(f->Handle(), WM_CLOSE, 0, 0);
+    Application.ProcessMessages();
+    ExpectInTray("closed");
+    EXPECT_EQ(0u, ClosedToTrayNotices(trayWindow));
+}
+
 TEST_F(TrayMode, ShowWindowTogglesFromTheTrayMenuAndByDoubleClick)
 {
     PopupMenuDriver hide(0); // "Show Window"

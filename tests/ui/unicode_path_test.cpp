@@ -54,7 +54,7 @@ class UnicodeFolders
 
     std::wstring In(const std::wstring& rel) const { return Widen(tree.Root()) + L"\\" + rel; }
 
-    TempTree tree;
+    TempTree tree{TempTree::Place::QuietFolder}; // the browse dialog crosses it
     std::vector<PathCase> cases;
 
   private:
