@@ -1252,8 +1252,10 @@ TEST_F(EraseCommandRun, AStoppedRunCountsOnlyRealRefusalsAndDetailsSaysWhatWasNo
     EXPECT_EQ(L"(the run was stopped)", rows[0][0]);
     const std::wstring notReached = L"not reached, not deleted: at least " + std::to_wstring(remaining) + L" files in ";
     EXPECT_EQ(0u, rows[0][1].find(notReached)) << testing::PrintToString(rows[0][1]);
+    // Name, why, step, what the system said ("Held by" has tests of its own).
+    ASSERT_GE(rows[1].size(), 4u);
     EXPECT_EQ((std::vector<std::wstring>{L"held.txt", L"in use by another program", L"open", SharingViolation()}),
-              rows[1]);
+              std::vector<std::wstring>(rows[1].begin(), rows[1].begin() + 4));
     SendMessageA(FrmStayed->btnClose->Handle(), BM_CLICK, 0, 0);
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
