@@ -1,8 +1,9 @@
 // Times one way of erasing a generated tree, or measures the engine's memory on one. scripts/bench.sh
 // makes the trees, runs every way in alternation and prints the comparison.
 //
-//   purgewell_bench engine|engine-workers|engine-unguarded|baseline|rmdir|plain|bare <folder>
-//                                                       prints "seconds=<s> files=<n>"
+//   purgewell_bench engine|engine-workers|engine-counted|engine-unguarded|baseline|rmdir|plain|bare <folder>
+//                                                       prints "seconds=<s> files=<n>"; engine-counted is
+//                                                       engine-workers with the count ahead beside them
 //   purgewell_bench memory <folder>                     the engine with its workers, plus its memory
 //   purgewell_bench dod <folder>                        "DoD 7-Pass" secure deletion, plus its memory
 //   purgewell_bench stayed <folder>                     "Recurse child directories" off: the list of what
@@ -12,6 +13,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +58,9 @@ double CpuSeconds()
 }
 
 unsigned filesMet = 0, dirsMet = 0;
+// With the count ahead: whether it covered the whole tree, and the files it found.
+int countDone = -1;
+unsigned long long countFiles = 0, countLost = 0;
 
 // The bytes this process holds privately now.
 unsigned long long PrivateBytes()
@@ -122,8 +127,10 @@ bool RunStayed(const std::string& folder, unsigned workers)
 
 // The erase run's part around the walk: the chosen folder opened once, the walk on `workers` workers,
 // the folder itself removed at the end. The folder is made again afterwards, untimed.
+// With `countAhead`, the count ahead of the walk runs beside the workers, as in the program, fed the
+// counts the program's run reads.
 bool RunEngine(const std::string& folder, bool guardByName, unsigned workers = 1,
-               EraseMethod method = EraseMethod::Standard)
+               EraseMethod method = EraseMethod::Standard, bool countAhead = false)
 {
     std::wstring wide(folder.size(), L'\0');
     wide.resize(MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), wide.data(),
@@ -136,9 +143,21 @@ bool RunEngine(const std::string& folder, bool guardByName, unsigned workers = 1
     options.Method = method;
     EraseControls callbacks;
     callbacks.Workers = workers;
+    std::atomic<std::uint32_t> files{0}, dirs{1};
+    AheadTotals totals;
+    if (countAhead) {
+        callbacks.FilesSoFar = &files;
+        callbacks.DirsSoFar = &dirs;
+        callbacks.Totals = &totals;
+    }
     const EraseCounts counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
     filesMet = counts.FileCount;
     dirsMet = counts.DirCount;
+    if (countAhead) {
+        countDone = totals.Done ? 1 : 0;
+        countFiles = totals.Files;
+        countLost = totals.Lost;
+    }
     return true;
 }
 
@@ -182,7 +201,8 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: purgewell_bench "
-                 "engine|engine-workers|engine-unguarded|baseline|rmdir|plain|bare|memory|dod|stayed <folder>\n");
+                 "engine|engine-workers|engine-counted|engine-unguarded|baseline|rmdir|plain|bare|memory|dod|stayed "
+                 "<folder>\n");
     return 2;
 }
 
@@ -218,6 +238,9 @@ int main(int argc, char** argv)
     } else if (mode == "engine-workers" || mode == "memory") {
         if (!RunEngine(folder, RunsUnderWine(), workers))
             return 1;
+    } else if (mode == "engine-counted") {
+        if (!RunEngine(folder, RunsUnderWine(), workers, EraseMethod::Standard, true))
+            return 1;
     } else if (mode == "stayed") {
         if (!RunStayed(folder, workers))
             return 1;
@@ -246,7 +269,10 @@ int main(int argc, char** argv)
     const double seconds = Now() - start;
     CreateDirectoryA(folder.c_str(), nullptr); // rmdir, the engine and the baseline remove it
 
-    std::printf("seconds=%.4f cpu=%.4f files=%u dirs=%u\n", seconds, CpuSeconds() - cpuStart, filesMet, dirsMet);
+    std::printf("seconds=%.4f cpu=%.4f files=%u dirs=%u", seconds, CpuSeconds() - cpuStart, filesMet, dirsMet);
+    if (countDone >= 0)
+        std::printf(" count_done=%d count_files=%llu count_lost_folders=%llu", countDone, countFiles, countLost);
+    std::printf("\n");
     if (mode == "memory" || mode == "dod") {
         PROCESS_MEMORY_COUNTERS counters{};
         counters.cb = sizeof(counters);

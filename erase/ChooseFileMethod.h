@@ -10,4 +10,5 @@
 
 // The method `options` ask for, for one worker, which lends it its entry access.
 std::unique_ptr<FileMethod> MakeFileMethod(const EraseOptions& options, EntryAccess& access, bool guardByName,
-                                           const std::atomic<bool>* stop, const PassDoneCallback& passDone);
+                                           const std::atomic<bool>* stop, const PassDoneCallback& passDone,
+                                           const WriteDoneCallback& writeDone = {});

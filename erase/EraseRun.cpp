@@ -1,5 +1,6 @@
 #include "erase/EraseRun.h"
 
+#include "erase/SecureOverwrite.h"
 #include "erase/WorkQueue.h"
 
 #include <algorithm>
@@ -32,7 +33,27 @@ struct EraseRun::Shared {
     std::atomic<std::uint32_t> files{0};
     std::atomic<std::uint32_t> dirs{1};
     std::atomic<std::uint64_t> overwritten{0};
+    std::atomic<std::uint32_t> pass{0}; // pass << 8 | passes
+    AheadTotals totals;
+    bool secure = false;
+    unsigned passes = 0;
 };
+
+namespace
+{
+
+TreeTotals TotalsOf(const AheadTotals& totals)
+{
+    TreeTotals seen;
+    seen.Known = totals.Done.load(std::memory_order_acquire);
+    seen.Files = totals.Files.load(std::memory_order_relaxed);
+    seen.Dirs = totals.Dirs.load(std::memory_order_relaxed);
+    seen.Bytes = totals.Bytes.load(std::memory_order_relaxed);
+    seen.Lost = totals.Lost.load(std::memory_order_relaxed);
+    return seen;
+}
+
+} // namespace
 
 EraseRun::EraseRun() = default;
 
@@ -82,6 +103,8 @@ bool EraseRun::Start(PreparedFolder folder, const EraseOptions& options, bool re
         worker_.join();
     shared_ = std::make_shared<Shared>();
     shared_->root = std::move(folder.root_);
+    shared_->secure = options.Method == EraseMethod::Secure;
+    shared_->passes = PassesOf(options.Scheme, options.Passes);
     stop_.store(false);
     removeRoot_.store(removeRoot);
     running_.store(true, std::memory_order_release);
@@ -94,9 +117,11 @@ bool EraseRun::Start(PreparedFolder folder, const EraseOptions& options, bool re
             controls.FilesSoFar = &shared->files;
             controls.DirsSoFar = &shared->dirs;
             controls.Stayed = &shared->outcome.Stayed;
-            controls.PassDone = [raw = shared.get()](std::wstring_view, unsigned, unsigned, std::uint64_t bytes) {
+            controls.WriteDone = [raw = shared.get()](unsigned pass, unsigned passes, std::uint64_t bytes) {
                 raw->overwritten.fetch_add(bytes, std::memory_order_relaxed);
+                raw->pass.store(pass << 8 | (passes & 0xFF), std::memory_order_relaxed);
             };
+            controls.Totals = &shared->totals;
             shared->outcome.Counts = EraseChosenFolder(shared->root, options, controls, [this] {
                 return removeRoot_.load(std::memory_order_relaxed) && !stop_.load(std::memory_order_relaxed);
             });
@@ -106,6 +131,7 @@ bool EraseRun::Start(PreparedFolder folder, const EraseOptions& options, bool re
             shared->outcome.End = RunEnd::Failed;
             shared->outcome.Error = CaughtFailure();
         }
+        shared->outcome.Totals = TotalsOf(shared->totals);
         shared->root.Close();
         running_.store(false, std::memory_order_release);
         PostMessageW(notify, message, 0, 0);
@@ -119,7 +145,13 @@ EraseProgress EraseRun::Progress() const
     if (shared_) {
         progress.FileCount = shared_->files.load(std::memory_order_relaxed);
         progress.DirCount = shared_->dirs.load(std::memory_order_relaxed);
+        progress.Totals = TotalsOf(shared_->totals);
+        progress.Secure = shared_->secure;
         progress.Overwritten = shared_->overwritten.load(std::memory_order_relaxed);
+        progress.ToWrite = progress.Totals.Bytes * shared_->passes;
+        const std::uint32_t pass = shared_->pass.load(std::memory_order_relaxed);
+        progress.Pass = pass >> 8;
+        progress.Passes = pass & 0xFF;
     }
     return progress;
 }

@@ -33,9 +33,21 @@ enum class RunEnd {
     Failed,  // a worker failed unexpectedly; `Error` says what
 };
 
+// What the count ahead of the walk found: the whole tree when Known.
+struct TreeTotals {
+    bool Known = false;
+    std::uint64_t Files = 0;
+    std::uint64_t Dirs = 1;
+    // The listed size of the files the options let go.
+    std::uint64_t Bytes = 0;
+    // Folders the walk had removed before the count came to them: the figures lack what they held.
+    std::uint64_t Lost = 0;
+};
+
 struct EraseOutcome {
     RunEnd End = RunEnd::Done;
     EraseCounts Counts;
+    TreeTotals Totals; // as far as the count came
     StayedList Stayed;
     std::exception_ptr Error; // what a worker caught, as it was thrown
 };
@@ -67,8 +79,16 @@ class PreparedFolder
 struct EraseProgress {
     std::uint32_t FileCount = 0;
     std::uint32_t DirCount = 1;
-    // Bytes the passes of secure deletion have written so far.
+    // What the count ahead has found so far; the totals once Totals.Known.
+    TreeTotals Totals;
+    // Secure deletion: bytes its passes have written so far, and what they write in all (the listed
+    // size of the files to go times the passes).
+    bool Secure = false;
     std::uint64_t Overwritten = 0;
+    std::uint64_t ToWrite = 0;
+    // The pass of the file written last (1-based) and the passes in all; 0 before the first write.
+    unsigned Pass = 0;
+    unsigned Passes = 0;
 };
 
 class EraseRun

@@ -123,13 +123,19 @@ class TreeWalk
         const unsigned workers = options_.ReduceMem != kBool32False ? 1 : std::max(controls_.Workers, 1u);
         const auto makeWorker = [this] {
             auto worker = std::make_shared<Worker>(EntryAccess(guard_, controls_.ReportedAttributes));
-            worker->method = MakeFileMethod(options_, worker->access, guard_, controls_.Stop, controls_.PassDone);
+            worker->method = MakeFileMethod(options_, worker->access, guard_, controls_.Stop, controls_.PassDone,
+                                            controls_.WriteDone);
             return worker;
         };
         if (top_) {
             const auto worker = makeWorker();
             Finish(*worker, std::move(top_));
         } else {
+            if (controls_.Totals) {
+                ahead_ = std::make_unique<CountAhead>(root_, options_, *controls_.Totals, controls_.Stop,
+                                                      controls_.DirsSoFar, guard_ ? &mounts_ : nullptr);
+                ahead_->Start();
+            }
             queue_.Drain(workers, [this, &makeWorker]() -> WorkQueue::TaskHandler {
                 auto worker = makeWorker();
                 return [this, worker](WalkTask& task) {
@@ -140,6 +146,7 @@ class TreeWalk
                 };
             });
         }
+        EndCountAhead();
         EraseCounts counts;
         const Tally::Counts sofar = tally_.SoFar();
         counts.FileCount = sofar.files;
@@ -147,6 +154,7 @@ class TreeWalk
         counts.LeftCount = sofar.left;
         counts.KeptCount = sofar.kept;
         counts.RestartCount = sofar.scheduled;
+        counts.PartlyOverwrittenCount = sofar.damaged;
         counts.RootHeld = rootDone_ ? rootHeld_.load() : true;
         counts.RootAwaitsRestart = rootDone_ && rootAwaitsRestart_;
         counts.Stopped = StopAsked() && !rootDone_;
@@ -157,6 +165,13 @@ class TreeWalk
 
   private:
     bool StopAsked() const { return queue_.StopAsked(); }
+
+    // The count holds handles in the tree: it is over before the chosen folder can go.
+    void EndCountAhead()
+    {
+        if (ahead_)
+            ahead_->End();
+    }
     void Push(WalkTask task) { queue_.Push(std::move(task)); }
 
     void ListChunk(Worker& worker, const FolderPtr& folder)
@@ -520,6 +535,7 @@ class TreeWalk
     void Fate(Worker& worker, WalkFolder& folder)
     {
         if (folder.chosen) {
+            EndCountAhead();
             rootHeld_ = folder.held.load();
             rootAwaitsRestart_ = AwaitsRestart(folder);
             rootDone_ = true;
@@ -653,7 +669,9 @@ class TreeWalk
                         moved ? 0 : nt::kStatusAccessDenied, StayStep::Remove);
         }
         const std::uint32_t known = folder.stayed + static_cast<std::uint32_t>(refused.size());
-        if (present > known) {
+        // After a stop what was not reached is still there: it stays because the run stopped, not
+        // because anything refused it.
+        if (present > known && !StopAsked()) {
             tally_.LeftUnnamed(folder, present - known, nt::kStatusDirectoryNotEmpty);
         }
         folder.stayed = std::max(present, known); // not all of it goes at restart
@@ -784,6 +802,7 @@ class TreeWalk
     const bool atRestart_;
 
     Tally tally_;
+    std::unique_ptr<CountAhead> ahead_;
     std::atomic<bool> rootHeld_{false}, rootDone_{false}, rootAwaitsRestart_{false};
 };
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "erase/CountAhead.h"
 #include "erase/EntryAccess.h"
 #include "erase/EraseOptions.h"
 #include "erase/FileMethod.h"
@@ -32,6 +33,9 @@ struct EraseCounts {
     // Entries that stayed in use and are scheduled for removal at the next restart (not in LeftCount;
     // one whose scheduling failed is).
     std::uint32_t RestartCount = 0;
+    // Files secure deletion left partly overwritten when the run stopped in the middle of their passes
+    // (not in LeftCount: nothing refused them).
+    std::uint32_t PartlyOverwrittenCount = 0;
     // The chosen folder still holds something (kept or left) after the walk.
     bool RootHeld = false;
     // All it holds is scheduled for removal at restart.
@@ -62,6 +66,11 @@ struct EraseControls {
     // file's name relative to the chosen folder, the pass (1-based), the passes in all and the bytes
     // the pass wrote.
     PassDoneCallback PassDone;
+    // Secure deletion: called on the worker after every write of a pass.
+    WriteDoneCallback WriteDone;
+    // When set, a count ahead of the walk (erase/CountAhead.h) runs beside the workers and adds up here
+    // what the walk will meet; it ends before the chosen folder's own fate is decided.
+    AheadTotals* Totals = nullptr;
 };
 
 // Walks `root`, judging entries with the root's name guard setting. The chosen folder itself is never

@@ -32,7 +32,7 @@ struct FileEnd {
         Marked,  // it goes when `marked` closes
         Gone,    // someone else removed it first
         Stays,   // with `reason`, `status` and the `step` that refused it
-        Stopped, // a stop came in the middle: it stays, uncounted
+        Stopped, // a stop came before anything of it was written: it stays, uncounted
     };
     Kind kind = Kind::Stays;
     StayReason reason = StayReason::Failed;
@@ -55,3 +55,6 @@ class FileMethod
 // below the chosen folder, the pass (1-based), the passes in all and the bytes the pass wrote.
 using PassDoneCallback =
     std::function<void(std::wstring_view name, unsigned pass, unsigned passes, std::uint64_t bytes)>;
+// Secure deletion: called after every write of a pass, with the pass (1-based), the passes in all and the
+// bytes that write put down; what a progress display follows between two passes.
+using WriteDoneCallback = std::function<void(unsigned pass, unsigned passes, std::uint64_t bytes)>;

@@ -5,8 +5,9 @@
 namespace
 {
 
-// Both classes start alike: the next entry's offset at 0, attributes at 56, the name's length in bytes
-// at 60. The name follows at 64, or at 80 after the file index at 72.
+// Both classes start alike: the next entry's offset at 0, the end of its data at 40, attributes at 56, the name's
+// length in bytes at 60. The name follows at 64, or at 80 after the file index at 72.
+constexpr size_t kSizeAt = 40;
 constexpr size_t kAttributesAt = 56;
 constexpr size_t kNameBytesAt = 60;
 constexpr size_t kIndexAt = 72;
@@ -23,6 +24,9 @@ bool ForEachListed(const unsigned char* buffer, int infoClass, const ListedVisit
         ListedEntry listed;
         std::memcpy(&next, entry, sizeof(next));
         std::memcpy(&listed.Attributes, entry + kAttributesAt, sizeof(listed.Attributes));
+        LONGLONG size = 0;
+        std::memcpy(&size, entry + kSizeAt, sizeof(size));
+        listed.Size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
         std::memcpy(&nameBytes, entry + kNameBytesAt, sizeof(nameBytes));
         if (withIndex)
             std::memcpy(&listed.Index, entry + kIndexAt, sizeof(listed.Index));

@@ -18,6 +18,7 @@ constexpr int kFileIdFullDirectoryInformation = 38;
 struct ListedEntry {
     std::wstring_view Name;
     std::uint32_t Attributes = 0;
+    std::uint64_t Size = 0;  // the end of its data, as listed
     std::uint64_t Index = 0; // with kFileIdFullDirectoryInformation only
 };
 

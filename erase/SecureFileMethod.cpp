@@ -17,9 +17,12 @@ FileEnd Stays(StayReason reason, nt::Status status, StayStep step)
 } // namespace
 
 SecureFileMethod::SecureFileMethod(OverwriteScheme scheme, unsigned passes, EntryAccess& access, bool guardByName,
-                                   const std::atomic<bool>* stop, PassDoneCallback passDone)
+                                   const std::atomic<bool>* stop, PassDoneCallback passDone,
+                                   WriteDoneCallback writeDone)
     : access_(access), guardByName_(guardByName), passDone_(std::move(passDone)), overwrite_(scheme, passes, stop)
 {
+    if (writeDone)
+        overwrite_.SetWriteDone(std::move(writeDone));
 }
 
 FileEnd SecureFileMethod::Remove(const FileToGo& file)
@@ -47,6 +50,7 @@ FileEnd SecureFileMethod::Remove(const FileToGo& file)
         return Stays(StayReason::Moved, 0, StayStep::Overwrite);
     }
     SecureOverwrite::Refusal refused = SecureOverwrite::Refusal::None;
+    bool wrote = false;
     if (nt::Succeeded(status)) {
         const std::wstring relative = passDone_ ? file.relative() : std::wstring();
         status = overwrite_.Overwrite(
@@ -55,7 +59,7 @@ FileEnd SecureFileMethod::Remove(const FileToGo& file)
                 if (passDone_)
                     passDone_(relative, pass, passes, bytes);
             },
-            refused);
+            refused, wrote);
     }
     if (nt::Succeeded(status) && refused == SecureOverwrite::Refusal::None) {
         // Wine renames by path too: not while the folder's path leads elsewhere.
@@ -81,8 +85,11 @@ FileEnd SecureFileMethod::Remove(const FileToGo& file)
         return end;
     }
     if (status == SecureOverwrite::kStatusCancelled) {
+        // Stopped before its first write it is as it was; after it, its content is partly overwritten.
+        if (wrote)
+            return Stays(StayReason::PartlyOverwritten, 0, StayStep::Overwrite);
         FileEnd end;
-        end.kind = FileEnd::Kind::Stopped; // stopped in the middle
+        end.kind = FileEnd::Kind::Stopped;
         return end;
     }
     switch (refused) {

@@ -2,7 +2,8 @@
 // "Secure file deletion": the file's data is overwritten through a handle of its own (see
 // SecureOverwrite.h), then its length and name are scrubbed and it is removed. A file whose data another
 // name shares, or whose allocated ranges cannot be listed, stays untouched; one that grows through every
-// round stays.
+// round stays. A stop in the middle of a file's passes ends them at once, between two writes: a file
+// with any of its data written by then stays partly overwritten, and says so.
 
 #include "erase/FileMethod.h"
 #include "erase/SecureOverwrite.h"
@@ -11,7 +12,7 @@ class SecureFileMethod : public FileMethod
 {
   public:
     SecureFileMethod(OverwriteScheme scheme, unsigned passes, EntryAccess& access, bool guardByName,
-                     const std::atomic<bool>* stop, PassDoneCallback passDone);
+                     const std::atomic<bool>* stop, PassDoneCallback passDone, WriteDoneCallback writeDone = {});
     FileEnd Remove(const FileToGo& file) override;
     // Every file is looked at before it is touched.
     bool TakesTheShortWay() const override { return false; }

@@ -97,14 +97,31 @@ struct SecureOverwrite::Stream {
     }
 };
 
+unsigned PassesOf(OverwriteScheme scheme, unsigned passes)
+{
+    return scheme == OverwriteScheme::DoD7Pass ? kDoDPasses : std::clamp(passes, kMinPasses, kMaxPasses);
+}
+
 SecureOverwrite::SecureOverwrite(OverwriteScheme scheme, unsigned passes, const std::atomic<bool>* stop)
-    : scheme_(scheme),
-      passes_(scheme == OverwriteScheme::DoD7Pass ? kDoDPasses : std::clamp(passes, kMinPasses, kMaxPasses)),
-      stop_(stop)
+    : scheme_(scheme), passes_(PassesOf(scheme, passes)), stop_(stop)
 {
 }
 
 nt::Status SecureOverwrite::Overwrite(HANDLE file, const PassDone& done, Refusal& refused)
+{
+    bool wrote = false;
+    return Overwrite(file, done, refused, wrote);
+}
+
+nt::Status SecureOverwrite::Overwrite(HANDLE file, const PassDone& done, Refusal& refused, bool& wrote)
+{
+    wrote_ = false;
+    const nt::Status status = OverwriteStreams(file, done, refused);
+    wrote = wrote_;
+    return status;
+}
+
+nt::Status SecureOverwrite::OverwriteStreams(HANDLE file, const PassDone& done, Refusal& refused)
 {
     refused = Refusal::None;
     nt::IoStatusBlock io{};
@@ -261,9 +278,12 @@ nt::Status SecureOverwrite::Pass(const Stream& stream, unsigned pass, std::uint6
                 return status;
             if (io.Information != size)
                 return nt::kStatusDataError;
+            wrote_ = true;
             offset += size;
             length -= size;
             written += size;
+            if (writeDone_)
+                writeDone_(pass + 1, passes_, size);
         }
         return 0;
     });

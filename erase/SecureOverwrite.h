@@ -24,6 +24,9 @@ enum class OverwriteScheme : std::uint8_t {
 constexpr unsigned kMinPasses = 1;
 constexpr unsigned kMaxPasses = 35;
 
+// The passes a scheme writes over every file: 7 for DoD 7-Pass, `passes` (clamped) for CustomRandomized.
+unsigned PassesOf(OverwriteScheme scheme, unsigned passes);
+
 class SecureOverwrite
 {
   public:
@@ -34,6 +37,10 @@ class SecureOverwrite
     // `passes` counts for CustomRandomized only (clamped to 1..35). `stop`, when set, ends an overwrite
     // between two writes.
     SecureOverwrite(OverwriteScheme scheme, unsigned passes, const std::atomic<bool>* stop);
+
+    // Called after every write with the pass (1-based), the passes in all and the bytes written.
+    using WriteDone = std::function<void(unsigned pass, unsigned passes, std::uint64_t bytes)>;
+    void SetWriteDone(WriteDone done) { writeDone_ = std::move(done); }
 
     unsigned Passes() const { return passes_; }
 
@@ -50,9 +57,11 @@ class SecureOverwrite
     // Overwrites every stream of `file`, which is open with the right to read and write its data and
     // shares no writing. A stream that grew meanwhile has its new part overwritten in another round,
     // up to kRounds in all. A refusal returns success with `refused` set: nothing written, or for Grew,
-    // all but the part added during the last round. A stop request returns kStatusCancelled; a last
-    // pass that does not read back as written, kStatusDataError.
+    // all but the part added during the last round. A stop request returns kStatusCancelled at once,
+    // between two writes, without ending the pass: `wrote` tells whether any byte of the file was
+    // written before it. A last pass that does not read back as written, kStatusDataError.
     nt::Status Overwrite(HANDLE file, const PassDone& done, Refusal& refused);
+    nt::Status Overwrite(HANDLE file, const PassDone& done, Refusal& refused, bool& wrote);
 
     // After the overwrite: the length goes to zero and the entry takes a random name in `parent`, so
     // neither its size nor its name outlives it. The caller removes it through the same handle.
@@ -62,6 +71,7 @@ class SecureOverwrite
 
   private:
     struct Stream;
+    nt::Status OverwriteStreams(HANDLE file, const PassDone& done, Refusal& refused);
     // Every pass over `streams`, each pass ended by `done`.
     nt::Status Round(const std::vector<Stream>& streams, const PassDone& done);
     // Every range to write of `streams` can be listed.
@@ -75,4 +85,6 @@ class SecureOverwrite
     const std::atomic<bool>* stop_;
     std::unique_ptr<unsigned char[]> buffer_; // made at the first file
     RandomStream random_;                     // keyed afresh for every random pass
+    WriteDone writeDone_;
+    bool wrote_ = false; // of the file being overwritten
 };

@@ -10,21 +10,22 @@
 #include "erase/NtApi.h"
 
 enum class StayReason : std::uint8_t {
-    InUse,          // another program holds it
-    AccessDenied,   // the file system refused the user
-    BadName,        // a name Windows cannot open as one entry
-    Link,           // a link, left in place (its target is never touched)
-    OtherVolume,    // a mount of another volume, never entered
-    KeptRecurseOff, // kept: "Recurse child directories" is off
-    KeptSkipMain,   // kept: "Skip main directory"
-    KeptExtension,  // kept: "Delete only specific file extensions" does not list its extension
-    AtRestart,      // in use now, scheduled for removal at the next restart
-    HardLinked,     // secure deletion: other names share its data, which is not overwritten
-    Unallocated,    // secure deletion: its allocated ranges cannot be listed, nothing is overwritten
-    Moved,          // another program moved or renamed it (or a folder above it) while the run went on
-    NotScheduled,   // in use; its path could not be handed to the restart exactly or passes a link
-    Grew,           // secure deletion: it kept growing while overwritten, its newest part is not
-    Failed,         // any other refusal; the status says which
+    InUse,             // another program holds it
+    AccessDenied,      // the file system refused the user
+    BadName,           // a name Windows cannot open as one entry
+    Link,              // a link, left in place (its target is never touched)
+    OtherVolume,       // a mount of another volume, never entered
+    KeptRecurseOff,    // kept: "Recurse child directories" is off
+    KeptSkipMain,      // kept: "Skip main directory"
+    KeptExtension,     // kept: "Delete only specific file extensions" does not list its extension
+    AtRestart,         // in use now, scheduled for removal at the next restart
+    HardLinked,        // secure deletion: other names share its data, which is not overwritten
+    Unallocated,       // secure deletion: its allocated ranges cannot be listed, nothing is overwritten
+    Moved,             // another program moved or renamed it (or a folder above it) while the run went on
+    NotScheduled,      // in use; its path could not be handed to the restart exactly or passes a link
+    Grew,              // secure deletion: it kept growing while overwritten, its newest part is not
+    PartlyOverwritten, // secure deletion: the run stopped while it was overwritten; it stays, damaged
+    Failed,            // any other refusal; the status says which
 };
 
 // The step of an entry's way out at which it stayed.

@@ -23,7 +23,10 @@ void Tally::Met(bool folder)
 void Tally::Left(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step,
                  FileIdentity identity)
 {
-    ++left_;
+    if (reason == StayReason::PartlyOverwritten)
+        ++damaged_;
+    else
+        ++left_;
     Report(folder, name, reason, status, step, identity);
 }
 

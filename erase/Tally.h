@@ -22,7 +22,8 @@ class Tally
     std::uint32_t Files() const { return files_; }
 
     // The entry `name` of `folder` was to go and stays. The folder itself when `name` is empty.
-    // `identity`: which file it is, when it is in use (see FileIdentity).
+    // `identity`: which file it is, when it is in use (see FileIdentity). A file left partly overwritten
+    // by a stop is counted apart: nothing refused it.
     void Left(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step,
               FileIdentity identity = {});
     void LeftFolder(WalkFolder& folder, StayReason reason, nt::Status status, StayStep step,
@@ -36,9 +37,9 @@ class Tally
     void ScheduledFolder(WalkFolder& folder, nt::Status refused);
 
     struct Counts {
-        std::uint32_t files, dirs, left, kept, scheduled;
+        std::uint32_t files, dirs, left, kept, scheduled, damaged;
     };
-    Counts SoFar() const { return {files_, dirs_, left_, kept_, scheduled_}; }
+    Counts SoFar() const { return {files_, dirs_, left_, kept_, scheduled_, damaged_}; }
 
   private:
     void Report(WalkFolder& folder, std::wstring_view name, StayReason reason, nt::Status status, StayStep step,
@@ -50,6 +51,6 @@ class Tally
     StayedList* stayed_;
     std::atomic<std::uint32_t>* filesSoFar_;
     std::atomic<std::uint32_t>* dirsSoFar_;
-    std::atomic<std::uint32_t> files_{0}, dirs_{1}, left_{0}, kept_{0}, scheduled_{0};
+    std::atomic<std::uint32_t> files_{0}, dirs_{1}, left_{0}, kept_{0}, scheduled_{0}, damaged_{0};
     std::mutex stayedLock_;
 };

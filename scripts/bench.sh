@@ -4,14 +4,16 @@
 # ratio against the engine (best of the rounds), and the engine's peak memory for two tree sizes.
 #
 #   scripts/bench.sh [--files N] [--folders M] [--depth D] [--rounds R] [--memory "N1 N2"] [--overwrite MiB]
-#                    [--chain F] [--chain-files N]
+#                    [--chain F] [--chain-files N] [--ways "8 9"]
 #
 # Ways: 1 the engine as the program runs it; 2 cmd /c rmdir /s /q under the same Wine; 3 a plain
 # DeleteFileW/RemoveDirectoryW walk (for reference); 4 rm -rf on the Linux side (the file system's floor);
 # 5 a bare loop of the fastest delete call on known paths (the design's ceiling); 6 the walk the program
 # had before it worked on handles (the baseline); 7 the engine without the name guard it needs under
 # Wine only, as it runs on Windows (the trees hold no links); 8 the engine with its workers, as the program
-# runs it (1 and 7 run one worker).
+# runs it (1 and 7 run one worker); 9 the same with the count ahead beside the workers, as the program
+# runs it for its progress. --ways runs only the ways listed (each round rotates their order); the
+# targets whose ways did not all run are not judged.
 # Then "DoD 7-Pass" secure deletion of one file of --overwrite MiB (0 skips it) against seven dd passes
 # of the same patterns over a file of the same size on the same drive, each pass synced, and the
 # overwrite's heap for that file and for one a sixteenth of its size.
@@ -23,6 +25,7 @@ cd "$root"
 export PURGEWELL_CACHE=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
 
 files=10000 folders=100 depth=4 rounds=5 memory="20000 200000" overwrite=256 chain=2000 chain_files=100000
+selected="1 2 3 4 5 6 7 8 9"
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
@@ -33,7 +36,8 @@ while [ $# -gt 0 ]; do
     --overwrite) overwrite=$2; shift 2 ;;
     --chain) chain=$2; shift 2 ;;
     --chain-files) chain_files=$2; shift 2 ;;
-    *) echo "usage: $0 [--files N] [--folders M] [--depth D] [--rounds R] [--memory \"N1 N2\"] [--overwrite MiB] [--chain F] [--chain-files N]" >&2; exit 2 ;;
+    --ways) selected=$2; shift 2 ;;
+    *) echo "usage: $0 [--files N] [--folders M] [--depth D] [--rounds R] [--memory \"N1 N2\"] [--overwrite MiB] [--chain F] [--chain-files N] [--ways \"W...\"]" >&2; exit 2 ;;
     esac
 done
 
@@ -47,8 +51,11 @@ tree=$WINEPREFIX/drive_c/pwbench/tree
 wintree='C:\pwbench\tree'
 mkdir -p "$(dirname "$tree")"
 
-names=("" "engine, one worker" "cmd rmdir /s /q" "DeleteFileW walk" "rm -rf (Linux)" "bare call loop" "baseline (path walk)" "engine, Windows path" "engine, workers")
-modes=("" engine rmdir plain "" bare baseline engine-unguarded engine-workers)
+names=("" "engine, one worker" "cmd rmdir /s /q" "DeleteFileW walk" "rm -rf (Linux)" "bare call loop" "baseline (path walk)" "engine, Windows path" "engine, workers" "workers + count ahead")
+modes=("" engine rmdir plain "" bare baseline engine-unguarded engine-workers engine-counted)
+read -r -a chosen <<<"$selected"
+ways=${#chosen[@]}
+ran() { for w in "$@"; do [[ " $selected " == *" $w "* ]] || return 1; done; }
 declare -A times cpus
 
 # Runs way $1 on a fresh tree; prints the seconds it took and the CPU seconds of the erasing process
@@ -70,6 +77,7 @@ run_way() {
         out=$(wine "$exe" "${modes[way]}" "$wintree" </dev/null | tr -d '\r')
         seconds=$(sed -n 's/^seconds=\([0-9.]*\).*/\1/p' <<<"$out")
         [ "$way" = 2 ] || cpu=$(sed -n 's/.* cpu=\([0-9.]*\).*/\1/p' <<<"$out")
+        [ "$way" != 9 ] || echo "count ahead: $(sed -n 's/.*\(count_done=.*\)/\1/p' <<<"$out")" >&2
     fi
     local left
     left=$(find "$tree" -mindepth 1 | wc -l)
@@ -82,7 +90,8 @@ verdict() { awk "BEGIN { exit !($1) }" && echo "met" || echo "MISSED"; }
 # --rounds 0 skips the ways on trees (the memory and overwrite parts still run).
 if [ "$rounds" -gt 0 ]; then
 # The first runs in a new prefix pay for Wine's start-up work; warm every way up on a small tree.
-for way in 1 2 3 5 6 7 8; do
+for way in "${chosen[@]}"; do
+    [ "$way" = 4 ] && continue
     bash bench/make_tree.sh "$tree" 500 10 "$depth"
     wine "$exe" "${modes[way]}" "$wintree" </dev/null >/dev/null
 done
@@ -90,8 +99,8 @@ done
 echo "bench: $files files over $folders folders at depth $depth, $rounds rounds"
 for ((r = 0; r < rounds; r++)); do
     line="round $((r + 1)):"
-    for ((k = 0; k < 8; k++)); do
-        way=$(((r + k) % 8 + 1))
+    for ((k = 0; k < ways; k++)); do
+        way=${chosen[$(((r + k) % ways))]}
         read -r s c < <(run_way "$way")
         times[$way]="${times[$way]:-} $s"
         cpus[$way]="${cpus[$way]:-} $c"
@@ -105,7 +114,7 @@ done
 median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 best() { tr ' ' '\n' | sed '/^$/d' | sort -g | head -1; }
 declare -A med top cpu
-for way in 1 2 3 4 5 6 7 8; do
+for way in "${chosen[@]}"; do
     med[$way]=$(median <<<"${times[$way]}")
     top[$way]=$(best <<<"${times[$way]}")
     cpu[$way]=$(best <<<"${cpus[$way]}")
@@ -113,17 +122,20 @@ done
 
 echo
 printf '%-26s %8s %10s %9s %10s %8s\n' "way" "best s" "files/s" "vs (1)" "median s" "cpu s"
-for way in 1 2 3 4 5 6 7 8; do
-    awk -v n="${names[way]}" -v w="$way" -v s="${top[$way]}" -v e="${top[1]}" -v f="$files" -v m="${med[$way]}" \
+for way in "${chosen[@]}"; do
+    awk -v n="${names[way]}" -v w="$way" -v s="${top[$way]}" -v e="${top[1]:-0}" -v f="$files" -v m="${med[$way]}" \
         -v c="${cpu[$way]}" \
         'BEGIN { printf "(%d) %-22s %8.3f %10.0f %8.2fx %10.3f %8s\n", w, n, s, (s > 0 ? f / s : 0), (e > 0 ? s / e : 0), m, c }'
 done
 
 echo
-echo "target (1) <= 0.60 x (6): $(verdict "${top[1]} <= 0.60 * ${top[6]}")"
-echo "target (1) <= 1.15 x (5): $(verdict "${top[1]} <= 1.15 * ${top[5]}")"
-echo "Windows path: (7) <= 0.60 x (6): $(verdict "${top[7]} <= 0.60 * ${top[6]}"), (7) <= 1.15 x (5): $(verdict "${top[7]} <= 1.15 * ${top[5]}")"
-echo "workers: (8) <= 0.85 x (1): $(verdict "${top[8]} <= 0.85 * ${top[1]}")"
+! ran 1 6 || echo "target (1) <= 0.60 x (6): $(verdict "${top[1]} <= 0.60 * ${top[6]}")"
+! ran 1 5 || echo "target (1) <= 1.15 x (5): $(verdict "${top[1]} <= 1.15 * ${top[5]}")"
+! ran 5 6 7 || echo "Windows path: (7) <= 0.60 x (6): $(verdict "${top[7]} <= 0.60 * ${top[6]}"), (7) <= 1.15 x (5): $(verdict "${top[7]} <= 1.15 * ${top[5]}")"
+! ran 1 8 || echo "workers: (8) <= 0.85 x (1): $(verdict "${top[8]} <= 0.85 * ${top[1]}")"
+! ran 8 9 || echo "count ahead: (9) <= 1.05 x (8): $(verdict "${top[9]} <= 1.05 * ${top[8]}")" \
+    "($(awk -v a="${top[9]}" -v b="${top[8]}" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }')x best," \
+    "$(awk -v a="${med[9]}" -v b="${med[8]}" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }')x median)"
 fi
 
 if [ -n "$memory" ]; then

@@ -3,6 +3,7 @@
 // for. The window's thread never waits for the run: the run posts its end to RunWatch.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "ui/FolderSpelling.h"
 #include "ui/HolderLookup.h"
 #include "ui/RestartOffer.h"
+#include "ui/RunPace.h"
 #include "ui/RunQuestion.h"
 #include "ui/RunSummary.h"
 #include "ui/TaskbarProgress.h"
@@ -58,6 +60,12 @@ void StartBackgroundRun(TForm1& form)
         ShowBalloon(form, kBalloonStart);
 }
 
+// What the balloon at a run's end says: a stopped run says so, in the summary's words.
+std::string EndBalloonText(const EraseOutcome& outcome)
+{
+    return outcome.End == RunEnd::Stopped ? SummaryText(outcome) : kBalloonEnd + WhatStayedParts(outcome.Counts);
+}
+
 // The window comes back, wherever the user left it during the run, and only then the balloon shows,
 // to time out by itself.
 void EndBackgroundRun(TForm1& form, const EraseOutcome& outcome)
@@ -66,7 +74,7 @@ void EndBackgroundRun(TForm1& form, const EraseOutcome& outcome)
     if (!form.Visible())
         form.Show();
     if (form.cbBalloons->Checked())
-        ShowBalloon(form, (kBalloonEnd + WhatStayedParts(outcome.Counts)).c_str());
+        ShowBalloon(form, EndBalloonText(outcome).c_str());
 }
 
 // The refusal's message box; the user keeps the path to correct it, except for a missing folder.
@@ -99,7 +107,9 @@ struct TForm1::RunState {
     std::string shownHint;         // the tooltip last set during the run
     TaskbarProgress taskbar;       // activity on the taskbar button
     EraseOptions options;          // what that run was asked to do
+    RunPace pace;                  // how fast it goes
     StayedList stayed;             // what the last run left or kept
+    std::wstring notReached;       // after a stop: what the run did not reach
     std::wstring stayedHeader;     // the first line of the list's copy: folder, end, summary
     std::uint32_t left = 0;        // how many entries the last run could not remove
     HolderLookup holders;          // who holds what the last run left in use
@@ -207,6 +217,7 @@ void TForm1::StartRun(PreparedFolder folder, const EraseOptions& options)
     state.start = GetTickCount64();
     state.exitAfter = false;
     state.busyHint = false;
+    state.pace = {};
     Delete->SetCaption(kStopCaption);
     LockRunOptions(true);
     if (cbWorkBackg->Checked())
@@ -257,7 +268,27 @@ void TForm1::ShowRunProgress()
         }
         state.busyHint = true;
     }
-    Lbl->SetCaption(ProgressText(progress, GetTickCount64() - state.start));
+    const std::uint64_t elapsed = GetTickCount64() - state.start;
+    const RunMeasure measure = MeasureOf(progress);
+    state.pace.Look(elapsed, progress.FileCount, measure);
+    Lbl->SetCaption(ProgressText(progress, elapsed, state.folder, state.pace));
+    PlaceRunBar();
+    pbRun->Show();
+    if (measure.Total == 0) {
+        pbRun->SetMarquee(true); // "Counting…"
+        return;
+    }
+    const std::uint64_t done = std::min(measure.Done, measure.Total);
+    pbRun->SetPosition(static_cast<int>(done * vcl::TProgressBar::kMax / measure.Total));
+    state.taskbar.Measure(done, measure.Total);
+}
+
+void TForm1::PlaceRunBar()
+{
+    // In designed pixels: a gap of 6 under the label's last line, rounded up from the laid-out one.
+    const int dpi = std::max(Dpi(), 1);
+    const int bottom = (static_cast<int>(Lbl->BoundsRect().bottom) * 96 + dpi - 1) / dpi;
+    pbRun->SetBounds(16, bottom + 6, 545, 17);
 }
 
 void TForm1::cbSkipMainClick(vcl::TObject*)
@@ -274,6 +305,7 @@ void TForm1::EndRun()
     RunState& state = CurrentRun();
     RunWatch->StopTimer();
     state.taskbar.Idle();
+    pbRun->Hide();
     EraseOutcome outcome = state.run->Take();
     state.run.reset();
     state.shownHint.clear();
@@ -289,18 +321,21 @@ void TForm1::EndRun()
         SummaryText(outcome) + (awaitingRestart > 0 ? base::NarrowAnsi(kRestartToFinish) : std::string());
     // The field may have been cleared or typed into since: the summary names its own folder.
     Lbl->SetCaption(base::NarrowAnsi(state.folder) + ": " + summary);
+    const bool stopped = outcome.End == RunEnd::Stopped;
     const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 ||
-                                outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0;
+                                outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0 ||
+                                outcome.Counts.PartlyOverwrittenCount > 0;
+    state.notReached = stopped ? NotReachedText(outcome) : std::wstring();
     state.stayed = std::move(outcome.Stayed);
     SYSTEMTIME ended{};
     GetLocalTime(&ended);
     state.stayedHeader = StayedHeader(state.folder, ended, base::WidenAnsi(summary));
     state.left = outcome.Counts.LeftCount;
     state.holders.Start(state.stayed, RunWatch->Handle(), kHoldersFound);
-    Details->SetVisible(anythingStayed);
+    Details->SetVisible(anythingStayed || stopped); // a stopped run has what it did not reach to tell
     // A list that is open shows what stays now (after "Try again", say).
     if (FrmStayed && IsWindowVisible(FrmStayed->Handle()))
-        ShowWhatStayed(state.stayed, state.stayedHeader, &state.holders);
+        ShowWhatStayed(state.stayed, state.stayedHeader, &state.holders, state.notReached);
 
     if (state.exitAfter) { // chosen during the run, which it stopped: now it ends the program
         state.exitAfter = false;
@@ -318,7 +353,7 @@ void TForm1::EndRun()
     if (cbWorkBackg->Checked())
         EndBackgroundRun(*this, outcome);
     else if (!Visible()) // closed to the tray during the run: the end is said where the user is
-        ShowBalloon(*this, (kBalloonEnd + WhatStayedParts(outcome.Counts)).c_str());
+        ShowBalloon(*this, EndBalloonText(outcome).c_str());
     if (awaitingRestart > 0 && AskForRestart(Handle(), awaitingRestart) == RestartAnswer::Now) {
         if (!RestartSystem || !RestartSystem()) {
             const std::wstring why = base::SystemMessage(GetLastError());
@@ -332,7 +367,7 @@ void TForm1::EndRun()
 void TForm1::DetailsClick(vcl::TObject*)
 {
     RunState& state = CurrentRun();
-    ShowWhatStayed(state.stayed, state.stayedHeader, &state.holders);
+    ShowWhatStayed(state.stayed, state.stayedHeader, &state.holders, state.notReached);
     FrmStayed->OnTryAgain = [this] { RunAgain(false); };
     FrmStayed->OnRemoveAtRestart = [this] { RunAgain(true); };
 }

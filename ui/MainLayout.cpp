@@ -85,7 +85,10 @@ void TForm1::CreateComponents()
     TabSheet1 = MakeSheet(this, PC1, "TabSheet1", "  &Main  ");
     Label1 = Make<TLabel>(this, TabSheet1, "Label1", 16, 24, 79, 13);
     Label1->SetCaption("Select directory:");
-    Lbl = Make<TLabel>(this, TabSheet1, "Lbl", 16, 88, 4, 13);
+    // Its lines break short of "Details...", whatever they say, and it grows downwards.
+    Lbl = Make<TLabel>(this, TabSheet1, "Lbl", 16, 88, 456, 13);
+    Lbl->SetWordWrap(true);
+    Lbl->SetShowAccelChar(false); // it names the folder, "&" and all
     Lbl->SetCaption("-");
     Lbl->SetShowAccelChar(false); // it names folders, whose names may hold "&"
     edDir = Make<TEdit>(this, TabSheet1, "edDir", 16, 48, 369, 24);
@@ -106,6 +109,9 @@ void TForm1::CreateComponents()
     Details = Make<TButton>(this, TabSheet1, "Details", 480, 82, 81, 25);
     Details->SetCaption("Details...");
     Details->Hide();
+    // Placed under the label's text while a run goes on (PlaceRunBar).
+    pbRun = Make<TProgressBar>(this, TabSheet1, "pbRun", 16, 110, 545, 17);
+    pbRun->Hide();
 
     // Created in tab order; "Enable balloon hints" comes after "Beep when finished".
     TabSheet2 = MakeSheet(this, PC1, "TabSheet2", "  Settin&gs  ");

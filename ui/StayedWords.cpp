@@ -39,6 +39,8 @@ const wchar_t* ReasonText(StayReason reason)
         return L"in use; not scheduled for restart: its path cannot be handed over exactly";
     case StayReason::Grew:
         return L"not overwritten completely: it grew while being overwritten";
+    case StayReason::PartlyOverwritten:
+        return L"stopped while being overwritten: its content is partly overwritten";
     case StayReason::Failed:
         break;
     }

@@ -30,7 +30,18 @@ void TaskbarProgress::Busy(HWND window)
         }
     }
     window_ = window;
+    measured_ = false;
     list_->SetProgressState(window_, TBPF_INDETERMINATE);
+}
+
+void TaskbarProgress::Measure(std::uint64_t done, std::uint64_t total)
+{
+    if (!list_ || !window_ || total == 0)
+        return;
+    if (!measured_)
+        list_->SetProgressState(window_, TBPF_NORMAL);
+    measured_ = true;
+    list_->SetProgressValue(window_, done, total);
 }
 
 void TaskbarProgress::Idle()

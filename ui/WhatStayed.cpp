@@ -300,6 +300,8 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
     SetClientSize(kDesignedWidth, kDesignedHeight);
 
     lvStayed->OnGetText = [this](int row, int column) -> std::wstring {
+        if (!notReached_.empty() && row-- == 0) // the stop, once, above the entries
+            return column == 0 ? L"(the run was stopped)" : column == 1 ? notReached_ : L"";
         const auto& entries = list_.Entries();
         if (row < 0 || static_cast<size_t>(row) >= entries.size())
             return {};
@@ -380,12 +382,14 @@ void TFrmStayed::HoldersAnswered()
     InvalidateRect(lvStayed->Handle(), nullptr, TRUE);
 }
 
-void TFrmStayed::ShowList(const StayedList& list, const std::wstring& header, const HolderLookup* holders)
+void TFrmStayed::ShowList(const StayedList& list, const std::wstring& header, const HolderLookup* holders,
+                          const std::wstring& notReached)
 {
     list_ = list;
     header_ = header;
     holders_ = holders;
-    lvStayed->SetCount(static_cast<int>(list_.Entries().size()));
+    notReached_ = notReached;
+    lvStayed->SetCount(static_cast<int>(list_.Entries().size()) + (notReached_.empty() ? 0 : 1));
     LblMore->SetCaption(list_.More() > 0 ? base::NarrowAnsi(MoreText(list_.More())) : "");
     Show();
     SetForegroundWindow(Handle());
@@ -453,9 +457,10 @@ void TFrmStayed::btnCloseClick(TObject*)
     Close();
 }
 
-void ShowWhatStayed(const StayedList& list, const std::wstring& header, const HolderLookup* holders)
+void ShowWhatStayed(const StayedList& list, const std::wstring& header, const HolderLookup* holders,
+                    const std::wstring& notReached)
 {
     if (!FrmStayed)
         Application.CreateForm(FrmStayed);
-    FrmStayed->ShowList(list, header, holders);
+    FrmStayed->ShowList(list, header, holders, notReached);
 }

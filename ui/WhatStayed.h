@@ -35,8 +35,10 @@ class TFrmStayed : public vcl::TForm
 
     // Shows `list` (a copy of it) in the window and the window in front; `header` is the first line of
     // what Copy and Save give (StayedHeader).
-    // `holders` (owned by the caller, for as long as the window shows the list) fills "Held by".
-    void ShowList(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr);
+    // `holders` (owned by the caller, for as long as the window shows the list) fills "Held by". After a
+    // stopped run, `notReached` says what it did not reach, in a first row of its own.
+    void ShowList(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr,
+                  const std::wstring& notReached = {});
     const StayedList& List() const { return list_; }
     const std::wstring& Header() const { return header_; }
     const HolderLookup* Holders() const { return holders_; }
@@ -58,11 +60,13 @@ class TFrmStayed : public vcl::TForm
     StayedList list_;
     std::wstring header_;
     const HolderLookup* holders_ = nullptr;
+    std::wstring notReached_;
 };
 
 // Made at the first use, owned by the application.
 extern TFrmStayed* FrmStayed;
-void ShowWhatStayed(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr);
+void ShowWhatStayed(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr,
+                    const std::wstring& notReached = {});
 
 // The line that heads a copied or saved list: which folder, when the run ended, and its summary.
 std::wstring StayedHeader(const std::wstring& folder, const SYSTEMTIME& ended, const std::wstring& summary);

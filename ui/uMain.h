@@ -18,6 +18,7 @@
 #include "vcl/Menus.h"
 #include "vcl/MessageWindow.h"
 #include "vcl/PageControl.h"
+#include "vcl/ProgressBar.h"
 #include "vcl/RadioButton.h"
 #include "vcl/StatusBar.h"
 #include "vcl/UpDown.h"
@@ -49,7 +50,8 @@ class TForm1 : public vcl::TForm
     vcl::TEdit* edDir;
     vcl::TButton* Delete;
     vcl::TButton* opnFld;
-    vcl::TButton* Details; // beside the label: what the last run left, and why
+    vcl::TButton* Details;    // beside the label: what the last run left, and why
+    vcl::TProgressBar* pbRun; // under the label while a run goes on
     vcl::TTabSheet* TabSheet2;
     vcl::TCheckBox* cbRecurse;
     vcl::TCheckBox* cbSkipMain;
@@ -113,6 +115,8 @@ class TForm1 : public vcl::TForm
     void cbSkipMainClick(vcl::TObject* Sender);
     // A run is going on: from its start until its end has been handled.
     bool Erasing() const;
+    // Puts the run's bar under the label's text as it stands, on the label's left.
+    void PlaceRunBar();
     // Folder selection (FolderSelection.cpp).
     void opnFldClick(vcl::TObject* Sender);
     void SelectDirectory1Click(vcl::TObject* Sender);

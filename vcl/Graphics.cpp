@@ -27,14 +27,14 @@ FontHandle CreateScaledFont(const TFont& font, int dpi)
     return FontHandle(CreateFontIndirectA(&lf));
 }
 
-TextExtent MeasureText(HWND window, HFONT font, const std::string& text, UINT format)
+TextExtent MeasureText(HWND window, HFONT font, const std::string& text, UINT format, int width)
 {
     TextExtent result;
     WindowDc dc = GetWindowDc(window);
     if (!dc)
         return result;
     const SelectedObject selected = Select(dc.get().dc, font);
-    RECT extent{0, 0, 0, 0};
+    RECT extent{0, 0, width > 0 ? width : 0, 0};
     if (!text.empty())
         DrawTextA(dc.get().dc, text.c_str(), -1, &extent, format | DT_CALCRECT);
     TEXTMETRICA metrics{};

@@ -34,13 +34,14 @@ struct TFont {
 FontHandle CreateScaledFont(const TFont& font, int dpi);
 
 // What a text takes in a font, as DrawTextA with `format` lays it out (DT_CALCRECT), with the font's
-// line height and average character width.
+// line height and average character width. A `width` above 0 is the width of the lines (for
+// DT_WORDBREAK).
 struct TextExtent {
     int Width = 0;
     int Height = 0;
     int LineHeight = 0;
     int AverageCharWidth = 0;
 };
-TextExtent MeasureText(HWND window, HFONT font, const std::string& text, UINT format);
+TextExtent MeasureText(HWND window, HFONT font, const std::string& text, UINT format, int width = 0);
 
 } // namespace vcl

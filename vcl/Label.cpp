@@ -27,6 +27,19 @@ void TLabel::SetText(const std::string& text)
     }
 }
 
+void TLabel::SetTransparent(bool value)
+{
+    transparent_ = value;
+    Invalidate();
+}
+
+void TLabel::SetWordWrap(bool value)
+{
+    wordWrap_ = value;
+    SetStyleBit(SS_EDITCONTROL, value);
+    AdjustSize();
+}
+
 void TLabel::SetShowAccelChar(bool value)
 {
     showAccelChar_ = value;
@@ -34,19 +47,14 @@ void TLabel::SetShowAccelChar(bool value)
     AdjustSize();
 }
 
-UINT TLabel::TextFormat() const
+unsigned TLabel::TextFormat() const
 {
-    return showAccelChar_ ? kTextFormat : kTextFormat | DT_NOPREFIX;
-}
-
-void TLabel::SetTransparent(bool value)
-{
-    transparent_ = value;
-    Invalidate();
+    return (wordWrap_ ? kTextFormat | DT_WORDBREAK | DT_EDITCONTROL : kTextFormat) | (showAccelChar_ ? 0 : DT_NOPREFIX);
 }
 
 void TLabel::ApplyBounds(int x, int y, int width, int height)
 {
+    wrapWidth_ = width;
     TControl::ApplyBounds(x, y, width, height);
     AdjustSize(); // the designed corner holds; the size is the text's
 }
@@ -55,9 +63,10 @@ void TLabel::AdjustSize()
 {
     if (!Handle())
         return;
-    const TextExtent extent = MeasureText(Handle(), FontHandleOf(), Text(), TextFormat());
+    const TextExtent extent = MeasureText(Handle(), FontHandleOf(), Text(), TextFormat(), wordWrap_ ? wrapWidth_ : 0);
     const int height = std::max(extent.Height, extent.LineHeight);
-    SetWindowPos(Handle(), nullptr, 0, 0, extent.Width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = wordWrap_ ? wrapWidth_ : extent.Width;
+    SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The STATIC painted the new text at its old size (wrapped there); growing repaints only the new
     // strip, so paint the whole label again.
     InvalidateRect(Handle(), nullptr, TRUE);

@@ -15,8 +15,14 @@ class TLabel : public TControl
 
     void SetText(const std::string& text) override;
     void SetTransparent(bool value);
-    // Off: an "&" in the text shows as it is instead of underlining the next character (a path, a name).
+    // Keeps its designed width and breaks its text into lines there (a word too long for a line is
+    // broken inside it, as an edit field does), growing downwards; off: one line as wide as the text.
+    void SetWordWrap(bool value);
+    bool WordWrap() const { return wordWrap_; }
+    // Off: "&" is shown as itself, not as the mark of an access key (a label that shows paths).
     void SetShowAccelChar(bool value);
+    // The format the label lays its text out with, for DrawText.
+    unsigned TextFormat() const;
 
   protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -29,10 +35,10 @@ class TLabel : public TControl
     void PaintTransparent();
     void RepaintBeneath(const RECT& area);
 
-    UINT TextFormat() const;
-
     bool transparent_ = false;
+    bool wordWrap_ = false;
     bool showAccelChar_ = true;
+    int wrapWidth_ = 0; // the laid-out width, with word wrap
 };
 
 } // namespace vcl

@@ -71,7 +71,7 @@ class DuringWalk
     {
         const LRESULT result = DefSubclassProc(window, msg, wParam, lParam);
         auto* self = reinterpret_cast<DuringWalk*>(data);
-        char text[256] = {};
+        char text[1024] = {};
         if (msg == WM_SETTEXT && !self->ran && GetWindowTextA(window, text, sizeof text) > 0 && self->when_(text)) {
             self->ran = true;
             self->action_();
@@ -100,7 +100,7 @@ class LabelTexts
     static LRESULT CALLBACK Watch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
     {
         const LRESULT result = DefSubclassProc(window, msg, wParam, lParam);
-        char text[256] = {};
+        char text[1024] = {};
         if (msg == WM_SETTEXT) {
             GetWindowTextA(window, text, sizeof text);
             reinterpret_cast<LabelTexts*>(data)->texts.emplace_back(text);

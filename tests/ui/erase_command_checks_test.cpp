@@ -309,6 +309,41 @@ TEST_F(EraseCommandChecks, TheBalloonAtTheEndOfABackgroundRunSaysWhatStayed)
         f->ShowWindow1->Click();
 }
 
+// A stopped background run's balloon says "Stopped" and what the summary says, never "Finished!".
+TEST_F(EraseCommandChecks, TheBalloonOfAStoppedBackgroundRunSaysStoppedAsTheSummaryDoes)
+{
+    MarkedTree files;
+    for (int i = 0; i < 200; ++i)
+        files.MakeFile(L"tree\\" + std::to_wstring(i) + L".txt");
+    f->cbWorkBackg->SetChecked(true);
+    f->cbBalloons->SetChecked(true);
+    f->cbReduceMem->SetChecked(true); // a pause before every entry: time to stop it
+    const size_t before = Balloons().size();
+    // "Stop" on every progress text once some files went; the window is in the tray meanwhile.
+    DuringWalk user([] {},
+                    [](const std::string& label) {
+                        if (RemovedFiles(label) >= 5)
+                            PostMessageA(Form1->Delete->Handle(), BM_CLICK, 0, 0);
+                        return false;
+                    });
+    PressDelete(Widen(files.Walked()));
+
+    const std::string summary = SummaryPart(f->Lbl->Caption());
+    ASSERT_TRUE(StartsWith(summary, "Stopped: Processed (")) << summary;
+    const std::vector<std::string> all = Balloons();
+    ASSERT_LT(before, all.size());
+    const std::vector<std::string> shown(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    EXPECT_EQ("Erasing folders in background...", shown.front());
+    EXPECT_EQ(summary, shown.back());
+    for (const std::string& text : shown)
+        EXPECT_EQ(std::string::npos, text.find("Finished!")) << text;
+    EXPECT_TRUE(files.Exists(L"tree"));
+    if (!f->Visible())
+        f->ShowWindow1->Click();
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
 // Real mouse input on "Delete": the system tells a double click by its own time and area. The second press
 // of the double click that started the run is the rest of that click, not a stop, and starts nothing
 // either; two presses farther apart than the double-click area are a start and a stop, however soon.

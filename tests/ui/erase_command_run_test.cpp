@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -1181,4 +1183,163 @@ TEST_F(EraseCommandRun, TheListHoldsItsLimitAndSaysHowManyMoreThereWere)
               StayedReason({L"", StayReason::Failed, static_cast<nt::Status>(0xC0000043)}));
     EXPECT_EQ(L"(the chosen folder itself)", StayedName(list, {L"", StayReason::KeptSkipMain, 0}));
     FrmStayed->Close();
+}
+
+namespace
+{
+
+// Clicks "Stop" at every progress text that `when` accepts (the first clicks may fall in the half second
+// that takes a second click for the rest of a double click).
+class ClicksStopWhen
+{
+  public:
+    explicit ClicksStopWhen(std::function<bool(const std::string&)> when)
+        : probe_([] {},
+                 [when = std::move(when)](const std::string& label) {
+                     if (RemovedFiles(label) >= 0 && when(label))
+                         PostMessageA(Form1->Delete->Handle(), BM_CLICK, 0, 0);
+                     return false;
+                 })
+    {
+    }
+
+  private:
+    DuringWalk probe_;
+};
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+// A stop is no failure: the summary says the rest was not deleted and counts only the refusal met before
+// it; Details lists that refusal alone, under one line that says the run was stopped and what it did not
+// reach (what the count ahead found and the run never met).
+TEST_F(EraseCommandRun, AStoppedRunCountsOnlyRealRefusalsAndDetailsSaysWhatWasNotReached)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\held.txt");
+    for (int d = 0; d < 10; ++d) {
+        files.MakeDir(L"tree\\d" + std::to_wstring(d));
+        for (int i = 0; i < 40; ++i)
+            files.MakeFile(L"tree\\d" + std::to_wstring(d) + L"\\f" + std::to_wstring(i));
+    }
+    base::FileHandle held = files.Hold(L"tree\\held.txt");
+    ASSERT_TRUE(held.valid());
+    f->cbRecurse->SetChecked(true);
+    f->cbReduceMem->SetChecked(true); // a pause before every entry: time to stop it
+    {
+        // Once the count has the whole tree and the run is inside the subfolders.
+        ClicksStopWhen user([](const std::string& label) {
+            return label.find("% of") != std::string::npos && RemovedFiles(label) >= 20;
+        });
+        PressDelete(Widen(files.Walked()));
+    }
+    held.reset();
+    const std::string summary = SummaryPart(f->Lbl->Caption());
+    EXPECT_TRUE(StartsWith(summary, "Stopped: Processed (")) << summary;
+    EXPECT_TRUE(EndsWith(summary, " \x97 the rest was not deleted \x97 1 could not be removed")) << summary;
+    size_t remaining = 0;
+    for (int d = 0; d < 10; ++d)
+        remaining += files.CountEntries(L"tree\\d" + std::to_wstring(d));
+    ASSERT_GT(remaining, 0u);
+
+    ASSERT_TRUE(f->Details->Visible());
+    SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
+    ASSERT_NE(nullptr, FrmStayed);
+    const TListViewRows rows = ShownRows();
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_EQ(L"(the run was stopped)", rows[0][0]);
+    const std::wstring notReached = L"not reached, not deleted: at least " + std::to_wstring(remaining) + L" files in ";
+    EXPECT_EQ(0u, rows[0][1].find(notReached)) << testing::PrintToString(rows[0][1]);
+    // Name, why, step, what the system said ("Held by" has tests of its own).
+    ASSERT_GE(rows[1].size(), 4u);
+    EXPECT_EQ((std::vector<std::wstring>{L"held.txt", L"in use by another program", L"open", SharingViolation()}),
+              std::vector<std::wstring>(rows[1].begin(), rows[1].begin() + 4));
+    SendMessageA(FrmStayed->btnClose->Handle(), BM_CLICK, 0, 0);
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+// While a run goes the system's bar stands under the label: a moving band while the count goes on, then
+// the measure of what was counted, rising with the percentage in the text; at the end it goes.
+TEST_F(EraseCommandRun, TheBarMeasuresTheRunOnceTheCountIsDoneAndGoesAtTheEnd)
+{
+    MarkedTree files;
+    for (int i = 0; i < 100; ++i)
+        files.MakeFile(L"tree\\" + std::to_wstring(i) + L".txt");
+    f->cbReduceMem->SetChecked(true); // at least a second: a few refreshes
+    struct Look {
+        std::string text;
+        bool shown, marquee;
+        int position;
+        RECT bar, label;
+    };
+    std::vector<Look> looks;
+    DuringWalk probe([] {},
+                     [&](const std::string& text) {
+                         // What the window shows when the next text comes: the bar as the last look left it.
+                         looks.push_back({text, f->pbRun->Visible(), f->pbRun->Marquee(), f->pbRun->Position(),
+                                          f->pbRun->BoundsRect(), f->Lbl->BoundsRect()});
+                         return false;
+                     });
+    PressDelete(Widen(files.Walked()));
+    ASSERT_GE(looks.size(), 4u);
+    EXPECT_NE(std::string::npos, looks.front().text.find("Counting")) << looks.front().text;
+    int lastPercent = -1, lastPosition = -1;
+    bool measured = false;
+    for (size_t i = 1; i < looks.size(); ++i) {
+        const Look& look = looks[i];
+        const std::string& before = looks[i - 1].text;
+        if (RemovedFiles(before) < 0 || RemovedFiles(look.text) < 0) // the summary comes with the bar gone
+            continue;
+        EXPECT_TRUE(look.shown);
+        EXPECT_GE(look.bar.top, look.label.bottom); // under the text, never over it
+        if (const size_t at = before.find("% of"); at != std::string::npos) {
+            EXPECT_FALSE(look.marquee);
+            const int percent = std::atoi(before.c_str() + before.rfind(' ', at) + 1);
+            EXPECT_GE(percent, lastPercent);
+            EXPECT_GE(look.position, lastPosition);
+            EXPECT_NEAR(percent * 10, look.position, 10);
+            lastPercent = percent;
+            lastPosition = look.position;
+            measured = true;
+        } else {
+            EXPECT_TRUE(look.marquee) << before;
+        }
+    }
+    EXPECT_TRUE(measured);
+    EXPECT_GT(lastPercent, 0);
+    EXPECT_FALSE(f->pbRun->Visible());
+    EXPECT_EQ("Processed (100) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+// A secure run tells what its passes wrote of what they are to write, and the pass of the file.
+TEST_F(EraseCommandRun, ASecureRunShowsTheBytesOverwrittenOfTheTotalAndThePass)
+{
+    MarkedTree files;
+    {
+        const std::string chunk(1 << 20, 'A');
+        std::ofstream out(files.Path("tree\\big.bin"), std::ios::binary);
+        for (int i = 0; i < 96; ++i)
+            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    }
+    f->RadioButton2->SetChecked(true); // "Secure file deletion", DoD 7-Pass
+    LabelTexts label;
+    PressDelete(Widen(files.Walked()));
+    f->RadioButton1->SetChecked(true);
+    bool told = false;
+    for (const std::string& text : label.texts)
+        if (text.find(" MB of 672 MB overwritten \x97 pass ") != std::string::npos &&
+            text.find(" of 7") != std::string::npos)
+            told = true;
+    EXPECT_TRUE(told) << testing::PrintToString(label.texts);
+    EXPECT_EQ("Processed (1) Files in (1) Directories", SummaryPart(label.texts.back()));
+    EXPECT_FALSE(files.Exists(L"tree"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }

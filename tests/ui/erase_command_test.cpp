@@ -113,7 +113,11 @@ TEST_F(EraseCommand, DuringARunDeleteReadsStopAndTheProgressTextShows)
     ASSERT_TRUE(probe.ran);
     EXPECT_TRUE(during.deleteEnabled); // it stops the run
     EXPECT_EQ("&Stop", during.deleteCaption);
-    EXPECT_EQ(kDeleting + " Removed (0) Files in (1) Directories \x97 0:00", during.label);
+    // Before the run's first look: nothing counted yet.
+    EXPECT_EQ(kDeleting + " " + tree.Path("root") +
+                  "\r\nRemoved (0) Files in (1) Directories \x97 Counting\x85 0 files in 1 folder so far\r\n0:00 "
+                  "elapsed",
+              during.label);
     EXPECT_TRUE(during.formVisible); // no background run
     EXPECT_EQ("Purgewell", during.hint);
     const Snapshot after = Take();

@@ -89,6 +89,7 @@ TEST_F(MainForm, ComponentsInCreationOrderWithTheirKinds)
         {"Delete", "TButton"},
         {"opnFld", "TButton"},
         {"Details", "TButton"},
+        {"pbRun", "TProgressBar"},
         {"TabSheet2", "TTabSheet"},
         {"cbRecurse", "TCheckBox"},
         {"cbSkipMain", "TCheckBox"},
