@@ -1,5 +1,7 @@
 #include "settings/Settings.h"
 
+#include "base/AnsiText.h"
+#include "base/ExtensionEntry.h"
 #include "base/SysUtils.h"
 #include "base/Trace.h"
 #include "settings/SettingValue.h"
@@ -101,8 +103,8 @@ void LoadChoices(const vcl::TComponent& form)
 }
 
 // The list becomes what the section holds, in key number order, each value taken as "Add" takes a typed
-// one: a value without a dot, or one the list already holds, is left out. A section without any ExtN key
-// leaves the list as it is.
+// one ("*.TMP" is ".tmp"): a value that cannot be an extension, or one the list already holds, is left out. A section
+// without any ExtN key leaves the list as it is.
 void LoadExtensionList(const vcl::TComponent& form)
 {
     auto* list = Find<vcl::TListBox>(form, kExtensionList);
@@ -117,9 +119,11 @@ void LoadExtensionList(const vcl::TComponent& form)
         return;
     list->Clear();
     for (const auto& [number, key] : keys) {
-        const std::string entry = base::Trim(ReadSetting(kSettingsFileName, kExtensionSection, key).value_or(""));
-        if (entry.find('.') != std::string::npos && list->IndexOf(entry) < 0)
-            list->AddItem(entry);
+        const ExtensionEntry entry =
+            ParseExtensionEntry(base::WidenAnsi(ReadSetting(kSettingsFileName, kExtensionSection, key).value_or("")));
+        const std::string extension = base::NarrowAnsi(entry.Extension);
+        if (entry.Refused == EntryRefusal::None && list->IndexOf(extension) < 0)
+            list->AddItem(extension);
     }
 }
 

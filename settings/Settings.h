@@ -25,7 +25,7 @@ void SaveSettings(const vcl::TComponent& Form);
 // Reads the same keys into Form's controls that are enabled when they are visited, so a click handler
 // that enables a later control lets that control be read too; then the method list's choice and the pass
 // count where they are valid, and the extension list in key number order, as far as the section is
-// readable (a value without a dot or one already listed is left out). Never raises.
+// readable (a value that cannot be an extension or one already listed is left out). Never raises.
 void LoadSettings(const vcl::TComponent& Form);
 
 // Reads Key of Section from FileName in the executable's folder into the control's tick: a value

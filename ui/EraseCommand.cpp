@@ -31,11 +31,10 @@ constexpr char kBalloonStart[] = "Erasing folders in background...";
 constexpr char kHintBusy[] = "Erasing...";
 constexpr char kBalloonEnd[] = "Finished!";
 constexpr wchar_t kRestartToFinish[] = L" \u2014 restart Windows to finish";
-constexpr char kDeleteCaption[] = "Delete";
-constexpr char kStopCaption[] = "Stop";
+constexpr char kDeleteCaption[] = "&Delete";
+// During a run: the options behind "&Standard file deletion" are read-only then, so its key is free.
+constexpr char kStopCaption[] = "&Stop";
 constexpr int kBalloonSeconds = 10;
-// A second click this soon after the start is the rest of a double click, not a request to stop.
-constexpr std::uint64_t kStopGraceMs = 500;
 constexpr UINT kProgressMs = 250;
 constexpr UINT kRunEnded = WM_APP + 1;
 constexpr UINT kHoldersFound = WM_APP + 2;
@@ -100,12 +99,13 @@ bool EndOfProgramRequested(const TForm1& form)
 struct TForm1::RunState {
     std::unique_ptr<EraseRun> run; // the run going on, if any
     std::uint64_t start = 0;       // GetTickCount64 at its start
+    std::wstring folder;           // the folder of the run going on or of the last one, as the field named it
+    bool startedByClick = false;   // the last click on "Delete" started a run
     bool starting = false;         // between the click and the start: the judgement and the question
     bool exitAfter = false;        // Exit was chosen during the run
     bool busyHint = false;         // the tray tooltip shows the run
     std::string shownHint;         // the tooltip last set during the run
     TaskbarProgress taskbar;       // activity on the taskbar button
-    std::wstring folder;           // the folder of the run going on, or of the last one
     EraseOptions options;          // what that run was asked to do
     RunPace pace;                  // how fast it goes
     StayedList stayed;             // what the last run left or kept
@@ -137,10 +137,15 @@ bool TForm1::Erasing() const
 
 void TForm1::DeleteClick(vcl::TObject*)
 {
+    // The second press of a double click is the rest of the click before it: when that one started a
+    // run (going or over already), this one neither stops it nor starts another. Any other click during
+    // a run stops it ("Delete" reads "Stop" then).
+    const bool restOfStart = Delete->SecondOfDoubleClick() && CurrentRun().startedByClick;
+    CurrentRun().startedByClick = false;
+    if (restOfStart)
+        return;
     if (Erasing()) {
-        // "Delete" reads "Stop" during a run.
-        if (GetTickCount64() - CurrentRun().start >= kStopGraceMs)
-            StopRun();
+        StopRun();
         return;
     }
     if (CurrentRun().starting) // a click sent while the question is open
@@ -173,6 +178,15 @@ void TForm1::DeleteClick(vcl::TObject*)
         return;
     CurrentRun().folder = path;
     StartRun(std::move(folder), options);
+    CurrentRun().startedByClick = true;
+}
+
+void TForm1::edDirKeyPress(vcl::TObject*, wchar_t& Key)
+{
+    if (Key != VK_RETURN)
+        return;
+    Key = 0;
+    Delete->Click();
 }
 
 EraseOptions TForm1::RunOptions() const
@@ -205,6 +219,7 @@ void TForm1::StartRun(PreparedFolder folder, const EraseOptions& options)
     state.busyHint = false;
     state.pace = {};
     Delete->SetCaption(kStopCaption);
+    LockRunOptions(true);
     if (cbWorkBackg->Checked())
         StartBackgroundRun(*this);
     ShowRunProgress();
@@ -295,13 +310,17 @@ void TForm1::EndRun()
     state.run.reset();
     state.shownHint.clear();
     Delete->SetCaption(kDeleteCaption);
+    LockRunOptions(false);
     if (state.busyHint && !TrayIcon->Disposed())
         TrayIcon->SetHint(vcl::Application.Title());
     state.busyHint = false;
 
     // Entries that go at the restart: the summary says the run is not over until then.
     const std::uint32_t awaitingRestart = outcome.Counts.RestartCount + (outcome.Counts.RootAwaitsRestart ? 1u : 0u);
-    Lbl->SetCaption(SummaryText(outcome) + (awaitingRestart > 0 ? base::NarrowAnsi(kRestartToFinish) : std::string()));
+    const std::string summary =
+        SummaryText(outcome) + (awaitingRestart > 0 ? base::NarrowAnsi(kRestartToFinish) : std::string());
+    // The field may have been cleared or typed into since: the summary names its own folder.
+    Lbl->SetCaption(base::NarrowAnsi(state.folder) + ": " + summary);
     const bool stopped = outcome.End == RunEnd::Stopped;
     const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 ||
                                 outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0 ||
@@ -310,7 +329,7 @@ void TForm1::EndRun()
     state.stayed = std::move(outcome.Stayed);
     SYSTEMTIME ended{};
     GetLocalTime(&ended);
-    state.stayedHeader = StayedHeader(state.folder, ended, base::WidenAnsi(Lbl->Caption()));
+    state.stayedHeader = StayedHeader(state.folder, ended, base::WidenAnsi(summary));
     state.left = outcome.Counts.LeftCount;
     state.holders.Start(state.stayed, RunWatch->Handle(), kHoldersFound);
     Details->SetVisible(anythingStayed || stopped); // a stopped run has what it did not reach to tell

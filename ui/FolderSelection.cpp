@@ -156,6 +156,8 @@ TypedFolder TForm1::FolderInField() const
 
 void TForm1::opnFldClick(vcl::TObject*)
 {
+    if (Erasing()) // the field names the run's folder until the run is over
+        return;
     // The dialog opens at the folder in the field, when it names one, under the spelling the erase
     // command would take.
     const TypedFolder inField = FolderInField();
@@ -190,8 +192,9 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
         const UINT count = DragQueryFileW(drop.get(), kDropCount, nullptr, 0);
         std::wstring name;
         for (UINT i = 0; i < count; ++i) {
-            if (!DroppedName(drop.get(), i, name) || !FolderExistsAsSpelled(name))
-                continue; // files, vanished and over-long names
+            // Files, vanished and over-long names; during a run the field names the run's folder.
+            if (Erasing() || !DroppedName(drop.get(), i, name) || !FolderExistsAsSpelled(name))
+                continue;
             SetArrivedFolder(name);
             PC1->SetActivePageIndex(0);
         }

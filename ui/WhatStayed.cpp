@@ -284,17 +284,17 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
     LblMore = Make<TLabel>(this, "LblMore", 8, 313, 4, 13);
     LblMore->SetCaption("");
     btnCopy = Make<TButton>(this, "btnCopy", 8, 334, 75, 25);
-    btnCopy->SetCaption("Copy");
+    btnCopy->SetCaption("&Copy");
     btnSave = Make<TButton>(this, "btnSave", 91, 334, 75, 25);
-    btnSave->SetCaption("Save...");
+    btnSave->SetCaption("&Save...");
     btnCloseProgram = Make<TButton>(this, "btnCloseProgram", 174, 334, 95, 25);
-    btnCloseProgram->SetCaption("Close program");
+    btnCloseProgram->SetCaption("Close &program");
     btnTryAgain = Make<TButton>(this, "btnTryAgain", 277, 334, 75, 25);
-    btnTryAgain->SetCaption("Try again");
+    btnTryAgain->SetCaption("&Try again");
     btnAtRestart = Make<TButton>(this, "btnAtRestart", 360, 334, 110, 25);
-    btnAtRestart->SetCaption("Remove at restart");
+    btnAtRestart->SetCaption("Remove at &restart");
     btnClose = Make<TButton>(this, "btnClose", 877, 334, 75, 25);
-    btnClose->SetCaption("Close");
+    btnClose->SetCaption("C&lose");
     btnClose->SetCancel(true); // Escape closes the window
     lvStayed->SetMiddleCut(0);
     SetClientSize(kDesignedWidth, kDesignedHeight);

@@ -149,6 +149,12 @@ class TForm1 : public vcl::TForm
     void Button1Click(vcl::TObject* Sender);
     void Button2Click(vcl::TObject* Sender);
     void Edit1KeyPress(vcl::TObject* Sender, wchar_t& Key);
+    void cbChange(vcl::TObject* Sender);
+    void edPassesExit(vcl::TObject* Sender);
+    // Enter in the path field runs "Delete" (EraseCommand.cpp).
+    void edDirKeyPress(vcl::TObject* Sender, wchar_t& Key);
+    // Another page in front: the status line shows its caption again (OptionPages.cpp).
+    void PC1Change(vcl::TObject* Sender);
 
   private:
     // Layout (MainLayout.cpp): every component with its designed values, then the event bindings.
@@ -175,6 +181,11 @@ class TForm1 : public vcl::TForm
 
     // The Deletion page (OptionPages.cpp): the method list and the pass count go together.
     void SetOverwriteChoiceEnabled(bool enabled);
+    // During a run the path and the options the run has taken are read-only: shown, not changeable
+    // (OptionPages.cpp). The options it reads at its end stay live.
+    void LockRunOptions(bool locked);
+    // A word about the last action in the status line, until another page comes to the front.
+    void ShowStatus(const std::string& text);
     // The options of a run as the pages show them (EraseCommand.cpp).
     EraseOptions RunOptions() const;
 

@@ -36,7 +36,17 @@ int TComboBox::ItemIndex() const
 
 void TComboBox::SetItemIndex(int index)
 {
-    SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (index == ItemIndex())
+        return;
+    SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0); // sends no notification
+    if (OnChange)
+        OnChange(this);
+}
+
+void TComboBox::CommandNotify(WORD code)
+{
+    if (code == CBN_SELCHANGE && OnChange)
+        OnChange(this);
 }
 
 void TComboBox::ApplyBounds(int x, int y, int width, int height)

@@ -18,9 +18,14 @@ class TComboBox : public TWinControl
     int Count() const;
     std::string Item(int index) const;
     int ItemIndex() const;
+    // Sets the choice; a change fires OnChange once, as the user's pick does.
     void SetItemIndex(int index);
 
+    // Fires when the choice changes, by the user or from code.
+    TNotifyEvent OnChange;
+
   protected:
+    void CommandNotify(WORD code) override;
     void ApplyBounds(int x, int y, int width, int height) override;
 
   private:

@@ -42,6 +42,7 @@ TControl::TControl(TComponent* owner, TWinControl* parent) : TComponent(owner), 
 
 TControl::~TControl()
 {
+    hintWindow_.reset(); // before the window its tool watches
     if (handle_) {
         HWND hwnd = handle_;
         DetachWindow(); // no message of the destruction reaches this half-destroyed object
@@ -277,6 +278,34 @@ HFONT TControl::FontHandleOf() const
 void TControl::BringToFront()
 {
     SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TControl::SetHint(const std::string& text)
+{
+    hint_ = text;
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetAncestor(handle_, GA_PARENT);
+    tool.uId = reinterpret_cast<UINT_PTR>(handle_);
+    tool.lpszText = hint_.data();
+    if (hintWindow_.valid()) {
+        SendMessageA(hintWindow_.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+        return;
+    }
+    // Owned by the control's top-level window, so it shows above it; no "&" processing in the text.
+    hintWindow_.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                      GetAncestor(handle_, GA_ROOT), nullptr, GetModuleHandleA(nullptr), nullptr));
+    if (!hintWindow_.valid())
+        return;
+    SendMessageA(hintWindow_.get(), TTM_SETMAXTIPWIDTH, 0, Scaled(360)); // a long hint wraps
+    SendMessageA(hintWindow_.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TControl::PlaceAfter(const TControl* sibling)
+{
+    SetWindowPos(handle_, sibling->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TControl::Invalidate()

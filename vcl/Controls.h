@@ -65,8 +65,17 @@ class TControl : public TComponent
 
     void SetCursor(TCursor cursor) { cursor_ = cursor; }
 
+    // The tip the system shows while the mouse rests on the control; "" for none.
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& text);
+    // The tooltip window that shows the hint (nullptr before the first hint).
+    HWND HintWindow() const { return hintWindow_.get(); }
+
     // Lifts the control above its siblings for drawing (the tab order of non-tab-stops is unaffected).
     void BringToFront();
+    // Puts the control's window right after sibling's in the window order, which is the order the Tab
+    // key walks: a control created later can come earlier in the walk.
+    void PlaceAfter(const TControl* sibling);
     void Invalidate();
 
     TNotifyEvent OnClick;
@@ -129,6 +138,8 @@ class TControl : public TComponent
     std::optional<TFont> font_;
     FontHandle fontHandle_;
     TCursor cursor_ = crDefault;
+    std::string hint_;
+    WindowHandle hintWindow_;
 };
 
 // A control that can take the focus and hold other controls.

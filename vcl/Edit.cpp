@@ -63,6 +63,18 @@ void TEdit::SetReadOnly(bool value)
     SendMessageW(Handle(), EM_SETREADONLY, value ? TRUE : FALSE, 0);
 }
 
+void TEdit::SetNumbersOnly(int length)
+{
+    SetStyleBit(ES_NUMBER, true);
+    SendMessageW(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(length), 0);
+}
+
+void TEdit::CommandNotify(WORD code)
+{
+    if (code == EN_KILLFOCUS && OnExit)
+        OnExit(this);
+}
+
 LRESULT TEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     TMouseButton button;

@@ -27,6 +27,11 @@ class TEdit : public TWinControl
     // Enter reaches the field as a typed character (OnKeyPress sees VK_RETURN) instead of pressing
     // the form's default button.
     void SetWantReturns(bool value) { wantReturns_ = value; }
+    // Only digits can be typed (the system refuses other characters); at most `length` of them.
+    void SetNumbersOnly(int length);
+
+    // Fires when the field loses the focus.
+    TNotifyEvent OnExit;
 
     // Fires for every mouse button pressed inside the field, after the field's own handling.
     TMouseEvent OnMouseDown;
@@ -34,6 +39,7 @@ class TEdit : public TWinControl
     TKeyPressEvent OnKeyPress;
 
   protected:
+    void CommandNotify(WORD code) override;
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   private:

@@ -228,6 +228,15 @@ bool TForm::IsDialogMessage(MSG& msg)
             item->Click();
             return true;
         }
+    // The tab control does not take access keys itself, nor does the dialog manager look at its tabs.
+    if (msg.message == WM_SYSCHAR && IsWindowEnabled(Handle())) {
+        for (int i = 0; i < ComponentCount(); ++i) {
+            auto* pages = dynamic_cast<TPageControl*>(Components(i));
+            if (pages && IsWindowVisible(pages->Handle()) && IsWindowEnabled(pages->Handle()) &&
+                pages->SelectPageByMnemonic(static_cast<unsigned>(msg.wParam)))
+                return true;
+        }
+    }
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
         for (int i = 0; i < ComponentCount(); ++i) {
             auto* pages = dynamic_cast<TPageControl*>(Components(i));

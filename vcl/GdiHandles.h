@@ -100,4 +100,13 @@ struct MenuTraits {
 };
 using MenuHandle = base::UniqueAny<MenuTraits>;
 
+// Windows a control makes for itself beside its own (a tooltip): DestroyWindow.
+struct WindowTraits {
+    using Type = HWND;
+    static Type Invalid() { return nullptr; }
+    static bool Valid(Type window) { return window != nullptr; }
+    static void Close(Type window) { DestroyWindow(window); }
+};
+using WindowHandle = base::UniqueAny<WindowTraits>;
+
 } // namespace vcl

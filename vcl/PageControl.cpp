@@ -1,5 +1,7 @@
 #include "vcl/PageControl.h"
 
+#include "vcl/Mnemonic.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -64,6 +66,22 @@ void TPageControl::SelectNextPage(bool forward)
     SetActivePageIndex(index);
     if (OnChange)
         OnChange(this);
+}
+
+bool TPageControl::SelectPageByMnemonic(unsigned key)
+{
+    for (TTabSheet* page : pages_) {
+        if (!IsMnemonicKey(page->Caption(), key))
+            continue;
+        if (page != active_) {
+            SetActivePage(page);
+            if (OnChange)
+                OnChange(this);
+        }
+        ::SetFocus(Handle());
+        return true;
+    }
+    return false;
 }
 
 void TPageControl::SetTabHeight(int height)

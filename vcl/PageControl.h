@@ -26,6 +26,9 @@ class TPageControl : public TWinControl
     void SetActivePageIndex(int index);
     // Brings the next (or previous) page to the front, wrapping around, as Ctrl+Tab does.
     void SelectNextPage(bool forward);
+    // Alt and a page caption's access key bring that page to the front, as a click on its tab does, and
+    // put the focus on the tabs; true when a page has that key.
+    bool SelectPageByMnemonic(unsigned key);
     // Height of the tabs in designed pixels; their widths fit the captions.
     void SetTabHeight(int height);
 

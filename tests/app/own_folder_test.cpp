@@ -104,7 +104,7 @@ TEST_F(OwnFolder, SettingsAndTheExplorerEntryUseTheExactFolderNotItsLookAlike)
     // Each folder's file ticks other boxes, so what was read shows which file it was.
     const std::wstring own = program.WideFolder() + L"Settings.ini";
     const std::wstring twinSettings = twin + L"Settings.ini";
-    const std::string twinBytes = "[Settings]\r\ncbRecurse=-1\r\ncbExplorer=0\r\n[Other]\r\nkept=yes\r\n";
+    const std::string twinBytes = "[Settings]\r\ncbSkipMain=-1\r\ncbExplorer=0\r\n[Other]\r\nkept=yes\r\n";
     ASSERT_TRUE(WriteBytes(own, "[Settings]\r\ncbBeep=-1\r\ncbExplorer=-1\r\n"));
     ASSERT_TRUE(WriteBytes(twinSettings, twinBytes));
     // An entry that names the twin's executable, as an 8-bit run wrote it: only a UTF-16 comparison
@@ -113,9 +113,9 @@ TEST_F(OwnFolder, SettingsAndTheExplorerEntryUseTheExactFolderNotItsLookAlike)
     StoreDefault(kCommandKey, L"\"" + twin + L"Purgewell.exe\" \"%1\"");
 
     ASSERT_TRUE(program.Start());
-    EXPECT_TRUE(Checked(program, "Beep when finished"));
-    EXPECT_FALSE(Checked(program, "Recurse child directories"));
-    EXPECT_TRUE(Checked(program, "Add to explorer menu"));
+    EXPECT_TRUE(Checked(program, "&Beep when finished"));
+    EXPECT_FALSE(Checked(program, "S&kip main directory"));
+    EXPECT_TRUE(Checked(program, "Add to ex&plorer menu"));
 
     // The ticked box of the settings file corrected the entry at start-up.
     const std::wstring expected = CommandFor(program.WideExe());
@@ -154,7 +154,7 @@ TEST_F(OwnFolder, TickingTheBoxRegistersTheExactPath)
     ProgramCopy program(L"\x0444\x043E\x0442\x043E \x5199\x771F"); // Cyrillic and CJK: "?" in code page 1252
     ASSERT_TRUE(program.Copied());
     ASSERT_TRUE(program.Start());
-    HWND box = program.Control("Button", "Add to explorer menu");
+    HWND box = program.Control("Button", "Add to ex&plorer menu");
     ASSERT_NE(nullptr, box);
     SendMessageA(box, BM_CLICK, 0, 0);
     const std::wstring expected = CommandFor(program.WideExe());

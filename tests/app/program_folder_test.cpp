@@ -14,6 +14,11 @@
 namespace
 {
 
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
 // Built step by step: GCC 12 warns wrongly (-Wrestrict) about "\"" + std::string.
 std::string Quoted(const std::string& s)
 {
@@ -33,7 +38,7 @@ class Program
         if (!copy_.Start(arguments))
             return;
         // "Delete" and the path field are the Main page's only button of that caption and only edit field.
-        deleteButton = copy_.Control("Button", "Delete");
+        deleteButton = copy_.Control("Button", "&Delete");
         if (deleteButton)
             for (HWND child = GetWindow(GetParent(deleteButton), GW_CHILD); child;
                  child = GetWindow(child, GW_HWNDNEXT))
@@ -125,7 +130,7 @@ TEST(ProgramFolder, PressingDeleteErasesTheFolderNamedOnTheCommandLine)
     char text[512] = {};
     GetDlgItemTextA(question, 0xFFFF, text, sizeof text);
     const std::string asked = text;
-    EXPECT_NE(std::string::npos, asked.find(tree.Path("Old Stuff") + "?")) << asked;
+    EXPECT_NE(std::string::npos, asked.find(tree.Path("Old Stuff") + " and everything in it?")) << asked;
     EXPECT_NE(std::string::npos, asked.find("This cannot be undone.")) << asked;
     EXPECT_TRUE(tree.Exists(L"Old Stuff\\a.txt")); // nothing went before the answer
     PostMessageA(question, WM_COMMAND, IDYES, 0);
@@ -134,7 +139,8 @@ TEST(ProgramFolder, PressingDeleteErasesTheFolderNamedOnTheCommandLine)
     for (int i = 0; i < 200 && !reported; ++i) {
         Sleep(50);
         for (const std::string& text : program.Labels())
-            reported = reported || text == summary;
+            reported = reported || (StartsWith(text, tree.Path("Old Stuff")) && text.size() > summary.size() &&
+                                    text.compare(text.size() - summary.size(), summary.size(), summary) == 0);
     }
     EXPECT_TRUE(reported);
     EXPECT_FALSE(tree.Exists(L"Old Stuff"));

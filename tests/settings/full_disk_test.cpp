@@ -116,7 +116,7 @@ TEST(FullDisk, ASaveThatFindsNoRoomLeavesTheOldFileAndSaysSoOnce)
     ASSERT_TRUE(program.Start());
     // The window shows before all its pages' controls may be found from outside.
     HWND beep = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (beep = program.Control("Button", "Beep when finished")) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return (beep = program.Control("Button", "&Beep when finished")) != nullptr; }));
     SendMessageA(beep, BM_CLICK, 0, 0); // a change for the save to write
     PostMessageA(program.Form(), WM_CLOSE, 0, 0);
 

@@ -88,10 +88,11 @@ TEST_F(SettingsFile, NoFileAndAFolderOfThatNameLeaveEveryControlAsDesigned)
 {
     CreateMainForm(); // start without a file
     auto designed = [this] {
-        for (TCheckBox* box : {f->cbRecurse, f->cbSkipMain, f->cbWorkBackg, f->cbReduceMem, f->cbBeep, f->cbBalloons,
-                               f->cbExit, f->cbExplorer})
+        for (TCheckBox* box :
+             {f->cbSkipMain, f->cbWorkBackg, f->cbReduceMem, f->cbBeep, f->cbBalloons, f->cbExit, f->cbExplorer})
             EXPECT_FALSE(box->Checked()) << box->Name();
         EXPECT_TRUE(f->cbConfirm->Checked()); // asks before deleting unless told not to
+        EXPECT_TRUE(f->cbRecurse->Checked()); // a first run deletes the whole folder, as the window says
         EXPECT_FALSE(f->cbBalloons->Enabled());
         EXPECT_TRUE(f->RadioButton1->Checked());
         EXPECT_TRUE(f->RadioButton4->Checked());
@@ -163,7 +164,7 @@ TEST_F(SettingsFile, StartUpLoadsTheFileAndUnreadableValuesCostOnlyTheirKey)
                                              "cbReduceMem=\x01\xff\r\ncbBeep=1E3\r\ncbBalloons=TRUE\r\n"
                                              "cbExit=1,0\r\n[Settings2]\r\nRadioButton4=off\r\n"));
     CreateMainForm();
-    EXPECT_FALSE(f->cbRecurse->Checked());
+    EXPECT_TRUE(f->cbRecurse->Checked()); // as designed: "yes" means nothing
     EXPECT_FALSE(f->cbSkipMain->Checked());
     EXPECT_TRUE(f->cbWorkBackg->Checked());
     EXPECT_FALSE(f->cbReduceMem->Checked());
@@ -182,7 +183,7 @@ TEST_F(SettingsFile, ASaveWithoutWorkInBackgroundWritesEightCheckBoxesAndFiveRad
     SaveSettings(*Form1);
     // An empty extension list writes no section.
     const std::vector<std::string> expected = {
-        "[Settings]",     "cbRecurse=0",     "cbSkipMain=-1",  "cbWorkBackg=0", "cbReduceMem=0",   "cbBeep=0",
+        "[Settings]",     "cbRecurse=-1",    "cbSkipMain=-1",  "cbWorkBackg=0", "cbReduceMem=0",   "cbBeep=0",
         "cbExit=-1",      "cbExplorer=0",    "cbConfirm=-1",   "[Settings2]",   "RadioButton1=-1", "RadioButton2=0",
         "RadioButton3=0", "RadioButton4=-1", "RadioButton5=0", "cb=0",          "Passes=3",
     };
@@ -197,8 +198,8 @@ TEST_F(SettingsFile, BalloonsSavedLaterGoToTheEndOfTheirSectionAndStayWhenDisabl
     f->cbBalloons->SetChecked(true);
     SaveSettings(*Form1);
     const std::vector<std::string> expected = {
-        "cbRecurse=0", "cbSkipMain=0", "cbWorkBackg=-1", "cbReduceMem=0", "cbBeep=0",
-        "cbExit=0",    "cbExplorer=0", "cbConfirm=-1",   "cbBalloons=-1",
+        "cbRecurse=-1", "cbSkipMain=0", "cbWorkBackg=-1", "cbReduceMem=0", "cbBeep=0",
+        "cbExit=0",     "cbExplorer=0", "cbConfirm=-1",   "cbBalloons=-1",
     };
     EXPECT_EQ(expected, SectionLines("Settings"));
 
@@ -274,7 +275,7 @@ TEST_F(SettingsFile, TheDeletionAndFiltersChoicesAreSavedAndReadBack)
          {".log", "*.TMP", ".", "caf\xe9.d\xe9j\xe0"},
          {"RadioButton1=0", "RadioButton2=-1", "RadioButton3=0", "RadioButton4=0", "RadioButton5=-1", "cb=1",
           "Passes=12"},
-         {"Ext1=caf\xe9.d\xe9j\xe0", "Ext2=.", "Ext3=*.TMP", "Ext4=.log"}},
+         {"Ext1=.d\xe9j\xe0", "Ext2=.", "Ext3=.tmp", "Ext4=.log"}},
         {f->RadioButton3,
          0,
          35,
@@ -321,7 +322,8 @@ TEST_F(SettingsFile, TheDeletionAndFiltersChoicesAreSavedAndReadBack)
         EXPECT_EQ(c.passes, f->udPasses->Position());
         EXPECT_EQ(std::to_string(c.passes), f->edPasses->Text());
         EXPECT_EQ(c.method == f->RadioButton2, f->cb->Enabled()); // its handler ran
-        EXPECT_EQ(c.method == f->RadioButton2, f->udPasses->Enabled());
+        // The passes only for "Custom Randomized".
+        EXPECT_EQ(c.method == f->RadioButton2 && c.scheme == 1, f->udPasses->Enabled());
         EXPECT_EQ(c.onlyExtensions, f->RadioButton5->Checked());
         EXPECT_EQ(c.onlyExtensions, f->Edit1->Enabled());
         EXPECT_EQ(shown, ListItems(f->Lb));
@@ -340,7 +342,8 @@ TEST_F(SettingsFile, StartUpReadsTheMethodThePassesAndTheExtensionList)
     EXPECT_EQ(20, f->udPasses->Position());
     EXPECT_TRUE(f->RadioButton5->Checked());
     EXPECT_TRUE(f->Lb->Enabled());
-    EXPECT_EQ((std::vector<std::string>{".tmp", "*.log"}), ListItems(f->Lb));
+    EXPECT_TRUE(f->udPasses->Enabled());
+    EXPECT_EQ((std::vector<std::string>{".tmp", ".log"}), ListItems(f->Lb)); // "*.log" is ".log"
 }
 
 // A list's choice or a pass count that means nothing leaves the control as it is.
@@ -366,8 +369,8 @@ TEST_F(SettingsFile, AMethodChoiceOrPassCountOutOfRangeIsNotRead)
     }
 }
 
-// Missing numbers, empty values, values without a dot, an extension listed twice, a key written twice
-// and keys of no entry: what can be read is, in number order, as "Add" would take it.
+// Missing numbers, empty values, an extension listed twice, a key written twice and keys of no entry:
+// what can be read is, in number order, as "Add" would take it (a value without a dot is an extension).
 TEST_F(SettingsFile, ADamagedExtensionSectionLoadsWhatItCan)
 {
     ASSERT_TRUE(SettingsFileBesideExe::Write("[Extensions]\r\nExt3=.c\r\njunk=.zzz\r\nExt1= .a \r\nExt2=\r\n"
@@ -375,12 +378,12 @@ TEST_F(SettingsFile, ADamagedExtensionSectionLoadsWhatItCan)
                                              "Ext1=.again\r\nExt0=.zero\r\nExt8x=.bad\r\nExt12=.\r\n"
                                              "Ext=.none\r\nExt99999999999=.huge\r\n"));
     CreateMainForm();
-    EXPECT_EQ((std::vector<std::string>{".a", ".c", ".six", "."}), ListItems(f->Lb));
+    EXPECT_EQ((std::vector<std::string>{".a", ".c", ".nodot", ".six", "."}), ListItems(f->Lb));
 
     // A section without one entry's key leaves the list as it is.
     ASSERT_TRUE(SettingsFileBesideExe::Write("[Extensions]\r\njunk=.zzz\r\n"));
     LoadSettings(*Form1);
-    EXPECT_EQ((std::vector<std::string>{".a", ".c", ".six", "."}), ListItems(f->Lb));
+    EXPECT_EQ((std::vector<std::string>{".a", ".c", ".nodot", ".six", "."}), ListItems(f->Lb));
 }
 
 // A shorter list saved over a longer one: the keys beyond it go; the section's other keys, and every
@@ -492,19 +495,19 @@ TEST_F(SettingsFile, AUnicodeFileStaysUnicode)
         SettingsFileBesideExe::Write(utf16(L"[Other]\r\nname=caf\u00e9 \u0444\r\n[Settings]\r\ncbRecurse=0\r\n")));
     CreateMainForm();
     f->cbRecurse->SetChecked(true);
-    f->Lb->AddItem("d\xe9j\xe0.x");
+    f->Lb->AddItem(".d\xe9j\xe0");
     SaveSettings(*Form1);
     EXPECT_EQ(utf16(L"[Other]\r\nname=caf\u00e9 \u0444\r\n[Settings]\r\ncbRecurse=-1\r\ncbSkipMain=0\r\n"
                     L"cbWorkBackg=0\r\ncbReduceMem=0\r\ncbBeep=0\r\ncbExit=0\r\ncbExplorer=0\r\ncbConfirm=-1\r\n"
                     L"[Settings2]\r\nRadioButton1=-1\r\nRadioButton2=0\r\nRadioButton3=0\r\nRadioButton4=-1\r\n"
-                    L"RadioButton5=0\r\ncb=0\r\nPasses=3\r\n[Extensions]\r\nExt1=d\u00e9j\u00e0.x\r\n"),
+                    L"RadioButton5=0\r\ncb=0\r\nPasses=3\r\n[Extensions]\r\nExt1=.d\u00e9j\u00e0\r\n"),
               SettingsFileBesideExe::Read().value_or("(missing)"));
 
     f->cbRecurse->SetChecked(false);
     f->Lb->Clear();
     LoadSettings(*Form1);
     EXPECT_TRUE(f->cbRecurse->Checked());
-    EXPECT_EQ((std::vector<std::string>{"d\xe9j\xe0.x"}), ListItems(f->Lb));
+    EXPECT_EQ((std::vector<std::string>{".d\xe9j\xe0"}), ListItems(f->Lb));
 }
 
 } // namespace

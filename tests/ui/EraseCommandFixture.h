@@ -30,6 +30,14 @@ inline bool StartsWith(const std::string& text, const std::string& start)
     return text.compare(0, start.size(), start) == 0;
 }
 
+// The summary after the folder it names ("C:\...\root: Processed (1) Files in (1) Directories"); a text
+// that names no folder comes back whole (the folder itself has tests of its own).
+inline std::string SummaryPart(const std::string& label)
+{
+    const size_t at = label.find(": ");
+    return at == std::string::npos ? label : label.substr(at + 2);
+}
+
 // The files counted so far in a progress text ("... Removed (N) Files ..."), or -1 for another text.
 inline long long RemovedFiles(const std::string& label)
 {

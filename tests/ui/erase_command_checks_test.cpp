@@ -76,7 +76,7 @@ TEST_F(EraseCommandChecks, ARefusedClickStartsNoRunAndPostsNoEndOfOne)
         EXPECT_FALSE(f->Erasing());
         MSG msg;
         EXPECT_FALSE(PeekMessageA(&msg, f->RunWatch->Handle(), WM_APP, 0xBFFF, PM_NOREMOVE)) << msg.message;
-        EXPECT_EQ("Delete", f->Delete->Caption());
+        EXPECT_EQ("&Delete", f->Delete->Caption());
     }
     EXPECT_TRUE(files.Exists(L"tree\\mine.txt"));
     std::string why;
@@ -240,7 +240,7 @@ TEST_F(EraseCommandChecks, FoldersInsideProgramFilesAndProgramDataAreNotRefused)
         MessageBoxCatcher catcher;
         PressDelete(chosen);
         EXPECT_TRUE(catcher.boxes.empty());
-        EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+        EXPECT_EQ("Processed (1) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(chosen.c_str()));
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((neighbour + L"\\marker.txt").c_str()));
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(holder.c_str()));
@@ -256,7 +256,7 @@ TEST_F(EraseCommandChecks, AFolderInsideTheProfileIsNotRefused)
     MarkedTree files; // under the temp folder, inside the profile
     files.MakeFile(L"tree\\a.txt");
     PressDelete(Widen(files.Walked()));
-    EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (1) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_FALSE(files.Exists(L"tree"));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
@@ -280,7 +280,7 @@ TEST_F(EraseCommandChecks, WhatStayedIsAddedToTheSummaryAndTheFolderStays)
     held2.reset();
 
     // Two files stayed; their folders stay because of them and are not reported again.
-    EXPECT_EQ("Processed (3) Files in (2) Directories \x97 2 could not be removed", f->Lbl->Caption());
+    EXPECT_EQ("Processed (3) Files in (2) Directories \x97 2 could not be removed", SummaryPart(f->Lbl->Caption()));
     EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
     EXPECT_TRUE(files.Exists(L"tree\\held.txt"));
     std::string why;
@@ -304,7 +304,7 @@ TEST_F(EraseCommandChecks, TheBalloonAtTheEndOfABackgroundRunSaysWhatStayed)
     ASSERT_LT(before, all.size());
     EXPECT_NE(all.end(), std::find(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(),
                                    "Finished! \x97 1 could not be removed"));
-    EXPECT_EQ("Processed (1) Files in (1) Directories \x97 1 could not be removed", f->Lbl->Caption());
+    EXPECT_EQ("Processed (1) Files in (1) Directories \x97 1 could not be removed", SummaryPart(f->Lbl->Caption()));
     if (!f->Visible())
         f->ShowWindow1->Click();
 }
@@ -329,7 +329,7 @@ TEST_F(EraseCommandChecks, TheBalloonOfAStoppedBackgroundRunSaysStoppedAsTheSumm
                     });
     PressDelete(Widen(files.Walked()));
 
-    const std::string summary = f->Lbl->Caption();
+    const std::string summary = SummaryPart(f->Lbl->Caption());
     ASSERT_TRUE(StartsWith(summary, "Stopped: Processed (")) << summary;
     const std::vector<std::string> all = Balloons();
     ASSERT_LT(before, all.size());
@@ -345,23 +345,59 @@ TEST_F(EraseCommandChecks, TheBalloonOfAStoppedBackgroundRunSaysStoppedAsTheSumm
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
 
-TEST_F(EraseCommandChecks, AClickOnStopRightAfterTheStartIsTheRestOfADoubleClick)
+// Real mouse input on "Delete": the system tells a double click by its own time and area. The second press
+// of the double click that started the run is the rest of that click, not a stop, and starts nothing
+// either; two presses farther apart than the double-click area are a start and a stop, however soon.
+TEST_F(EraseCommandChecks, OnlyTheSecondPressOfTheDoubleClickThatStartedTheRunIsNotAStop)
 {
-    MarkedTree files;
-    files.MakeFile(L"tree\\a.txt");
-    std::string labelAfterClick;
-    DuringWalk probe([&] {
-        SendMessageA(f->Delete->Handle(), BM_CLICK, 0, 0); // at once: neither a stop nor a second run
-        labelAfterClick = f->Lbl->Caption();
-    });
-    PressDelete(Widen(files.Walked()));
-    ASSERT_TRUE(probe.ran);
-    // A second run would have cleared the label; a stop would show in the summary.
-    EXPECT_TRUE(StartsWith(labelAfterClick, kDeleting)) << labelAfterClick;
-    EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
-    EXPECT_FALSE(files.Exists(L"tree"));
-    std::string why;
-    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    const struct Case {
+        const char* name;
+        int apart; // pixels between the two presses, left to right across the button
+        bool stopped;
+    } cases[] = {
+        {"double click", 0, false},
+        {"two clicks", GetSystemMetrics(SM_CXDOUBLECLK) + 40, true},
+    };
+    ASSERT_LT(cases[1].apart, f->Delete->Width() - 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarkedTree files;
+        for (int i = 0; i < 2000; ++i) // a run that lasts while the second press is taken
+            files.MakeFile(L"tree\\f" + std::to_wstring(i) + L".txt");
+        f->edDir->SetWideText(Widen(files.Walked()));
+        RECT button{};
+        GetWindowRect(f->Delete->Handle(), &button);
+        const int y = (button.top + button.bottom) / 2;
+        const int first = button.left + 5;
+        ASSERT_EQ(f->Delete->Handle(), WindowFromPoint(POINT{first, y}));
+        MessageBoxCatcher boxes; // a second run would say the folder does not exist
+        for (int x : {first, first + c.apart}) {
+            SetCursorPos(x, y);
+            INPUT presses[2] = {};
+            presses[0].type = presses[1].type = INPUT_MOUSE;
+            presses[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            presses[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            ASSERT_EQ(2u, SendInput(2, presses, sizeof(INPUT)));
+        }
+        // The first press's click starts the run; the loop takes the rest while it goes.
+        const ULONGLONG limit = GetTickCount64() + 30000;
+        while (!f->Erasing() && GetTickCount64() < limit) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            vcl::Application.ProcessMessages();
+        }
+        ASSERT_TRUE(f->Erasing());
+        WaitForTheEnd();
+        vcl::Application.ProcessMessages(); // anything the input left
+        EXPECT_FALSE(f->Erasing());
+        EXPECT_TRUE(boxes.boxes.empty());
+        const std::string summary = SummaryPart(f->Lbl->Caption());
+        EXPECT_EQ(c.stopped, StartsWith(summary, "Stopped: ")) << summary;
+        EXPECT_EQ(!c.stopped, !files.Exists(L"tree")) << summary;
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+        if (files.Exists(L"tree"))
+            PressDelete(Widen(files.Walked())); // clean up
+    }
 }
 
 TEST_F(EraseCommandChecks, PathsOutsideTheCodePageAndLongPathsArriveExactly)
@@ -390,7 +426,7 @@ TEST_F(EraseCommandChecks, PathsOutsideTheCodePageAndLongPathsArriveExactly)
             files.MakeFile(std::wstring(L"tree\\") + c.twin + L"\\twin.txt");
         }
         PressDelete(Widen(files.Walked()) + L"\\" + c.chosen);
-        EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+        EXPECT_EQ("Processed (1) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
         EXPECT_FALSE(files.Exists(std::wstring(L"tree\\") + c.chosen));
         if (std::wstring(c.twin).find(L'?') == std::wstring::npos) {
             EXPECT_TRUE(files.Exists(std::wstring(L"tree\\") + c.twin + L"\\twin.txt"));
@@ -414,7 +450,7 @@ TEST_F(EraseCommandChecks, PathsOutsideTheCodePageAndLongPathsArriveExactly)
         ASSERT_EQ(length, path.size());
         files.MakeFile(rel + L"\\deep.txt");
         PressDelete(path);
-        EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+        EXPECT_EQ("Processed (1) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
         EXPECT_FALSE(files.Exists(rel));
         EXPECT_TRUE(files.Exists(L"tree"));
         std::string why;

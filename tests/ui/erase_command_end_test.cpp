@@ -52,7 +52,7 @@ TEST_F(EraseCommandEnd, AWorkInBackgroundRunHidesTheWindowAndBringsItBack)
         EXPECT_EQ((balloons ? Texts{"Erasing folders in background...", "", "Finished!"} : Texts{}),
                   Texts(all.begin() + before, all.end()));
         EXPECT_TRUE(after.deleteEnabled);
-        EXPECT_EQ("Processed (1) Files in (1) Directories", after.label);
+        EXPECT_EQ("Processed (1) Files in (1) Directories", SummaryPart(after.label));
         EXPECT_FALSE(tree.Exists(L"root"));
     }
 }
@@ -124,7 +124,7 @@ TEST_F(EraseCommandEnd, ClosingTheWindowDuringARunKeepsItInTheTray)
     PressDelete(tree.Path("root"));
     ASSERT_TRUE(probe.ran);
     EXPECT_FALSE(tree.Exists(L"root")); // the run went on
-    EXPECT_EQ("Processed (0) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (0) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_FALSE(IsWindowVisible(f->Handle())); // no background end brings it back
     EXPECT_FALSE(Application.Terminated());
     EXPECT_TRUE(f->TrayIcon->IconVisible());
@@ -139,7 +139,7 @@ TEST_F(EraseCommandEnd, ExitWhenFinishedEndsTheProgramAfterTheRun)
     tree.MakeDir(L"root");
     f->cbExit->SetChecked(true);
     PressDelete(tree.Path("root"));
-    EXPECT_EQ("Processed (0) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (0) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_FALSE(tree.Exists(L"root"));
     EXPECT_TRUE(f->TrayIcon->Disposed());
     EXPECT_EQ("-1", SettingsFileBesideExe::Value("Settings", "cbExit").value_or("?")); // saved by Exit
@@ -177,14 +177,14 @@ TEST_F(EraseCommandEnd, ExitChosenDuringTheRunStopsItThenEndsTheProgramOnce)
                      [](const std::string& label) { return RemovedFiles(label) >= 1; });
     PressDelete(Widen(files.Walked()));
     ASSERT_TRUE(probe.ran);
-    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Stopped: Processed (")) << f->Lbl->Caption();
+    EXPECT_TRUE(StartsWith(SummaryPart(f->Lbl->Caption()), "Stopped: Processed (")) << SummaryPart(f->Lbl->Caption());
     EXPECT_TRUE(f->TrayIcon->Disposed());
     EXPECT_EQ("-1", SettingsFileBesideExe::Value("Settings", "cbExit").value_or("?")); // saved by Exit
     EXPECT_TRUE(QuitPending());              // one request: "Exit when finished" does not exit again
     EXPECT_TRUE(files.Exists(L"tree\\sub")); // what the run had not reached stays
     EXPECT_GT(files.CountEntries(L"tree\\sub"), 0u);
     EXPECT_TRUE(IsWindowVisible(f->Handle()));
-    EXPECT_EQ("Delete", f->Delete->Caption());
+    EXPECT_EQ("&Delete", f->Delete->Caption());
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
     Application.ProcessMessages(); // what the message loop does next
@@ -207,7 +207,7 @@ TEST_F(EraseCommandEnd, ExitChosenDuringABackgroundRunLeavesTheWindowInTheTray)
     EXPECT_TRUE(f->TrayIcon->Disposed());
     EXPECT_TRUE(QuitPending());
     EXPECT_TRUE(files.Exists(L"tree")); // stopped: the chosen folder stays
-    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Stopped: ")) << f->Lbl->Caption();
+    EXPECT_TRUE(StartsWith(SummaryPart(f->Lbl->Caption()), "Stopped: ")) << f->Lbl->Caption();
     // No background end: the window is not brought back, and no "Finished!" balloon was asked for.
     EXPECT_FALSE(IsWindowVisible(f->Handle()));
     EXPECT_EQ(Texts{"Erasing folders in background..."}, Balloons());

@@ -59,7 +59,7 @@ class ClicksStop
     ClicksStop()
         : probe_([] {},
                  [this](const std::string& label) {
-                     if (RemovedFiles(label) >= 0)
+                     if (RemovedFiles(label) >= 1)
                          PostMessageA(Form1->Delete->Handle(), BM_CLICK, 0, 0);
                      return false;
                  })
@@ -545,10 +545,10 @@ TEST_F(EraseCommandRun, DeleteTakesTheMethodAndTheFilterFromThePages)
     expected.Scheme = OverwriteScheme::CustomRandomized;
     expected.Passes = 7;
     expected.OnlyExtensions = true;
-    expected.Extensions = {L"caf\u00e9.d\u00e9j\u00e0", L"*.TMP", L".log"};
+    expected.Extensions = {L".d\u00e9j\u00e0", L".tmp", L".log"}; // as the list shows them
     const std::string secure = asked();
     EXPECT_EQ(base::NarrowAnsi(RunQuestionText(path, expected)), secure);
-    EXPECT_NE(std::string::npos, secure.find("with the extensions .d\xe9j\xe0, .TMP, .log in")) << secure;
+    EXPECT_NE(std::string::npos, secure.find("with the extensions .d\xe9j\xe0, .tmp, .log in")) << secure;
     EXPECT_NE(std::string::npos, secure.find("(\"Secure file deletion\", Custom Randomized, 7 passes)")) << secure;
 
     SendMessageA(f->cb->Handle(), CB_SETCURSEL, 0, 0);
@@ -596,7 +596,7 @@ TEST_F(EraseCommandRun, AskedOnceBeforeAnythingGoesAndNoRemovesNothing)
     }
     EXPECT_TRUE(files.Exists(L"tree\\a.txt"));
     EXPECT_TRUE(files.Exists(L"tree\\sub\\b.txt"));
-    EXPECT_EQ("Delete", f->Delete->Caption());
+    EXPECT_EQ("&Delete", f->Delete->Caption());
     EXPECT_FALSE(f->Erasing());
     {
         MessageBoxCatcher no;
@@ -610,7 +610,7 @@ TEST_F(EraseCommandRun, AskedOnceBeforeAnythingGoesAndNoRemovesNothing)
     yes.answer = IDYES;
     PressDelete(Widen(files.Walked()));
     EXPECT_EQ(1u, yes.boxes.size()); // one question, no other box
-    EXPECT_EQ("Processed (2) Files in (2) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (2) Files in (2) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_FALSE(files.Exists(L"tree"));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
@@ -637,7 +637,8 @@ TEST_F(EraseCommandRun, TheRunErasesTheFolderTheQuestionWasAboutWhateverThePathN
     PressDelete(Widen(files.Walked()));
     ASSERT_TRUE(moved);
     EXPECT_EQ(1u, yes.boxes.size()); // the question, and no refusal after it
-    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Processed (3) Files in (1) Directories")) << f->Lbl->Caption();
+    EXPECT_TRUE(StartsWith(SummaryPart(f->Lbl->Caption()), "Processed (3) Files in (1) Directories"))
+        << SummaryPart(f->Lbl->Caption());
     EXPECT_TRUE(files.Exists(L"tree\\newcomer.txt"));
     EXPECT_EQ(1u, files.CountEntries(L"tree"));
     std::string why;
@@ -675,16 +676,16 @@ TEST_F(EraseCommandRun, StopEndsTheRunWhatRemainsStaysAndASecondRunClearsIt)
         ClicksStop user;
         PressDelete(Widen(files.Walked()));
     }
-    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Stopped: Processed (")) << f->Lbl->Caption();
+    EXPECT_TRUE(StartsWith(SummaryPart(f->Lbl->Caption()), "Stopped: Processed (")) << SummaryPart(f->Lbl->Caption());
     EXPECT_TRUE(files.Exists(L"tree"));
     const size_t left = files.CountEntries(L"tree\\sub");
     EXPECT_GT(left, 0u);
     EXPECT_LT(left, 200u); // it went for a while before the stop
-    EXPECT_EQ("Delete", f->Delete->Caption());
+    EXPECT_EQ("&Delete", f->Delete->Caption());
 
     f->cbReduceMem->SetChecked(false);
     PressDelete(Widen(files.Walked()));
-    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Processed (")) << f->Lbl->Caption();
+    EXPECT_TRUE(StartsWith(SummaryPart(f->Lbl->Caption()), "Processed (")) << SummaryPart(f->Lbl->Caption());
     EXPECT_FALSE(files.Exists(L"tree"));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
@@ -699,7 +700,7 @@ TEST_F(EraseCommandRun, EscapeStopsTheRun)
     DuringWalk probe([&] { PostMessageA(f->edDir->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); });
     PressDelete(Widen(files.Walked()));
     ASSERT_TRUE(probe.ran);
-    EXPECT_TRUE(StartsWith(f->Lbl->Caption(), "Stopped: ")) << f->Lbl->Caption();
+    EXPECT_TRUE(StartsWith(SummaryPart(f->Lbl->Caption()), "Stopped: ")) << f->Lbl->Caption();
     EXPECT_TRUE(files.Exists(L"tree"));
     EXPECT_GT(files.CountEntries(L"tree"), 0u);
     std::string why;
@@ -723,7 +724,7 @@ TEST_F(EraseCommandRun, TheCountsRiseWhileTheRunGoes)
     EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
     EXPECT_GT(counts.back(), 0);
     EXPECT_LE(counts.back(), 80);
-    EXPECT_EQ("Processed (80) Files in (1) Directories", label.texts.back());
+    EXPECT_EQ("Processed (80) Files in (1) Directories", SummaryPart(label.texts.back()));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
@@ -762,7 +763,7 @@ TEST_F(EraseCommandRun, TheWindowAnswersAtOnceThroughAFilesFreeDeepTree)
     DuringWalk start([&] { prober.Measure(true); });
     PressDelete(Widen(files.Walked()));
     prober.Measure(false);
-    EXPECT_EQ("Processed (0) Files in (1641) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (0) Files in (1641) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_GT(prober.asked.load(), 0);
     EXPECT_EQ(0, prober.unanswered.load()) << "longest wait " << prober.longest.load() << " ms";
     EXPECT_FALSE(files.Exists(L"tree"));
@@ -788,7 +789,7 @@ TEST_F(EraseCommandRun, TheWindowAnswersAtOnceThroughAHundredThousandEntryFolder
     prober.Measure(false);
     std::printf("run %llu ms, %d asked, longest %llu ms\n", GetTickCount64() - began, prober.asked.load(),
                 prober.longest.load());
-    EXPECT_EQ("Processed (100001) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (100001) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_GT(prober.asked.load(), 0);
     EXPECT_EQ(0, prober.unanswered.load()) << "longest wait " << prober.longest.load() << " ms";
     EXPECT_FALSE(files.Exists(L"tree"));
@@ -808,11 +809,12 @@ TEST_F(EraseCommandRun, DetailsListsAHeldFileAndKeptFilesWithTheirReasons)
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     EXPECT_FALSE(f->Details->Visible());
 
+    f->cbRecurse->SetChecked(false);
     PressDelete(Widen(files.Walked())); // "Recurse child directories" unticked: sub\kept.txt stays
     CloseHandle(held);
 
     EXPECT_EQ("Processed (3) Files in (2) Directories \x97 1 could not be removed \x97 1 kept by the options",
-              f->Lbl->Caption());
+              SummaryPart(f->Lbl->Caption()));
     ASSERT_TRUE(f->Details->Visible());
     SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
     ASSERT_NE(nullptr, FrmStayed);
@@ -924,7 +926,7 @@ TEST_F(EraseCommandRun, WhatStayedCutsLongNamesInTheMiddleResizesClosesOnEscapeA
     const std::wstring firstLine = copied.substr(0, copied.find(L"\r\n"));
     EXPECT_EQ(0u, firstLine.find(L"What stayed of \"" + Widen(files.Walked()) + L"\", run ended "))
         << testing::PrintToString(firstLine);
-    const std::wstring summary = base::WidenAnsi(f->Lbl->Caption());
+    const std::wstring summary = base::WidenAnsi(SummaryPart(f->Lbl->Caption()));
     EXPECT_EQ(L": " + summary, firstLine.substr(firstLine.size() - summary.size() - 2));
     EXPECT_NE(std::wstring::npos, copied.find(L"\r\n" + whole + L"\t"));
 
@@ -1236,7 +1238,7 @@ TEST_F(EraseCommandRun, AStoppedRunCountsOnlyRealRefusalsAndDetailsSaysWhatWasNo
         PressDelete(Widen(files.Walked()));
     }
     held.reset();
-    const std::string summary = f->Lbl->Caption();
+    const std::string summary = SummaryPart(f->Lbl->Caption());
     EXPECT_TRUE(StartsWith(summary, "Stopped: Processed (")) << summary;
     EXPECT_TRUE(EndsWith(summary, " \x97 the rest was not deleted \x97 1 could not be removed")) << summary;
     size_t remaining = 0;
@@ -1311,7 +1313,7 @@ TEST_F(EraseCommandRun, TheBarMeasuresTheRunOnceTheCountIsDoneAndGoesAtTheEnd)
     EXPECT_TRUE(measured);
     EXPECT_GT(lastPercent, 0);
     EXPECT_FALSE(f->pbRun->Visible());
-    EXPECT_EQ("Processed (100) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (100) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
@@ -1336,7 +1338,7 @@ TEST_F(EraseCommandRun, ASecureRunShowsTheBytesOverwrittenOfTheTotalAndThePass)
             text.find(" of 7") != std::string::npos)
             told = true;
     EXPECT_TRUE(told) << testing::PrintToString(label.texts);
-    EXPECT_EQ("Processed (1) Files in (1) Directories", label.texts.back());
+    EXPECT_EQ("Processed (1) Files in (1) Directories", SummaryPart(label.texts.back()));
     EXPECT_FALSE(files.Exists(L"tree"));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;

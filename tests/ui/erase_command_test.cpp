@@ -24,7 +24,7 @@ TEST_F(EraseCommand, ErasesTheFolderAndReportsWhatTheWalkMet)
     f->cbRecurse->SetChecked(true);
 
     PressDelete("  \t" + tree.Path("root") + " \r\n"); // blanks and control codes around the typed path
-    EXPECT_EQ("Processed (3) Files in (2) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (3) Files in (2) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_FALSE(tree.Exists(L"root"));
     EXPECT_TRUE(f->Delete->Enabled());
     EXPECT_TRUE(IsWindowEnabled(f->Delete->Handle()));
@@ -37,7 +37,7 @@ TEST_F(EraseCommand, APathWithOrWithoutItsTrailingBackslashIsTheSameFolder)
         tree.MakeDir(L"root");
         tree.MakeFile(L"root\\a.txt");
         PressDelete(tree.Path("root") + ending);
-        EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+        EXPECT_EQ("Processed (1) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
         EXPECT_FALSE(tree.Exists(L"root"));
     }
 }
@@ -46,7 +46,7 @@ TEST_F(EraseCommand, AnEmptyFolderIsZeroFilesInOneDirectoryAndGone)
 {
     tree.MakeDir(L"empty");
     PressDelete(tree.Path("empty"));
-    EXPECT_EQ("Processed (0) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (0) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_FALSE(tree.Exists(L"empty"));
 }
 
@@ -60,14 +60,14 @@ TEST_F(EraseCommand, SkipMainDirectoryKeepsTheFolderAndItsOwnFiles)
     f->cbSkipMain->SetChecked(true);
     PressDelete(tree.Path("root"));
     // The root still counts as one; its own file is kept, and the summary says so.
-    EXPECT_EQ("Processed (2) Files in (2) Directories \x97 1 kept by the options", f->Lbl->Caption());
+    EXPECT_EQ("Processed (2) Files in (2) Directories \x97 1 kept by the options", SummaryPart(f->Lbl->Caption()));
     EXPECT_TRUE(tree.Exists(L"root\\own.txt"));
     EXPECT_FALSE(tree.Exists(L"root\\sub"));
 
     // Even an empty root stays.
     tree.MakeDir(L"empty");
     PressDelete(tree.Path("empty"));
-    EXPECT_EQ("Processed (0) Files in (1) Directories", f->Lbl->Caption());
+    EXPECT_EQ("Processed (0) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
     EXPECT_TRUE(tree.Exists(L"empty"));
 }
 
@@ -112,7 +112,7 @@ TEST_F(EraseCommand, DuringARunDeleteReadsStopAndTheProgressTextShows)
     PressDelete(tree.Path("root"));
     ASSERT_TRUE(probe.ran);
     EXPECT_TRUE(during.deleteEnabled); // it stops the run
-    EXPECT_EQ("Stop", during.deleteCaption);
+    EXPECT_EQ("&Stop", during.deleteCaption);
     // Before the run's first look: nothing counted yet.
     EXPECT_EQ(kDeleting + " " + tree.Path("root") +
                   "\r\nRemoved (0) Files in (1) Directories \x97 Counting\x85 0 files in 1 folder so far\r\n0:00 "
@@ -122,8 +122,8 @@ TEST_F(EraseCommand, DuringARunDeleteReadsStopAndTheProgressTextShows)
     EXPECT_EQ("Purgewell", during.hint);
     const Snapshot after = Take();
     EXPECT_TRUE(after.deleteEnabled);
-    EXPECT_EQ("Delete", after.deleteCaption);
-    EXPECT_EQ("Processed (1) Files in (1) Directories", after.label);
+    EXPECT_EQ("&Delete", after.deleteCaption);
+    EXPECT_EQ("Processed (1) Files in (1) Directories", SummaryPart(after.label));
     EXPECT_FALSE(tree.Exists(L"root"));
 }
 
@@ -167,7 +167,8 @@ TEST_F(EraseCommand, UntickingSkipMainDuringTheRunRemovesTheRootWhenItIsEmptyByT
     }
 }
 
-TEST_F(EraseCommand, AFolderDroppedDuringTheRunFillsTheFieldAndLeavesTheRunAlone)
+// During a run the field names the run's folder: a drop changes neither the field nor the page.
+TEST_F(EraseCommand, AFolderDroppedDuringTheRunLeavesTheFieldAndTheRunAlone)
 {
     tree.MakeDir(L"root");
     tree.MakeFile(L"root\\a.txt");
@@ -178,8 +179,8 @@ TEST_F(EraseCommand, AFolderDroppedDuringTheRunFillsTheFieldAndLeavesTheRunAlone
         [&] { PostMessageA(f->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({tree.Path("other")})), 0); });
     PressDelete(tree.Path("root"));
     ASSERT_TRUE(probe.ran);
-    EXPECT_EQ(tree.Path("other"), f->edDir->Text());
-    EXPECT_EQ(f->TabSheet1, f->PC1->ActivePage());
+    EXPECT_EQ(tree.Path("root"), f->edDir->Text());
+    EXPECT_EQ(f->TabSheet2, f->PC1->ActivePage());
     EXPECT_FALSE(tree.Exists(L"root"));
     EXPECT_TRUE(tree.Exists(L"other\\b.txt"));
 }
@@ -196,9 +197,10 @@ TEST_F(EraseCommand, AnErrorInsideTheCommandGoesToTheReportAndDeleteComesBack)
     EXPECT_EQ("Purgewell", catcher.boxes[0].caption);
     EXPECT_TRUE(f->Delete->Enabled());
     EXPECT_TRUE(IsWindowEnabled(f->Delete->Handle()));
-    EXPECT_EQ("Processed (0) Files in (1) Directories", f->Lbl->Caption()); // the steps before the error ran
+    EXPECT_EQ("Processed (0) Files in (1) Directories",
+              SummaryPart(f->Lbl->Caption())); // the steps before the error ran
 
-    EXPECT_EQ("Delete", f->Delete->Caption());
+    EXPECT_EQ("&Delete", f->Delete->Caption());
 
     // Started from code, the run ends the same way: the error at its end goes to the report.
     tree.MakeDir(L"again");
@@ -208,7 +210,7 @@ TEST_F(EraseCommand, AnErrorInsideTheCommandGoesToTheReportAndDeleteComesBack)
     ASSERT_EQ(2u, catcher.boxes.size());
     EXPECT_EQ("The settings could not be written.", catcher.boxes[1].text);
     EXPECT_TRUE(f->Delete->Enabled());
-    EXPECT_EQ("Delete", f->Delete->Caption());
+    EXPECT_EQ("&Delete", f->Delete->Caption());
     EXPECT_FALSE(tree.Exists(L"again"));
 }
 

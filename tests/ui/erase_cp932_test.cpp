@@ -28,7 +28,7 @@ TEST_F(EraseCommandCp932, AFolderNameEndingInADoubleByteCharacterIsTheFolderEras
 
         PressDelete(Widen(files.Walked()) + L"\\" + name);
 
-        EXPECT_EQ("Processed (1) Files in (1) Directories", f->Lbl->Caption());
+        EXPECT_EQ("Processed (1) Files in (1) Directories", SummaryPart(f->Lbl->Caption()));
         EXPECT_FALSE(files.Exists(L"tree\\" + name));
         EXPECT_TRUE(files.Exists(L"tree\\" + name + L"x\\sibling.txt"));
         EXPECT_TRUE(files.Exists(L"tree\\" + name + L".txt"));

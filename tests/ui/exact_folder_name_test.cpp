@@ -114,7 +114,7 @@ TEST_F(EraseCommandExactName, ATypedPathKeepsItsTrailingBlanksWhenAFolderIsSpell
             ExpectRefusedAsAmbiguous(catcher, typed);
         } else {
             EXPECT_TRUE(catcher.boxes.empty());
-            EXPECT_EQ(kErased, f->Lbl->Caption());
+            EXPECT_EQ(kErased, SummaryPart(f->Lbl->Caption()));
         }
         twins.Expect(c.gone);
     }
@@ -139,7 +139,7 @@ TEST_F(FolderSelectionExactName, ADroppedFolderIsErasedUnderItsExactName)
         MessageBoxCatcher catcher;
         PressDeleteOnTheField();
         EXPECT_TRUE(catcher.boxes.empty());
-        EXPECT_EQ(kErased, f->Lbl->Caption());
+        EXPECT_EQ(kErased, SummaryPart(f->Lbl->Caption()));
         twins.Expect(c.dropped);
     }
 }
@@ -179,7 +179,7 @@ TEST_F(FolderSelectionExactName, AFolderChosenInTheBrowseDialogIsErasedUnderItsE
         MessageBoxCatcher catcher;
         PressDeleteOnTheField();
         EXPECT_TRUE(catcher.boxes.empty());
-        EXPECT_EQ(kErased, f->Lbl->Caption());
+        EXPECT_EQ(kErased, SummaryPart(f->Lbl->Caption()));
         twins.Expect(chosen);
     }
 }
@@ -224,7 +224,7 @@ TEST(CommandLineExactName, TheProgramStartedForAFolderErasesThatFolderAndNotItsT
         ASSERT_TRUE(program.Copied());
         ASSERT_TRUE(program.Start(L"\"" + path + L"\""));
         // "Delete" and the path field are the Main page's only button of that caption and only edit field.
-        HWND button = program.Control("Button", "Delete");
+        HWND button = program.Control("Button", "&Delete");
         ASSERT_NE(nullptr, button);
         HWND field = nullptr;
         for (HWND child = GetWindow(GetParent(button), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -239,11 +239,13 @@ TEST(CommandLineExactName, TheProgramStartedForAFolderErasesThatFolderAndNotItsT
         ASSERT_TRUE(WaitFor([&] { return (question = program.Find("#32770", true)) != nullptr; }));
         const std::wstring asked = WideTextOf(GetDlgItem(question, 0xFFFF));
         const std::wstring named = chosen == L"Tree " ? L"\"" + path + L"\"" : path;
-        EXPECT_EQ(0u, asked.find(L"Delete the files in " + named + L"?")) << testing::PrintToString(asked);
+        // "Recurse child directories" is ticked as designed too: all of it goes.
+        EXPECT_EQ(0u, asked.find(L"Delete " + named + L" and everything in it?")) << testing::PrintToString(asked);
         PostMessageW(question, WM_COMMAND, IDYES, 0);
 
         // The run is over once the summary shows.
-        EXPECT_TRUE(WaitFor([&] { return program.Control("Static", kErased) != nullptr; }, 30000));
+        const std::string summary = base::NarrowAnsi(path) + ": " + kErased; // it names its folder
+        EXPECT_TRUE(WaitFor([&] { return program.Control("Static", summary) != nullptr; }, 30000));
         twins.Expect(chosen);
         program.PostQuit();
         EXPECT_TRUE(WaitFor([&] { return !program.Running(); }));

@@ -40,7 +40,8 @@ TEST_F(MainForm, StartsInItsDesignedState)
     for (int i = 0; i < f->ComponentCount(); ++i) {
         auto* component = f->Components(i);
         if (auto* box = dynamic_cast<TCheckBox*>(component)) {
-            EXPECT_EQ(box == f->cbConfirm, box->Checked()) << box->Name(); // only "Ask before deleting"
+            // Only "Ask before deleting" and "Recurse child directories" (a first run deletes the whole folder).
+            EXPECT_EQ(box == f->cbConfirm || box == f->cbRecurse, box->Checked()) << box->Name();
         }
         if (auto* radio = dynamic_cast<TRadioButton*>(component)) {
             bool selected = radio == f->RadioButton1 || radio == f->RadioButton4;
@@ -57,7 +58,10 @@ TEST_F(MainForm, StartsInItsDesignedState)
     EXPECT_EQ(35, f->udPasses->Max());
     EXPECT_EQ("3", f->edPasses->Text());
     EXPECT_EQ(f->edPasses, f->udPasses->Associate());
-    EXPECT_TRUE(f->edPasses->ReadOnly());
+    // Digits can be typed into it; it is usable only with "Custom Randomized" chosen.
+    EXPECT_FALSE(f->edPasses->ReadOnly());
+    EXPECT_TRUE(GetWindowLongPtrA(f->edPasses->Handle(), GWL_STYLE) & ES_NUMBER);
+    EXPECT_FALSE(f->edPasses->Enabled());
     EXPECT_EQ(0, f->Lb->Count());
     EXPECT_EQ("", f->Edit1->Text());
     EXPECT_FALSE(f->Visible()); // shown only by the loop, after FormCreate
@@ -139,31 +143,31 @@ TEST_F(MainForm, CaptionsAsDesigned)
 {
     const std::map<std::string, std::string> captions = {
         {"Label2", "PURCHASE"},
-        {"TabSheet1", "  Main  "},
+        {"TabSheet1", "  &Main  "},
         {"Label1", "Select directory:"},
-        {"Delete", "Delete"},
-        {"opnFld", "..."},
-        {"TabSheet2", "  Settings  "},
-        {"cbRecurse", "Recurse child directories"},
-        {"cbSkipMain", "Skip main directory"},
-        {"cbWorkBackg", "Work in background"},
-        {"cbBalloons", "Enable balloon hints"},
-        {"cbReduceMem", "Reduce memory usage"},
-        {"cbBeep", "Beep when finished"},
-        {"cbExit", "Exit when finished"},
-        {"cbExplorer", "Add to explorer menu"},
-        {"cbConfirm", "Ask before deleting"},
+        {"Delete", "&Delete"},
+        {"opnFld", "&..."},
+        {"TabSheet2", "  Settin&gs  "},
+        {"cbRecurse", "&Recurse child directories"},
+        {"cbSkipMain", "S&kip main directory"},
+        {"cbWorkBackg", "&Work in background"},
+        {"cbBalloons", "E&nable balloon hints"},
+        {"cbReduceMem", "Red&uce memory usage"},
+        {"cbBeep", "&Beep when finished"},
+        {"cbExit", "E&xit when finished"},
+        {"cbExplorer", "Add to ex&plorer menu"},
+        {"cbConfirm", "Ask before de&leting"},
         {"Details", "Details..."},
-        {"TabSheet3", " Deletion "},
-        {"RadioButton1", "Standard file deletion"},
-        {"RadioButton2", "Secure file deletion"},
-        {"RadioButton3", "Delete files after reboot"},
+        {"TabSheet3", " Dele&tion "},
+        {"RadioButton1", "&Standard file deletion"},
+        {"RadioButton2", "Se&cure file deletion"},
+        {"RadioButton3", "Delete files after reb&oot"},
         {"Label3", "passes (Custom Randomized)"},
-        {"TabSheet4", " Filters "},
-        {"RadioButton4", "Delete all files"},
-        {"RadioButton5", "Delete only specific file extensions"},
-        {"Button1", "Add"},
-        {"Button2", "Remove"},
+        {"TabSheet4", " F&ilters "},
+        {"RadioButton4", "D&elete all files"},
+        {"RadioButton5", "Delete onl&y specific file extensions"},
+        {"Button1", "&Add"},
+        {"Button2", "Remo&ve"},
     };
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(caption, Control(name.c_str())->Caption()) << name;
@@ -182,9 +186,9 @@ TEST_F(MainForm, CaptionsAsDesigned)
 TEST_F(MainForm, MenusAsDesigned)
 {
     const std::vector<std::pair<vcl::TMenuItem*, std::vector<std::string>>> menus = {
-        {f->File1, {"Select Directory", "-", "Open Eula", "Exit"}},
-        {f->Help1, {"Help File", "Homepage", "About"}},
-        {f->PopupMenu1->Items(), {"Show Window", "Exit"}},
+        {f->File1, {"&Select Directory...", "-", "&Open Eula", "E&xit"}},
+        {f->Help1, {"&Help File", "Home&page", "&About"}},
+        {f->PopupMenu1->Items(), {"&Show Window", "E&xit"}},
     };
     for (const auto& [menu, captions] : menus) {
         std::vector<std::string> actual;
@@ -197,7 +201,7 @@ TEST_F(MainForm, MenusAsDesigned)
     ASSERT_EQ(2, GetMenuItemCount(bar));
     char text[32] = {};
     GetMenuStringA(bar, 1, text, sizeof text, MF_BYPOSITION);
-    EXPECT_STREQ("Help", text);
+    EXPECT_STREQ("&Help", text);
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(4, GetMenuItemCount(file));
     EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
@@ -231,12 +235,16 @@ TEST_F(MainForm, WorkInBackgroundGovernsBalloonHints)
     EXPECT_TRUE(f->cbBalloons->Enabled());
 }
 
-// The method list and the pass count beside it are usable exactly while "Secure file deletion" is selected.
+// The method list is usable exactly while "Secure file deletion" is selected, and the pass count beside
+// it while "Custom Randomized" is its choice too.
 void ExpectOverwriteChoice(TForm1* f, bool enabled)
 {
-    for (TControl* c : std::vector<TControl*>{f->cb, f->edPasses, f->udPasses, f->Label3}) {
-        EXPECT_EQ(enabled, c->Enabled()) << c->Name();
-        EXPECT_EQ(enabled, IsWindowEnabled(c->Handle()) != FALSE) << c->Name();
+    EXPECT_EQ(enabled, f->cb->Enabled());
+    EXPECT_EQ(enabled, IsWindowEnabled(f->cb->Handle()) != FALSE);
+    const bool passes = enabled && f->cb->ItemIndex() == 1;
+    for (TControl* c : std::vector<TControl*>{f->edPasses, f->udPasses, f->Label3}) {
+        EXPECT_EQ(passes, c->Enabled()) << c->Name();
+        EXPECT_EQ(passes, IsWindowEnabled(c->Handle()) != FALSE) << c->Name();
     }
 }
 
@@ -252,6 +260,12 @@ TEST_F(MainForm, DeletionRadioButtonsKeepTheMethodListInStep)
     ExpectOverwriteChoice(f, false);
     // RadioButton2's handler follows its sender's selection.
     f->RadioButton2Click(f->RadioButton2);
+    ExpectOverwriteChoice(f, false);
+    // With "Custom Randomized" chosen the pass count comes along with the list.
+    f->cb->SetItemIndex(1);
+    f->RadioButton2->SetChecked(true);
+    ExpectOverwriteChoice(f, true);
+    f->RadioButton1->SetChecked(true);
     ExpectOverwriteChoice(f, false);
 }
 
@@ -297,6 +311,7 @@ TEST_F(MainForm, EveryChoiceOfTheTwoPagesCanBeClickedAndBringsItsControls)
 TEST_F(MainForm, ThePassCountStepsFromOneToThirtyFive)
 {
     UserClick(f->RadioButton2);
+    f->cb->SetItemIndex(1); // "Custom Randomized"
     f->udPasses->SetPosition(34);
     RECT area{};
     GetClientRect(f->udPasses->Handle(), &area);
@@ -327,6 +342,7 @@ TEST_F(MainForm, TheDeletionPageIsOneGroupForTheKeyboard)
         EXPECT_TRUE(expected->Checked()) << expected->Name();
     }
     UserClick(f->RadioButton2);
+    f->cb->SetItemIndex(1); // "Custom Randomized": its passes can be set
     f->RadioButton2->SetFocus();
     for (HWND expected : {f->cb->Handle(), f->edPasses->Handle(), f->PC1->Handle()}) {
         PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
@@ -356,7 +372,7 @@ TEST_F(MainForm, EnterInTheExtensionFieldAddsIt)
     std::vector<std::string> items;
     for (int i = 0; i < f->Lb->Count(); ++i)
         items.push_back(f->Lb->Item(i));
-    EXPECT_EQ((std::vector<std::string>{"*.TMP", ".log"}), items);
+    EXPECT_EQ((std::vector<std::string>{".nodot", ".tmp", ".log"}), items);
     EXPECT_FALSE(deleted);
     EXPECT_TRUE(f->Visible());
 }
@@ -378,15 +394,15 @@ struct AddCase {
     std::vector<std::string> after;
 };
 
-TEST_F(MainForm, AddPutsDottedExtensionsOnTopOnce)
+TEST_F(MainForm, AddPutsEachExtensionOnTopOnce)
 {
     const AddCase cases[] = {
         {{}, "  .txt  ", {".txt"}},
         {{".txt"}, ".TXT", {".txt"}},
-        {{".txt"}, "doc", {".txt"}},
+        {{".txt"}, "doc", {".doc", ".txt"}},
         {{".txt"}, ".", {".", ".txt"}},
-        {{".txt"}, "\t.Log \t", {".Log", ".txt"}},
-        {{".a"}, "a.b.c", {"a.b.c", ".a"}},
+        {{".txt"}, "\t.Log \t", {".log", ".txt"}},
+        {{".a"}, "a.b.c", {".c", ".a"}}, // what the filter reads: the text from the last dot
         {{".a"}, "   ", {".a"}},
         {{".tx"}, ".txt", {".txt", ".tx"}}, // whole text compared, not a prefix
     };
@@ -436,7 +452,8 @@ TEST_F(MainForm, TabOnTheMainPageRunsPathFieldDeleteEllipsis)
     EXPECT_EQ((std::pair<DWORD, DWORD>{0, 5}), selection()); // typing replaces "<DIR>"
     SendMessageA(f->edDir->Handle(), EM_SETSEL, 2, 2);
     // Real Tab key messages through the application's pump.
-    const std::vector<HWND> stops = {f->Delete->Handle(), f->opnFld->Handle(), f->PC1->Handle(), f->edDir->Handle()};
+    // In the order the eye reads them: "..." stands left of "Delete".
+    const std::vector<HWND> stops = {f->opnFld->Handle(), f->Delete->Handle(), f->PC1->Handle(), f->edDir->Handle()};
     for (HWND expected : stops) {
         PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
         ProcessMessages();
@@ -446,35 +463,48 @@ TEST_F(MainForm, TabOnTheMainPageRunsPathFieldDeleteEllipsis)
     EXPECT_EQ((std::pair<DWORD, DWORD>{0, 5}), selection());
 }
 
-// Laid out again for another dpi, the Main page keeps its tab order; Enter and Escape in the path field
-// press nothing (the main window has no default or cancel button: "Delete" is never a key away).
-TEST_F(MainForm, RelaidOutTheTabOrderHoldsAndEnterOrEscapePressNothing)
+// Laid out again for another dpi, the Main page keeps its tab order; Escape in the path field presses
+// nothing, Enter there presses "Delete" (the window has no default button: Enter anywhere else does not).
+TEST_F(MainForm, RelaidOutTheTabOrderHoldsEnterInThePathPressesDeleteEscapeNothing)
 {
     f->Show();
     RECT frame{};
     GetWindowRect(f->Handle(), &frame);
     SendMessageA(f->Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&frame));
     f->edDir->SetFocus();
-    const std::vector<HWND> stops = {f->Delete->Handle(), f->opnFld->Handle(), f->PC1->Handle(), f->edDir->Handle()};
+    const std::vector<HWND> stops = {f->opnFld->Handle(), f->Delete->Handle(), f->PC1->Handle(), f->edDir->Handle()};
     for (HWND expected : stops) {
         PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
         ProcessMessages();
         EXPECT_EQ(expected, GetFocus());
     }
-    bool deleted = false;
-    f->Delete->OnClick = [&](TObject*) { deleted = true; };
-    f->opnFld->OnClick = [&](TObject*) { deleted = true; };
-    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
-        PostMessageA(f->edDir->Handle(), WM_KEYDOWN, key, 1);
-        PostMessageA(f->edDir->Handle(), WM_KEYUP, key, 0xC0000001);
+    int deletes = 0, browses = 0;
+    f->Delete->OnClick = [&](TObject*) { ++deletes; };
+    f->opnFld->OnClick = [&](TObject*) { ++browses; };
+    const struct {
+        WPARAM key;
+        int deletes;
+    } keys[] = {{VK_ESCAPE, 0}, {VK_RETURN, 1}};
+    for (const auto& k : keys) {
+        PostMessageA(f->edDir->Handle(), WM_KEYDOWN, k.key, 1);
+        PostMessageA(f->edDir->Handle(), WM_KEYUP, k.key, 0xC0000001);
         ProcessMessages();
+        EXPECT_EQ(k.deletes, deletes) << k.key;
     }
-    EXPECT_FALSE(deleted);
+    EXPECT_EQ(0, browses);
     EXPECT_TRUE(f->Visible());
     EXPECT_EQ("<DIR>", f->edDir->Text());
+    // Enter on a box of the Settings page presses nothing.
+    f->PC1->SetActivePage(f->TabSheet2);
+    f->cbBeep->SetFocus();
+    PostMessageA(f->cbBeep->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(f->cbBeep->Handle(), WM_KEYUP, VK_RETURN, 0xC0000001);
+    ProcessMessages();
+    EXPECT_EQ(1, deletes);
 }
 
-TEST_F(MainForm, SettingsTabOrderReachesBalloonsAfterBeep)
+// In the order the eye reads the page: "Enable balloon hints" under "Work in background".
+TEST_F(MainForm, SettingsTabOrderFollowsThePage)
 {
     f->PC1->SetActivePage(f->TabSheet2);
     auto order = [this] {
@@ -492,7 +522,7 @@ TEST_F(MainForm, SettingsTabOrderReachesBalloonsAfterBeep)
                                         "cbExplorer", "cbConfirm", "PC1"}),
               order());
     f->cbWorkBackg->SetChecked(true);
-    EXPECT_EQ((std::vector<std::string>{"cbRecurse", "cbSkipMain", "cbWorkBackg", "cbReduceMem", "cbBeep", "cbBalloons",
+    EXPECT_EQ((std::vector<std::string>{"cbRecurse", "cbSkipMain", "cbWorkBackg", "cbBalloons", "cbReduceMem", "cbBeep",
                                         "cbExit", "cbExplorer", "cbConfirm", "PC1"}),
               order());
 }

@@ -34,16 +34,17 @@ TEST(TrayRun, ClosingHidesToTheTrayTheTrayBringsItBackAndExitEndsTheProcess)
     HWND trayWindow = program.Find("TCoolTrayIconWindow", false);
     ASSERT_NE(nullptr, trayWindow);
 
-    HWND recurse = program.Control("Button", "Recurse child directories");
+    HWND recurse = program.Control("Button", "&Recurse child directories");
     ASSERT_NE(nullptr, recurse);
+    ASSERT_EQ(BST_CHECKED, SendMessageA(recurse, BM_GETCHECK, 0, 0)); // a first start recurses
     SendMessageA(recurse, BM_CLICK, 0, 0);
-    ASSERT_EQ(BST_CHECKED, SendMessageA(recurse, BM_GETCHECK, 0, 0));
+    ASSERT_EQ(BST_UNCHECKED, SendMessageA(recurse, BM_GETCHECK, 0, 0));
 
     PostMessageA(form, WM_CLOSE, 0, 0); // the title bar's close button
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(form); }));
     EXPECT_TRUE(program.Running());
     ASSERT_TRUE(WaitFor([&] { return GetFileAttributesA(program.SettingsPath().c_str()) != INVALID_FILE_ATTRIBUTES; }));
-    EXPECT_EQ("-1", Stored(program.SettingsPath(), "Settings", "cbRecurse"));
+    EXPECT_EQ("0", Stored(program.SettingsPath(), "Settings", "cbRecurse"));
     EXPECT_EQ("0", Stored(program.SettingsPath(), "Settings", "cbExplorer"));
     EXPECT_EQ("-1", Stored(program.SettingsPath(), "Settings2", "RadioButton1"));
 
@@ -87,12 +88,12 @@ TEST(TrayRun, UnreadableSettingsDoNotStopTheStartAndTheCommandLineFolderArrives)
     ASSERT_TRUE(program.Start("\"" + target + "\""));
     HWND path = program.Control("Edit", target);
     EXPECT_NE(nullptr, path) << "no field holds " << target;
-    HWND beep = program.Control("Button", "Beep when finished");
+    HWND beep = program.Control("Button", "&Beep when finished");
     ASSERT_NE(nullptr, beep);
     EXPECT_EQ(BST_CHECKED, SendMessageA(beep, BM_GETCHECK, 0, 0));
-    HWND recurse = program.Control("Button", "Recurse child directories");
+    HWND recurse = program.Control("Button", "&Recurse child directories");
     ASSERT_NE(nullptr, recurse);
-    EXPECT_EQ(BST_UNCHECKED, SendMessageA(recurse, BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_CHECKED, SendMessageA(recurse, BM_GETCHECK, 0, 0)); // garbage: as designed
 
     program.PostQuit();
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(program.Process(), 20000));
