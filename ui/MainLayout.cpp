@@ -88,7 +88,6 @@ void TForm1::CreateComponents()
     // Its lines break short of "Details...", whatever they say, and it grows downwards.
     Lbl = Make<TLabel>(this, TabSheet1, "Lbl", 16, 88, 456, 13);
     Lbl->SetWordWrap(true);
-    Lbl->SetShowAccelChar(false); // it names the folder, "&" and all
     Lbl->SetCaption("-");
     Lbl->SetShowAccelChar(false); // it names folders, whose names may hold "&"
     edDir = Make<TEdit>(this, TabSheet1, "edDir", 16, 48, 369, 24);

@@ -27,6 +27,19 @@ void TLabel::SetText(const std::string& text)
     }
 }
 
+void TLabel::SetShowAccelChar(bool value)
+{
+    showAccelChar_ = value;
+    SetStyleBit(SS_NOPREFIX, !value);
+    AdjustSize();
+}
+
+UINT TLabel::TextFormat() const
+{
+    const UINT format = wordWrap_ ? kTextFormat | DT_WORDBREAK | DT_EDITCONTROL : kTextFormat;
+    return showAccelChar_ ? format : format | DT_NOPREFIX;
+}
+
 void TLabel::SetTransparent(bool value)
 {
     transparent_ = value;
@@ -38,18 +51,6 @@ void TLabel::SetWordWrap(bool value)
     wordWrap_ = value;
     SetStyleBit(SS_EDITCONTROL, value);
     AdjustSize();
-}
-
-void TLabel::SetShowAccelChar(bool value)
-{
-    showAccelChar_ = value;
-    SetStyleBit(SS_NOPREFIX, !value);
-    AdjustSize();
-}
-
-unsigned TLabel::TextFormat() const
-{
-    return (wordWrap_ ? kTextFormat | DT_WORDBREAK | DT_EDITCONTROL : kTextFormat) | (showAccelChar_ ? 0 : DT_NOPREFIX);
 }
 
 void TLabel::ApplyBounds(int x, int y, int width, int height)

@@ -19,10 +19,10 @@ class TLabel : public TControl
     // broken inside it, as an edit field does), growing downwards; off: one line as wide as the text.
     void SetWordWrap(bool value);
     bool WordWrap() const { return wordWrap_; }
-    // Off: "&" is shown as itself, not as the mark of an access key (a label that shows paths).
+    // Off: an "&" in the text shows as it is instead of underlining the next character (a path, a name).
     void SetShowAccelChar(bool value);
     // The format the label lays its text out with, for DrawText.
-    unsigned TextFormat() const;
+    UINT TextFormat() const;
 
   protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

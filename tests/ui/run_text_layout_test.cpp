@@ -47,13 +47,15 @@ std::string LongestProgress()
     return ProgressText(progress, 359999000, folder, pace);
 }
 
+// As the window shows it: the folder it is about, the summary, and what a restart finishes.
 std::string LongestSummary()
 {
     EraseOutcome outcome;
     outcome.End = RunEnd::Stopped;
     outcome.Counts.FileCount = outcome.Counts.DirCount = outcome.Counts.LeftCount = outcome.Counts.KeptCount =
         outcome.Counts.RestartCount = outcome.Counts.PartlyOverwrittenCount = 4294967295u;
-    return SummaryText(outcome);
+    return "C:\\Users\\Somebody With A Rather Long Name\\Documents\\" + std::string(90, 'W') + ": " +
+           SummaryText(outcome) + " \x97 restart Windows to finish";
 }
 
 bool Overlap(const RECT& a, const RECT& b)
