@@ -113,6 +113,7 @@ struct TForm1::RunState {
     std::wstring stayedHeader;     // the first line of the list's copy: folder, end, summary
     std::uint32_t left = 0;        // how many entries the last run could not remove
     HolderLookup holders;          // who holds what the last run left in use
+    std::string endBalloon;        // the balloon shown at the last run's end, "" for none
 };
 
 // A run still going stops here, before the window's components go.
@@ -354,6 +355,7 @@ void TForm1::EndRun()
         EndBackgroundRun(*this, outcome);
     else if (!Visible()) // closed to the tray during the run: the end is said where the user is
         ShowBalloon(*this, EndBalloonText(outcome).c_str());
+    state.endBalloon = TrayIcon->BalloonVisible() ? EndBalloonText(outcome) : std::string();
     if (awaitingRestart > 0 && AskForRestart(Handle(), awaitingRestart) == RestartAnswer::Now) {
         if (!RestartSystem || !RestartSystem()) {
             const std::wstring why = base::SystemMessage(GetLastError());
@@ -398,12 +400,18 @@ void TForm1::HoldersFound()
     // One program holds all that stayed: the summary names it.
     const std::wstring program = state.holders.SoleProgram();
     if (!program.empty() && state.left == state.stayed.Identified().size()) {
-        std::string caption = Lbl->Caption();
-        const std::string refused = " could not be removed";
-        const size_t at = caption.find(refused);
-        if (at != std::string::npos) {
-            caption.insert(at + refused.size(), ": in use by " + base::NarrowAnsi(program));
-            Lbl->SetCaption(caption);
+        // The summary, and the end's balloon while it shows, name the program.
+        const auto naming = [&program](std::string text) {
+            const std::string refused = " could not be removed";
+            const size_t at = text.find(refused);
+            if (at != std::string::npos)
+                text.insert(at + refused.size(), ": in use by " + base::NarrowAnsi(program));
+            return text;
+        };
+        Lbl->SetCaption(naming(Lbl->Caption()));
+        if (!state.endBalloon.empty() && TrayIcon->BalloonVisible()) {
+            state.endBalloon = naming(state.endBalloon);
+            ShowBalloon(*this, state.endBalloon.c_str());
         }
     }
     if (FrmStayed && FrmStayed->Holders() == &state.holders)

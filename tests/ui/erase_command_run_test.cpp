@@ -1118,6 +1118,28 @@ TEST_F(EraseCommandRun, WhatStayedNamesWhoHoldsEachEntryClosesAProgramOnTheUsers
     FrmStayed->Close();
 }
 
+TEST_F(EraseCommandRun, TheBalloonOfABackgroundRunNamesTheOneProgramThatHoldsWhatStayed)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\doc.txt");
+    files.MakeFile(L"tree\\free.txt");
+    const HolderProgram editor(HolderProgram::Hold::File, Widen(files.Walked()) + L"\\doc.txt");
+    ASSERT_TRUE(editor.Holding());
+    f->cbRecurse->SetChecked(true);
+    f->cbWorkBackg->SetChecked(true);
+    f->cbBalloons->SetChecked(true);
+
+    PressDelete(Widen(files.Walked()));
+    const std::string named = "Finished! \x97 1 could not be removed: in use by file_holder.exe";
+    EXPECT_TRUE(PumpUntil([&] { return !Balloons().empty() && Balloons().back() == named; }))
+        << testing::PrintToString(Balloons());
+    EXPECT_EQ("Processed (2) Files in (1) Directories \x97 1 could not be removed: in use by file_holder.exe",
+              SummaryPart(f->Lbl->Caption()));
+    EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
 TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
 {
     MarkedTree files;
