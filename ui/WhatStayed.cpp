@@ -320,10 +320,8 @@ TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")
         }
     };
     lvStayed->OnGetTip = [this](int row) -> std::wstring {
-        const auto& entries = list_.Entries();
-        if (row < 0 || static_cast<size_t>(row) >= entries.size())
-            return {};
-        return StayedName(list_, entries[static_cast<size_t>(row)]);
+        const int entry = EntryOfRow(row);
+        return entry < 0 ? std::wstring() : StayedName(list_, list_.Entries()[static_cast<size_t>(entry)]);
     };
     btnCopy->OnClick = [this](TObject* sender) { btnCopyClick(sender); };
     btnSave->OnClick = [this](TObject* sender) { btnSaveClick(sender); };
@@ -377,6 +375,21 @@ void TFrmStayed::Arrange(int width, int height)
     lvStayed->SetColumnWidth(0, std::max(kNameWidth, width - 16 - others - 24));
 }
 
+std::wstring TFrmStayed::CopyHeader() const
+{
+    if (notReached_.empty())
+        return header_;
+    // A stopped run's copy says so below its header, as the list's first row does.
+    return (header_.empty() ? std::wstring() : header_ + L"\r\n") + L"(the run was stopped)\t" + notReached_;
+}
+
+int TFrmStayed::EntryOfRow(int row) const
+{
+    if (!notReached_.empty())
+        --row; // the stop's own row comes first
+    return row >= 0 && static_cast<size_t>(row) < list_.Entries().size() ? row : -1;
+}
+
 void TFrmStayed::HoldersAnswered()
 {
     InvalidateRect(lvStayed->Handle(), nullptr, TRUE);
@@ -397,7 +410,7 @@ void TFrmStayed::ShowList(const StayedList& list, const std::wstring& header, co
 
 void TFrmStayed::btnCopyClick(TObject*)
 {
-    if (!CopyStayedText(Handle(), list_, header_, holders_))
+    if (!CopyStayedText(Handle(), list_, CopyHeader(), holders_))
         MessageBoxW(Handle(), (L"The list could not be copied: " + base::SystemMessage(GetLastError())).c_str(),
                     nullptr, MB_OK | MB_ICONERROR);
 }
@@ -418,7 +431,7 @@ void TFrmStayed::btnSaveClick(TObject*)
     if (!GetSaveFileNameW(&dialog))
         return; // cancelled
     std::wstring error;
-    if (!SaveStayedText(file, list_, error, header_, holders_))
+    if (!SaveStayedText(file, list_, error, CopyHeader(), holders_))
         MessageBoxW(Handle(), (L"\"" + std::wstring(file) + L"\" could not be saved: " + error).c_str(), nullptr,
                     MB_OK | MB_ICONERROR);
 }
@@ -429,7 +442,10 @@ void TFrmStayed::btnCloseProgramClick(TObject*)
     const Holder* chosen = nullptr;
     const int selected = lvStayed->Selected();
     for (int row = selected >= 0 ? selected : 0; holders_ && row < lvStayed->Count() && !chosen; ++row) {
-        for (const Holder& holder : holders_->HoldersOf(static_cast<size_t>(row)))
+        const int entry = EntryOfRow(row);
+        if (entry < 0)
+            continue;
+        for (const Holder& holder : holders_->HoldersOf(static_cast<size_t>(entry)))
             if (!IsSystemProcess(holder.ProcessId, holder.Program)) {
                 chosen = &holder;
                 break;

@@ -54,6 +54,10 @@ class TFrmStayed : public vcl::TForm
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    // What Copy and Save start with: the header, and for a stopped run what it did not reach.
+    std::wstring CopyHeader() const;
+    // The entry a row of the list shows (an index into List().Entries()), -1 for the stop's row.
+    int EntryOfRow(int row) const;
     // The controls placed for a client area of this size, in designed pixels.
     void Arrange(int width, int height);
 

@@ -1280,6 +1280,20 @@ TEST_F(EraseCommandRun, AStoppedRunCountsOnlyRealRefusalsAndDetailsSaysWhatWasNo
     ASSERT_GE(rows[1].size(), 4u);
     EXPECT_EQ((std::vector<std::wstring>{L"held.txt", L"in use by another program", L"open", SharingViolation()}),
               std::vector<std::wstring>(rows[1].begin(), rows[1].begin() + 4));
+    // The row's tip is the entry's own name, below the stop's row; Copy says the run was stopped too.
+    wchar_t tipText[256] = {};
+    NMLVGETINFOTIPW tip{};
+    tip.hdr.hwndFrom = FrmStayed->lvStayed->Handle();
+    tip.hdr.code = LVN_GETINFOTIPW;
+    tip.pszText = tipText;
+    tip.cchTextMax = static_cast<int>(std::size(tipText));
+    tip.iItem = 1;
+    SendMessageW(FrmStayed->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_EQ(L"held.txt", std::wstring(tipText));
+    SendMessageA(FrmStayed->btnCopy->Handle(), BM_CLICK, 0, 0);
+    const std::wstring copied = ClipboardText();
+    EXPECT_NE(std::wstring::npos, copied.find(L"\r\n(the run was stopped)\t" + notReached))
+        << testing::PrintToString(copied);
     SendMessageA(FrmStayed->btnClose->Handle(), BM_CLICK, 0, 0);
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
