@@ -156,14 +156,11 @@ TEST(CountAhead, BesideTheWorkersItCountsTheWholeTreeAndTheChosenFolderStillGoes
     EXPECT_EQ(RunEnd::Done, outcome.End);
     EXPECT_EQ(600u, outcome.Counts.FileCount);
     EXPECT_EQ(61u, outcome.Counts.DirCount);
-    // The walk can catch the count up on a tree this small, or remove a folder before the count comes to
-    // it: then the count falls short, and says so; it never counts more than the run met.
+    // The walk can catch the count up on a tree this small, or remove files or folders before the count
+    // lists where they were: the count then falls short, and no one can tell by how much; it never counts
+    // more than the run met. Its exact totals, with no walk racing it, are the table test's.
     EXPECT_LE(outcome.Totals.Files, 600u);
     EXPECT_LE(outcome.Totals.Dirs, 61u);
-    if (outcome.Totals.Known && outcome.Totals.Lost == 0) {
-        EXPECT_EQ(600u, outcome.Totals.Files);
-        EXPECT_EQ(61u, outcome.Totals.Dirs);
-    }
     EXPECT_FALSE(files.Exists(L"tree"));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;

@@ -192,7 +192,7 @@ TEST_F(Documents, F1OpensTheHelpFileFromAnyControl)
     EXPECT_EQ(VK_F1, f->HelpFile1->ShortCut());
     char text[64] = {};
     GetMenuStringA(f->MainMenu1->Handle(), f->HelpFile1->Command(), text, sizeof text, MF_BYCOMMAND);
-    EXPECT_STREQ("Help File\tF1", text);
+    EXPECT_STREQ("&Help File\tF1", text);
     // Other keys open nothing.
     MakeFile(ExeFolder() + "HelpFile.chm");
     EXPECT_TRUE(opens.During([&] { PressKey(f->edDir->Handle(), VK_F2); }).empty());
