@@ -373,7 +373,7 @@ TEST_F(Installer, UninstallLeavesNoTraceOfTheProgramOrItsExplorerEntry)
 {
     const std::string folderShellBefore = FolderShell();
     ASSERT_NO_FATAL_FAILURE(StartFromShortcut());
-    HWND explorerOption = ChildWithText(form, "Add to explorer menu");
+    HWND explorerOption = ChildWithText(form, "Add to ex&plorer menu");
     ASSERT_NE(nullptr, explorerOption);
     // The notification a user's click on the box sends its parent.
     SendMessageTimeoutA(GetParent(explorerOption), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(explorerOption), BN_CLICKED),
