@@ -28,11 +28,6 @@ constexpr int kDesignedWidth = 960, kDesignedHeight = 367;
 constexpr int kMinWidth = 480, kMinHeight = 200;
 constexpr int kNameWidth = 300;
 
-std::wstring MoreText(std::uint64_t more)
-{
-    return std::to_wstring(more) + L" more not listed";
-}
-
 // Lines of StayedText one at a time, so neither Copy nor Save holds a second copy of the list. Entries of
 // one folder follow each other: its name is built once for them.
 class StayedLines
@@ -52,7 +47,7 @@ class StayedLines
         }
         index -= Skip();
         if (index >= list_.Entries().size()) {
-            line = MoreText(list_.More()) + L"\r\n";
+            line = StayedMoreText(list_.More()) + L"\r\n";
             return;
         }
         const StayedEntry& entry = list_.Entries()[index];
@@ -70,12 +65,7 @@ class StayedLines
                 line += L'\\';
             line += entry.Name;
         }
-        const std::wstring fields[] = {StayedReason(entry), StayedStep(entry), StayedSystemText(entry)};
-        std::size_t last = std::size(fields);
-        while (last > 1 && fields[last - 1].empty())
-            --last;
-        for (std::size_t i = 0; i < last; ++i)
-            (line += L'\t') += fields[i];
+        AppendStayedFields(entry, line);
         line += L"\r\n";
     }
 
@@ -133,33 +123,6 @@ class Utf8Writer
 };
 
 } // namespace
-
-std::wstring StayedName(const StayedList& list, const StayedEntry& entry)
-{
-    std::wstring name = list.RelativeName(entry);
-    return name.empty() ? L"(the chosen folder itself)" : name;
-}
-
-std::wstring StayedReason(const StayedEntry& entry)
-{
-    std::wstring reason = ReasonText(entry.Reason);
-    if (entry.Reason == StayReason::Failed) {
-        wchar_t status[16];
-        std::swprintf(status, std::size(status), L"0x%08X", static_cast<unsigned>(entry.Status));
-        reason += L" (status " + std::wstring(status) + L")";
-    }
-    return reason;
-}
-
-std::wstring StayedStep(const StayedEntry& entry)
-{
-    return StepText(entry.Step);
-}
-
-std::wstring StayedSystemText(const StayedEntry& entry)
-{
-    return StatusText(entry.Status);
-}
 
 std::wstring StayedHeader(const std::wstring& folder, const SYSTEMTIME& ended, const std::wstring& summary)
 {
@@ -350,7 +313,7 @@ void TFrmStayed::ShowList(const StayedList& list, const std::wstring& header)
     list_ = list;
     header_ = header;
     lvStayed->SetCount(static_cast<int>(list_.Entries().size()));
-    LblMore->SetCaption(list_.More() > 0 ? base::NarrowAnsi(MoreText(list_.More())) : "");
+    LblMore->SetCaption(list_.More() > 0 ? base::NarrowAnsi(StayedMoreText(list_.More())) : "");
     Show();
     SetForegroundWindow(Handle());
 }
