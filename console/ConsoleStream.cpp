@@ -29,8 +29,8 @@ bool ConsoleStream::Write(std::wstring_view text) const
                 return false;
             continue;
         }
-        const int size = WideCharToMultiByte(CP_UTF8, 0, piece.data(), static_cast<int>(piece.size()), nullptr, 0,
-                                             nullptr, nullptr);
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, piece.data(), static_cast<int>(piece.size()), nullptr, 0, nullptr, nullptr);
         if (size <= 0)
             return false;
         std::string bytes(static_cast<std::size_t>(size), '\0');

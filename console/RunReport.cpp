@@ -16,7 +16,7 @@
 namespace
 {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // A name that is no valid UTF-16 (a lone surrogate) comes out with U+FFFD in its place.
 std::string Utf8(const std::wstring& text)
@@ -112,11 +112,8 @@ std::string ReportText(const ConsoleRequest& request, const std::vector<FolderRe
         code = Worst(code, result.Code);
     }
     const json report = {
-        {"program", "Purgewell.com"},
-        {"version", PURGEWELL_VERSION_STR},
-        {"preview", request.Preview},
-        {"exitCode", static_cast<int>(code)},
-        {"folders", std::move(folders)},
+        {"program", "Purgewell.com"},         {"version", PURGEWELL_VERSION_STR}, {"preview", request.Preview},
+        {"exitCode", static_cast<int>(code)}, {"folders", std::move(folders)},
     };
     return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
