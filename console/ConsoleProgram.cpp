@@ -80,6 +80,16 @@ std::wstring FailureText(const std::exception_ptr& error)
     return L"The erase run failed.";
 }
 
+// The window's progress words without the label's "Please wait" part, which a console line can spare.
+std::wstring ConsoleProgress(const EraseProgress& progress, std::uint64_t elapsedMs)
+{
+    std::wstring text = base::WidenAnsi(ProgressText(progress, elapsedMs));
+    constexpr std::wstring_view kBusy = L"Deleting folders... Please wait... ";
+    if (text.starts_with(kBusy))
+        text.erase(0, kBusy.size());
+    return text;
+}
+
 ExitCode RefusalCode(Refusal refusal)
 {
     return refusal == Refusal::Missing ? ExitCode::Missing : ExitCode::Refused;
@@ -175,7 +185,7 @@ class Program
         if (StopRequested()) // a Ctrl+C between the check above and the start
             run_.Stop();
         while (!run_.WaitForEnd(kProgressMs))
-            progress_.Show(base::WidenAnsi(ProgressText(run_.Progress(), GetTickCount64() - start)));
+            progress_.Show(ConsoleProgress(run_.Progress(), GetTickCount64() - start));
         progress_.Clear();
         result.Overwritten = run_.Progress().Overwritten;
         result.Outcome = run_.Take();

@@ -8,7 +8,7 @@
 namespace
 {
 
-constexpr DWORD kHangMs = 120000;
+constexpr DWORD kHangMs = 60000;
 
 std::wstring CommandLine(const std::wstring& arguments)
 {
@@ -143,8 +143,12 @@ std::wstring ConsoleSession::Screen() const
         DWORD read = 0;
         ReadConsoleOutputCharacterW(screen.get(), row.data(), static_cast<DWORD>(width), {0, y}, &read);
         std::wstring line = row.substr(0, read);
-        line.erase(line.find_last_not_of(L' ') + 1);
-        text += line + L"\n";
+        // A full row is one that wrapped: the next one goes on with it.
+        if (line.size() < static_cast<std::size_t>(width) || line.back() == L' ') {
+            line.erase(line.find_last_not_of(L' ') + 1);
+            line += L'\n';
+        }
+        text += line;
     }
     text.erase(text.find_last_not_of(L'\n') + 1);
     return text;

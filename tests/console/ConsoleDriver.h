@@ -31,7 +31,8 @@ class ConsoleSession
     ConsoleSession& operator=(const ConsoleSession&) = delete;
 
     bool Started() const { return attached_; }
-    // Everything on the console's screen, rows joined without their trailing blanks.
+    // Everything on the console's screen: rows without their trailing blanks, a wrapped line joined again.
+    // The console shows a tab as blanks.
     std::wstring Screen() const;
     // Waits until the screen shows `text` (a bound against a hang only); its last answer.
     bool WaitForScreen(const std::wstring& text) const;

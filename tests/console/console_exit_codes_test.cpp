@@ -75,7 +75,8 @@ TEST(ConsoleExitCodes, AHeldFileStaysListedWithItsReasonAndTheCodeIsOne)
     EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
     EXPECT_NE(std::string::npos, run.Out.find("could not be removed")) << run.Out;
     // Its line: the full path, then the reason and the step as "What stayed" words them.
-    EXPECT_NE(std::string::npos, run.Out.find("  " + files.Path("tree\\sub\\held.txt") + "\tin use by another program\topen"))
+    EXPECT_NE(std::string::npos,
+              run.Out.find("  " + files.Path("tree\\sub\\held.txt") + "\tin use by another program\topen"))
         << run.Out;
 
     const Finished quiet = RunPiped(Q(files.Walked()) + L" /Y /Quiet");
@@ -168,8 +169,8 @@ TEST(ConsoleExitCodes, SeveralFoldersGiveTheHighestCodeAndEachGoesAsItsOwnCase)
     files.MakeFile(L"held\\in-use.txt");
     const base::FileHandle held = files.Hold(L"held\\in-use.txt");
     ASSERT_TRUE(held.valid());
-    const Finished run = RunPiped(Q(files.Walked()) + L" " + Q(files.Path("held")) + L" " +
-                                  Q(files.Path("nothere")) + L" C:\\Windows " + Q(files.Path("second")) + L" /y");
+    const Finished run = RunPiped(Q(files.Walked()) + L" " + Q(files.Path("held")) + L" " + Q(files.Path("nothere")) +
+                                  L" C:\\Windows " + Q(files.Path("second")) + L" /y");
     // 1 (held), 4 (missing), 3 (protected), 0, 0: the highest.
     EXPECT_EQ(4u, run.Code);
     EXPECT_FALSE(files.Exists(L"tree"));
