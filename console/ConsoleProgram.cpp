@@ -5,7 +5,6 @@
 #include "console/ConsoleStop.h"
 #include "console/ConsoleStream.h"
 #include "console/ConsoleSwitches.h"
-#include "console/FolderPreview.h"
 #include "console/FolderResult.h"
 #include "console/ProgressLine.h"
 #include "console/RunReport.h"
@@ -17,6 +16,8 @@
 #include "ui/StayedFields.h"
 
 #include <windows.h>
+
+#include <shlwapi.h>
 
 #include <exception>
 #include <vector>
@@ -90,6 +91,20 @@ std::wstring ConsoleProgress(const EraseProgress& progress, std::uint64_t elapse
     return text;
 }
 
+std::wstring PreviewWords(const EraseOutcome& outcome)
+{
+    return outcome.End == RunEnd::Stopped ? L"Preview, " : L"Preview, nothing removed: ";
+}
+
+// "; 1.20 MB (1258291 bytes) in the files a run would remove".
+std::wstring BytesWords(std::uint64_t bytes)
+{
+    wchar_t shortSize[32] = {};
+    StrFormatByteSizeW(static_cast<LONGLONG>(bytes), shortSize, static_cast<UINT>(std::size(shortSize)));
+    return L"; " + std::wstring(shortSize) + L" (" + std::to_wstring(bytes) +
+           L" bytes) in the files a run would remove";
+}
+
 ExitCode RefusalCode(Refusal refusal)
 {
     return refusal == Refusal::Missing ? ExitCode::Missing : ExitCode::Refused;
@@ -160,14 +175,7 @@ class Program
                        L"\r\n");
             return result;
         }
-        if (request_.Preview) {
-            PreviewFolder(std::move(folder), request_, result);
-            if (result.End == FolderEnd::Stopped)
-                result.Code = ExitCode::Stopped;
-            PrintPreview(out_, request_, result);
-            return result;
-        }
-        if (!request_.Yes) {
+        if (!request_.Yes && !request_.Preview) {
             const bool yes = AskToDelete(err_, path);
             if (StopRequested()) {
                 result.End = FolderEnd::Stopped;
@@ -181,7 +189,9 @@ class Program
             }
         }
         const std::uint64_t start = GetTickCount64();
-        run_.Start(std::move(folder), request_.Options, !request_.KeepFolder, nullptr, 0);
+        EraseOptions options = request_.Options;
+        options.Preview = request_.Preview;
+        run_.Start(std::move(folder), options, !request_.KeepFolder && !request_.Preview, nullptr, 0);
         if (StopRequested()) // a Ctrl+C between the check above and the start
             run_.Stop();
         while (!run_.WaitForEnd(kProgressMs))
@@ -191,8 +201,8 @@ class Program
         result.Outcome = run_.Take();
         switch (result.Outcome.End) {
         case RunEnd::Done:
-            result.End = FolderEnd::Done;
-            result.Code = result.Outcome.Counts.LeftCount > 0 ? ExitCode::Stayed : ExitCode::Done;
+            result.End = request_.Preview ? FolderEnd::Previewed : FolderEnd::Done;
+            result.Code = result.Outcome.Counts.LeftCount > 0 && !request_.Preview ? ExitCode::Stayed : ExitCode::Done;
             break;
         case RunEnd::Stopped:
             result.End = FolderEnd::Stopped;
@@ -204,7 +214,9 @@ class Program
             result.Code = ExitCode::Failed;
             break;
         }
-        out_.Write(Quoted(path) + L": " + base::WidenAnsi(SummaryText(result.Outcome)) + L"\r\n");
+        out_.Write(Quoted(path) + L": " + (request_.Preview ? PreviewWords(result.Outcome) : std::wstring()) +
+                   base::WidenAnsi(SummaryText(result.Outcome)) +
+                   (request_.Preview ? BytesWords(result.Outcome.Counts.Bytes) : std::wstring()) + L"\r\n");
         if (result.End == FolderEnd::Failed)
             err_.Write(Quoted(path) + L": " + result.Reason + L"\r\n");
         if (!request_.Quiet)

@@ -24,7 +24,6 @@ struct FolderResult {
     FolderEnd End = FolderEnd::NotStarted;
     std::wstring Reason;
     EraseOutcome Outcome;          // counts and what stayed of a run or a preview
-    std::uint64_t Bytes = 0;       // a preview: the bytes of the files that would go
     std::uint64_t Overwritten = 0; // a secure run: the bytes its passes wrote
     ExitCode Code = ExitCode::Done;
 };

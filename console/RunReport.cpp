@@ -82,7 +82,7 @@ json FolderJson(const FolderResult& result)
         {"bytesOverwritten", result.Overwritten},
     };
     if (result.End == FolderEnd::Previewed)
-        folder["bytes"] = result.Bytes;
+        folder["bytes"] = counts.Bytes;
     if (!result.Reason.empty())
         folder["reason"] = Utf8(result.Reason);
     json stayed = json::array();
