@@ -32,8 +32,7 @@ void Take(const std::wstring& folder, const std::wstring& rel, Snapshot& into)
         if (name == L"." || name == L"..")
             continue;
         const auto join = [](const FILETIME& t) { return (std::uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-        into[rel + name] = {found.dwFileAttributes,
-                            (std::uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow,
+        into[rel + name] = {found.dwFileAttributes, (std::uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow,
                             join(found.ftLastWriteTime), join(found.ftCreationTime)};
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
             !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
