@@ -63,6 +63,10 @@ std::wstring BuiltConsoleProgram()
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring dir(path);
+    // A copy beside this test (as run_unprivileged.sh puts it) comes first.
+    const std::wstring beside = dir.substr(0, dir.find_last_of(L'\\')) + L"\\Purgewell.com";
+    if (GetFileAttributesW(beside.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return beside;
     for (int i = 0; i < 3; ++i)
         dir.resize(dir.find_last_of(L'\\'));
     return dir + L"\\console\\Purgewell.com";

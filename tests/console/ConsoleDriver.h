@@ -8,7 +8,8 @@
 
 #include "base/UniqueHandles.h"
 
-// <build>/console/Purgewell.com, seen from <build>/tests/console/this.exe.
+// <build>/console/Purgewell.com, seen from <build>/tests/console/this.exe; a Purgewell.com beside this
+// executable instead, when there is one.
 std::wstring BuiltConsoleProgram();
 
 struct Finished {
