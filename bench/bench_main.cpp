@@ -4,6 +4,8 @@
 //   purgewell_bench engine|engine-workers|engine-counted|engine-unguarded|baseline|rmdir|plain|bare <folder>
 //                                                       prints "seconds=<s> files=<n>"; engine-counted is
 //                                                       engine-workers with the count ahead beside them
+//   purgewell_bench console <folder>                    Purgewell.com "<folder>" /Y /Quiet, output to NUL,
+//                                                       timed from its start to its end
 //   purgewell_bench memory <folder>                     the engine with its workers, plus its memory
 //   purgewell_bench dod <folder>                        "DoD 7-Pass" secure deletion, plus its memory
 //   purgewell_bench stayed <folder>                     "Recurse child directories" off: the list of what
@@ -197,12 +199,45 @@ bool RunRmdir(const std::string& folder)
     return true;
 }
 
+// The console program as a script runs it, its output redirected: the same engine and workers behind a
+// command line, a process start and the summary.
+bool RunConsole(const std::string& folder)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string program = self;
+    program.resize(program.find_last_of('\\'));
+    program.resize(program.find_last_of('\\'));
+    program += "\\console\\Purgewell.com";
+    std::string commandLine = "\"" + program + "\" \"" + folder + "\" /Y /Quiet";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE nul =
+        CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nul;
+    startup.hStdOutput = nul;
+    startup.hStdError = nul;
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+    CloseHandle(nul);
+    if (!started)
+        return false;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code == 0;
+}
+
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: purgewell_bench "
-                 "engine|engine-workers|engine-counted|engine-unguarded|baseline|rmdir|plain|bare|memory|dod|stayed "
-                 "<folder>\n");
+    std::fprintf(stderr, "usage: purgewell_bench "
+                         "engine|engine-workers|engine-counted|engine-unguarded|baseline|rmdir|console|plain|bare|"
+                         "memory|dod|stayed <folder>\n");
     return 2;
 }
 
@@ -255,6 +290,9 @@ int main(int argc, char** argv)
         RunBaseline(folder);
     } else if (mode == "rmdir") {
         if (!RunRmdir(folder))
+            return 1;
+    } else if (mode == "console") {
+        if (!RunConsole(folder))
             return 1;
     } else if (mode == "plain") {
         std::wstring wide(folder.size(), L'\0');

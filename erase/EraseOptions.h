@@ -31,4 +31,7 @@ struct EraseOptions {
     // taken as the user typed them ("*.tmp", ".TMP", "tmp.tmp", "." for names without one).
     bool OnlyExtensions = false;
     std::vector<std::wstring> Extensions;
+    // Nothing is removed, overwritten or scheduled: every entry is reached and judged as a run would, and
+    // what would go is counted as gone (EraseCounts::Bytes adds up its files' sizes).
+    bool Preview = false;
 };

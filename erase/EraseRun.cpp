@@ -4,6 +4,7 @@
 #include "erase/WorkQueue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 
@@ -108,12 +109,13 @@ bool EraseRun::Start(PreparedFolder folder, const EraseOptions& options, bool re
     stop_.store(false);
     removeRoot_.store(removeRoot);
     running_.store(true, std::memory_order_release);
-    worker_ = std::thread([this, shared = shared_, options, notify, message] {
+    const unsigned workers = workers_ ? workers_ : DefaultWorkers();
+    worker_ = std::thread([this, shared = shared_, options, notify, message, workers] {
         // Nothing may leave this thread: a failure ends the run and travels in the outcome.
         try {
             EraseControls controls;
             controls.Stop = &stop_;
-            controls.Workers = DefaultWorkers();
+            controls.Workers = workers;
             controls.FilesSoFar = &shared->files;
             controls.DirsSoFar = &shared->dirs;
             controls.Stayed = &shared->outcome.Stayed;
@@ -133,10 +135,22 @@ bool EraseRun::Start(PreparedFolder folder, const EraseOptions& options, bool re
         }
         shared->outcome.Totals = TotalsOf(shared->totals);
         shared->root.Close();
-        running_.store(false, std::memory_order_release);
-        PostMessageW(notify, message, 0, 0);
+        {
+            std::lock_guard lock(endLock_);
+            running_.store(false, std::memory_order_release);
+        }
+        ended_.notify_all();
+        if (notify)
+            PostMessageW(notify, message, 0, 0);
     });
     return true;
+}
+
+bool EraseRun::WaitForEnd(unsigned milliseconds)
+{
+    std::unique_lock lock(endLock_);
+    return ended_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                           [this] { return !running_.load(std::memory_order_acquire); });
 }
 
 EraseProgress EraseRun::Progress() const

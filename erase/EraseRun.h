@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -103,12 +105,17 @@ class EraseRun
     static PreparedFolder Prepare(const std::wstring& path);
 
     // Starts the run on a folder that was not refused; when it is over, `message` is posted to `notify`
-    // (wParam 0, lParam 0). A refused folder starts nothing and posts nothing: false. `removeRoot`: the
-    // chosen folder itself goes at the end unless it holds what stayed; SetRemoveRoot changes it while
-    // the run goes on.
+    // (wParam 0, lParam 0; nothing is posted for a null `notify`). A refused folder starts nothing and posts nothing:
+    // false. `removeRoot`: the chosen folder itself goes at the end unless it holds what stayed; SetRemoveRoot changes
+    // it while the run goes on.
     bool Start(PreparedFolder folder, const EraseOptions& options, bool removeRoot, HWND notify, UINT message);
 
     bool Running() const { return running_.load(std::memory_order_acquire); }
+    // Waits at most `milliseconds` for the run to end; true once it has (or when none runs). For a
+    // caller without a window to post the end to.
+    bool WaitForEnd(unsigned milliseconds);
+    // The workers of the next run; 0 takes DefaultWorkers().
+    void SetWorkers(unsigned workers) { workers_ = workers; }
     EraseProgress Progress() const;
     void SetRemoveRoot(bool remove) { removeRoot_.store(remove, std::memory_order_relaxed); }
     // Asks the run to stop; returns at once. No removal starts after this call.
@@ -124,4 +131,7 @@ class EraseRun
     std::atomic<bool> running_{false};
     std::atomic<bool> stop_{false};
     std::atomic<bool> removeRoot_{true};
+    unsigned workers_ = 0;
+    std::mutex endLock_;
+    std::condition_variable ended_;
 };

@@ -101,7 +101,7 @@ class TreeWalk
         : root_(root), removable_(removable), removeRoot_(std::move(removeRoot)), options_(options),
           controls_(controls), queue_(controls.Stop), guard_(root.GuardByName()), volumeSerial_(root.VolumeSerial()),
           filter_(options.Extensions), restart_(root.NativePath(), guard_, &mounts_),
-          atRestart_(options.Method == EraseMethod::Restart),
+          atRestart_(options.Method == EraseMethod::Restart && !options.Preview), preview_(options.Preview),
           tally_(controls.Stayed, controls.FilesSoFar, controls.DirsSoFar)
     {
         if (guard_)
@@ -158,6 +158,7 @@ class TreeWalk
         counts.RootHeld = rootDone_ ? rootHeld_.load() : true;
         counts.RootAwaitsRestart = rootDone_ && rootAwaitsRestart_;
         counts.Stopped = StopAsked() && !rootDone_;
+        counts.Bytes = bytes_.load();
         if (counts.Stopped && removable_)
             removable_->Close();
         return counts;
@@ -239,7 +240,7 @@ class TreeWalk
             Kept(*folder, name);
             return;
         }
-        if (!guard_ && worker.method->TakesTheShortWay()) {
+        if (!guard_ && !preview_ && worker.method->TakesTheShortWay()) {
             // Where handles report links, a file opened for delete-on-close is gone at its close.
             const nt::Status status = worker.access.DeleteFileOnClose(folder->handle, name);
             if (nt::Succeeded(status) || nt::Vanished(status)) {
@@ -294,6 +295,10 @@ class TreeWalk
             return true;
         if (!canDelete) {
             Left(folder, name, false, StayReason::AccessDenied, nt::kStatusAccessDenied, StayStep::Open);
+            return true;
+        }
+        if (preview_) {
+            WouldGo(entry.get(), false);
             return true;
         }
         status = access.DisposeFile(entry.get(), name);
@@ -397,6 +402,10 @@ class TreeWalk
             Left(*folder, name, isFolder, StayReason::AccessDenied, nt::kStatusAccessDenied, StayStep::Open);
             return;
         }
+        if (preview_) {
+            WouldGo(entry.get(), isFolder || (inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT));
+            return;
+        }
         if (isFolder || (inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             // A link of either kind, or a folder that is one: the entry itself goes, whatever the method.
             const nt::Status status = access.Dispose(entry.get(), inspection.Attributes);
@@ -424,6 +433,15 @@ class TreeWalk
             Stays(*folder); // the file stays, uncounted
             break;
         }
+    }
+
+    // A preview's entry that a run would remove: counted as the run counts it, a file's size added.
+    void WouldGo(HANDLE entry, bool linkOrFolder)
+    {
+        tally_.Met(linkOrFolder);
+        LARGE_INTEGER size{};
+        if (!linkOrFolder && GetFileSizeEx(entry, &size) && size.QuadPart > 0)
+            bytes_.fetch_add(static_cast<std::uint64_t>(size.QuadPart), std::memory_order_relaxed);
     }
 
     // The end of an entry's removal: marked for deletion (it goes when `entry` closes), gone already, or
@@ -520,7 +538,7 @@ class TreeWalk
         while (folder && --folder->pending == 0) {
             std::sort(folder->marks.begin(), folder->marks.end()); // all work on the folder is over
             // A chosen folder that is a link was not entered: what its handle lists is not its own.
-            if (!(folder->chosen && root_.IsLink()))
+            if (!(folder->chosen && root_.IsLink()) && !preview_)
                 SecondLook(*folder, worker.chunk);
             Fate(worker, *folder);
             folder->owned.reset(); // a folder marked for deletion goes with its handle
@@ -564,6 +582,12 @@ class TreeWalk
             // Something in it stays, so it stays too; its attributes are left as they are (Wine would not
             // set a folder's read-only state back).
             FolderStays(folder);
+            return;
+        }
+        if (preview_) {
+            // Nothing in it stays: a run would remove it.
+            if (folder.chosen)
+                removable_->Close();
             return;
         }
         const nt::Status status = DisposeFolder(worker, folder);
@@ -800,6 +824,8 @@ class TreeWalk
     // "Delete files after reboot": what is in use, and a folder that holds only such entries, is
     // scheduled for removal at restart.
     const bool atRestart_;
+    const bool preview_;
+    std::atomic<std::uint64_t> bytes_{0};
 
     Tally tally_;
     std::unique_ptr<CountAhead> ahead_;

@@ -42,6 +42,8 @@ struct EraseCounts {
     bool RootAwaitsRestart = false;
     // The walk ended at a stop request: what was not reached yet stays, uncounted.
     bool Stopped = false;
+    // A preview: the bytes of the files that would go.
+    std::uint64_t Bytes = 0;
 };
 
 // What steers a run and where it reports: the number of workers, the stop request, the counts and the

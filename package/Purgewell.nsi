@@ -1,8 +1,10 @@
 ; Purgewell's installer, for the 32-bit program (ARCH=x86, the one that ships) or the 64-bit build
 ; (ARCH=x64). CMake runs makensis with every value below defined from the build:
-;   ARCH VERSION PUBLISHER PROGRAM HELPFILE EULA INSTALLED_README ICON OUTFILE
+;   ARCH VERSION PUBLISHER PROGRAM CONSOLE HELPFILE EULA INSTALLED_README ICON OUTFILE
 ; Per machine under Program Files, a Start-menu shortcut, an entry in "Apps & features", and an
 ; uninstaller that takes away exactly what was installed, Settings.ini and the Explorer entry.
+; Offered, unticked: the program's folder on the system path, so "purgewell" in a console runs
+; Purgewell.com (/AddToPath ticks it for a silent install); the uninstaller takes that one entry away.
 
 Unicode true
 !if "${ARCH}" == "x64"
@@ -15,10 +17,15 @@ ManifestSupportedOS all
 
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
+!include "Sections.nsh"
+!include "WinMessages.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Purgewell"
 ; The verb that "Add to explorer menu" writes under HKEY_CLASSES_ROOT.
 !define EXPLORER_VERB_KEY "Folder\shell\purgewell"
+; Where the system path lives, and the value that says this installer added the folder to it.
+!define ENVIRONMENT_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
+!define ADDED_TO_PATH "AddedToPath"
 
 Name "Purgewell ${VERSION}"
 OutFile "${OUTFILE}"
@@ -44,6 +51,7 @@ VIAddVersionKey "CompanyName" "${PUBLISHER}"
 VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}"
 
 Page license
+Page components
 Page directory
 Page instfiles
 UninstPage uninstConfirm
@@ -51,12 +59,50 @@ UninstPage instfiles
 
 LicenseData "${EULA}"
 
-Function .onInit
-    SetShellVarContext all
-!if "${ARCH}" == "x64"
-    SetRegView 64
-!endif
+; $0: a path (entries between semicolons); $1: an entry. Out: $2 is 1 when an entry of $0 is $1 (letter
+; case aside), else 0; $5 is $0 without those entries, every other one kept in its order, empty ones too.
+; Character by character, so nothing but the semicolons divides it.
+!macro PATH_ENTRIES un
+Function ${un}PathEntries
+    Push $3
+    Push $4
+    Push $6
+    Push $7
+    StrCpy $2 0
+    StrCpy $5 ""
+    StrCpy $6 0 ; entries kept so far
+    StrCpy $3 0 ; where in $0
+    StrCpy $7 "" ; the entry being read
+    ${Do}
+        StrCpy $4 $0 1 $3
+        ${If} $4 == ";"
+        ${OrIf} $4 == ""
+            ${If} $7 == $1
+                StrCpy $2 1
+            ${ElseIf} $6 == 0
+                StrCpy $5 $7
+                IntOp $6 $6 + 1
+            ${Else}
+                StrCpy $5 "$5;$7"
+                IntOp $6 $6 + 1
+            ${EndIf}
+            StrCpy $7 ""
+            ${If} $4 == ""
+                ${ExitDo}
+            ${EndIf}
+        ${Else}
+            StrCpy $7 "$7$4"
+        ${EndIf}
+        IntOp $3 $3 + 1
+    ${Loop}
+    Pop $7
+    Pop $6
+    Pop $4
+    Pop $3
 FunctionEnd
+!macroend
+!insertmacro PATH_ENTRIES ""
+!insertmacro PATH_ENTRIES "un."
 
 Function un.onInit
     SetShellVarContext all
@@ -66,8 +112,10 @@ Function un.onInit
 FunctionEnd
 
 Section "Purgewell"
+    SectionIn RO
     SetOutPath "$INSTDIR"
     File "/oname=Purgewell.exe" "${PROGRAM}"
+    File "/oname=Purgewell.com" "${CONSOLE}"
     File "/oname=HelpFile.chm" "${HELPFILE}"
     File "/oname=Eula.rtf" "${EULA}"
     File "/oname=README.txt" "${INSTALLED_README}"
@@ -89,9 +137,34 @@ Section "Purgewell"
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+Section /o "Add the program's folder to the system path (for Purgewell.com in scripts)" SectionPath
+    ReadRegStr $0 HKLM "${ENVIRONMENT_KEY}" "Path"
+    StrLen $2 $0
+    StrLen $3 "$INSTDIR"
+    IntOp $2 $2 + $3
+    ; A path longer than the installer's strings would come back cut: it is left as it is.
+    ${If} $2 >= ${NSIS_MAX_STRLEN}
+        DetailPrint "The system path is too long to add the program's folder to it."
+        Return
+    ${EndIf}
+    StrCpy $1 "$INSTDIR"
+    Call PathEntries
+    ${If} $2 == 0
+        ${If} $0 == ""
+            StrCpy $0 "$INSTDIR"
+        ${Else}
+            StrCpy $0 "$0;$INSTDIR"
+        ${EndIf}
+        WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" $0
+        WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${ADDED_TO_PATH}" 1
+        SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=1000
+    ${EndIf}
+SectionEnd
+
 Section "Uninstall"
     ; The program's own files only: a folder that still holds anything else stays.
     Delete "$INSTDIR\Purgewell.exe"
+    Delete "$INSTDIR\Purgewell.com"
     Delete "$INSTDIR\HelpFile.chm"
     Delete "$INSTDIR\Eula.rtf"
     Delete "$INSTDIR\README.txt"
@@ -103,5 +176,34 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\Purgewell.lnk"
     ; The Explorer entry, with its command key; no other verb of Folder\shell.
     DeleteRegKey HKCR "${EXPLORER_VERB_KEY}"
+    ; The program's folder on the system path, only where this installer put it; every other entry
+    ; stays as it is, in its order.
+    ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "${ADDED_TO_PATH}"
+    ${If} $0 == 1
+        ReadRegStr $0 HKLM "${ENVIRONMENT_KEY}" "Path"
+        StrLen $2 $0
+        ${If} $2 < ${NSIS_MAX_STRLEN}
+            StrCpy $1 "$INSTDIR"
+            Call un.PathEntries
+            ${If} $2 == 1
+                WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" $5
+                SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=1000
+            ${EndIf}
+        ${EndIf}
+    ${EndIf}
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
+
+; After the sections: it names one.
+Function .onInit
+    SetShellVarContext all
+!if "${ARCH}" == "x64"
+    SetRegView 64
+!endif
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/AddToPath" $1
+    ${IfNot} ${Errors}
+        SectionSetFlags ${SectionPath} ${SF_SELECTED}
+    ${EndIf}
+FunctionEnd

@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool x11-utils x11-apps imagemagick
     googletest util-linux locales
     nsis fp-utils zip unzip libchm-bin
+    nlohmann-json3-dev
     clang-format
 )
 need=()

@@ -31,11 +31,6 @@ constexpr int kNameWidth = 240;
 // How long a program asked to close is given to end.
 constexpr DWORD kCloseWaitMs = 5000;
 
-std::wstring MoreText(std::uint64_t more)
-{
-    return std::to_wstring(more) + L" more not listed";
-}
-
 // Lines of StayedText one at a time, so neither Copy nor Save holds a second copy of the list. Entries of
 // one folder follow each other: its name is built once for them.
 class StayedLines
@@ -58,7 +53,7 @@ class StayedLines
         }
         index -= Skip();
         if (index >= list_.Entries().size()) {
-            line = MoreText(list_.More()) + L"\r\n";
+            line = StayedMoreText(list_.More()) + L"\r\n";
             return;
         }
         const StayedEntry& entry = list_.Entries()[index];
@@ -76,13 +71,7 @@ class StayedLines
                 line += L'\\';
             line += entry.Name;
         }
-        const std::wstring fields[] = {StayedReason(entry), StayedStep(entry), StayedSystemText(entry),
-                                       holders_ ? holders_->HeldBy(index) : std::wstring()};
-        std::size_t last = std::size(fields);
-        while (last > 1 && fields[last - 1].empty())
-            --last;
-        for (std::size_t i = 0; i < last; ++i)
-            (line += L'\t') += fields[i];
+        AppendStayedFields(entry, line, holders_ ? holders_->HeldBy(index) : std::wstring());
         line += L"\r\n";
     }
 
@@ -141,33 +130,6 @@ class Utf8Writer
 };
 
 } // namespace
-
-std::wstring StayedName(const StayedList& list, const StayedEntry& entry)
-{
-    std::wstring name = list.RelativeName(entry);
-    return name.empty() ? L"(the chosen folder itself)" : name;
-}
-
-std::wstring StayedReason(const StayedEntry& entry)
-{
-    std::wstring reason = ReasonText(entry.Reason);
-    if (entry.Reason == StayReason::Failed) {
-        wchar_t status[16];
-        std::swprintf(status, std::size(status), L"0x%08X", static_cast<unsigned>(entry.Status));
-        reason += L" (status " + std::wstring(status) + L")";
-    }
-    return reason;
-}
-
-std::wstring StayedStep(const StayedEntry& entry)
-{
-    return StepText(entry.Step);
-}
-
-std::wstring StayedSystemText(const StayedEntry& entry)
-{
-    return StatusText(entry.Status);
-}
 
 std::wstring StayedHeader(const std::wstring& folder, const SYSTEMTIME& ended, const std::wstring& summary)
 {
@@ -403,7 +365,7 @@ void TFrmStayed::ShowList(const StayedList& list, const std::wstring& header, co
     holders_ = holders;
     notReached_ = notReached;
     lvStayed->SetCount(static_cast<int>(list_.Entries().size()) + (notReached_.empty() ? 0 : 1));
-    LblMore->SetCaption(list_.More() > 0 ? base::NarrowAnsi(MoreText(list_.More())) : "");
+    LblMore->SetCaption(list_.More() > 0 ? base::NarrowAnsi(StayedMoreText(list_.More())) : "");
     Show();
     SetForegroundWindow(Handle());
 }

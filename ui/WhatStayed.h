@@ -7,6 +7,7 @@
 
 #include "erase/Stayed.h"
 #include "ui/HolderLookup.h"
+#include "ui/StayedFields.h"
 #include "vcl/Button.h"
 #include "vcl/Form.h"
 #include "vcl/Label.h"
@@ -75,14 +76,6 @@ void ShowWhatStayed(const StayedList& list, const std::wstring& header = {}, con
 // The line that heads a copied or saved list: which folder, when the run ended, and its summary.
 std::wstring StayedHeader(const std::wstring& folder, const SYSTEMTIME& ended, const std::wstring& summary);
 
-// An entry's name relative to the chosen folder; the chosen folder itself has no relative name.
-std::wstring StayedName(const StayedList& list, const StayedEntry& entry);
-// The reason in words; a refusal of no known kind carries its status.
-std::wstring StayedReason(const StayedEntry& entry);
-// The step that refused it, "" when none did.
-std::wstring StayedStep(const StayedEntry& entry);
-// The system's own message for the status that refused it, "" when there is none.
-std::wstring StayedSystemText(const StayedEntry& entry);
 // `header` (when there is one) as the first line, then one line per entry: name, reason, step and the
 // system's message separated by tabs (empty ones at the end left out), each line ending in CR LF; a last
 // line says how many more there were beyond the list's limit.

@@ -24,6 +24,7 @@ topics=(
     "refused.html|What is refused and why"
     "links.html|Links, files in use and names"
     "commandline.html|The command line"
+    "scripts.html|Scripts and the command line"
     "install.html|Installing and removing Purgewell"
 )
 for t in "${topics[@]}"; do

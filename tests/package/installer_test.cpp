@@ -6,6 +6,7 @@
 #include "../support/ProgramCopy.h"
 #include "Version.h"
 #include "base/Brand.h"
+#include "base/ScopeExit.h"
 #include "base/UniqueHandles.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
@@ -22,12 +23,16 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
 
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Purgewell";
 constexpr char kVerbKey[] = "Folder\\shell\\purgewell";
+// Where the system path lives.
+constexpr char kEnvironmentKey[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 // A neighbour whose name starts like the program's verb: it must outlive the uninstall.
 constexpr char kNeighbourKey[] = "Folder\\shell\\purgewellx";
 
@@ -83,6 +88,30 @@ void SetDefault(const std::string& key, const std::string& data)
                                              KEY_ALL_ACCESS, nullptr, &h, nullptr));
     RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                    static_cast<DWORD>(data.size() + 1));
+    RegCloseKey(h);
+}
+
+// The system path as stored, with its type (an expandable string).
+std::pair<std::string, DWORD> SystemPath()
+{
+    HKEY h;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEnvironmentKey, 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return {"<missing>", 0};
+    std::vector<char> data(32768);
+    DWORD size = static_cast<DWORD>(data.size() - 1), type = 0;
+    const LONG result = RegQueryValueExA(h, "Path", nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    RegCloseKey(h);
+    if (result != ERROR_SUCCESS)
+        return {"<missing>", 0};
+    return {std::string(data.data()), type};
+}
+
+void SetSystemPath(const std::string& path)
+{
+    HKEY h;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEnvironmentKey, 0, KEY_SET_VALUE, &h));
+    RegSetValueExA(h, "Path", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
     RegCloseKey(h);
 }
 
@@ -237,6 +266,7 @@ class Installer : public ::testing::Test
         work = std::string(temp) + "purgewell_installer_" + std::to_string(GetCurrentProcessId()) + "\\";
         ASSERT_TRUE(CreateDirectoryA(work.c_str(), nullptr));
 
+        pathBefore = SystemPath();
         ASSERT_EQ(0, RunAndWait("\"" + WindowsPath(PURGEWELL_INSTALLER) + "\" /S"));
         installed = true;
     }
@@ -313,6 +343,7 @@ class Installer : public ::testing::Test
 
     std::string installDir, program, shortcut, work;
     bool installed = false;
+    std::pair<std::string, DWORD> pathBefore;
     std::map<std::string, std::string> savedTypes;
     base::FileHandle running; // the program started from the shortcut
     DWORD runningId = 0;
@@ -321,7 +352,8 @@ class Installer : public ::testing::Test
 
 TEST_F(Installer, InstallsPerMachineWithShortcutAndListEntry)
 {
-    for (const char* name : {"Purgewell.exe", "HelpFile.chm", "Eula.rtf", "README.txt", "uninstall.exe"})
+    for (const char* name :
+         {"Purgewell.exe", "Purgewell.com", "HelpFile.chm", "Eula.rtf", "README.txt", "uninstall.exe"})
         EXPECT_TRUE(Exists(installDir + name)) << name;
     EXPECT_TRUE(Exists(shortcut));
     // The README beside the installed program tells of the installed files, not of the zip's.
@@ -393,6 +425,35 @@ TEST_F(Installer, UninstallLeavesNoTraceOfTheProgramOrItsExplorerEntry)
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kVerbKey));
     EXPECT_EQ(folderShellBefore, FolderShell()); // the neighbour and every other verb as they were
     EXPECT_EQ("Neighbour", Value(HKEY_CLASSES_ROOT, kNeighbourKey, nullptr));
+}
+
+TEST_F(Installer, TheConsoleProgramRunsFromTheProgramFolderAndThePathIsLeftAloneUnlessAsked)
+{
+    // Installed as the console program, beside the window's.
+    EXPECT_EQ(0, RunAndWait("\"" + installDir + "Purgewell.com\" /?"));
+    // The option is unticked: a silent install leaves the system path as it was.
+    EXPECT_EQ(pathBefore, SystemPath());
+    EXPECT_EQ("<missing>", Value(HKEY_LOCAL_MACHINE, kUninstallKey, "AddedToPath", KEY_WOW64_64KEY));
+}
+
+TEST_F(Installer, AddToPathPutsTheFolderOnTheSystemPathAndTheUninstallTakesOnlyThatEntryAway)
+{
+    // Neighbours on either side, an empty entry and one that merely starts like the program's folder.
+    const std::string folder = installDir.substr(0, installDir.size() - 1);
+    const std::string seeded = "C:\\Neighbour;" + pathBefore.first + ";;" + folder + "Other";
+    SetSystemPath(seeded);
+    const auto restore = base::scope_exit([&] { SetSystemPath(pathBefore.first); });
+
+    ASSERT_EQ(0, RunAndWait("\"" + WindowsPath(PURGEWELL_INSTALLER) + "\" /S /AddToPath"));
+    EXPECT_EQ(std::make_pair(seeded + ";" + folder, static_cast<DWORD>(REG_EXPAND_SZ)), SystemPath());
+    EXPECT_EQ("1", Value(HKEY_LOCAL_MACHINE, kUninstallKey, "AddedToPath", KEY_WOW64_64KEY));
+    // Installing again over it adds no second entry.
+    ASSERT_EQ(0, RunAndWait("\"" + WindowsPath(PURGEWELL_INSTALLER) + "\" /S /AddToPath"));
+    EXPECT_EQ(seeded + ";" + folder, SystemPath().first);
+
+    ASSERT_EQ(0, Uninstall());
+    EXPECT_EQ(std::make_pair(seeded, static_cast<DWORD>(REG_EXPAND_SZ)), SystemPath());
+    EXPECT_FALSE(Exists(installDir)) << "the program's folder stayed";
 }
 
 } // namespace

@@ -42,6 +42,19 @@ WORD MachineOf(const std::string& path)
     return *reinterpret_cast<const WORD*>(image.data() + peOffset + 4);
 }
 
+// The subsystem field of the optional header (at the same offset in both PE formats).
+WORD SubsystemOf(const std::string& path)
+{
+    std::vector<char> image = ReadAll(path);
+    if (image.size() < 0x40)
+        return 0;
+    auto peOffset = *reinterpret_cast<const DWORD*>(image.data() + 0x3C);
+    const std::size_t at = peOffset + 24 + 68; // signature and file header, then the optional header's field
+    if (image.size() < at + 2)
+        return 0;
+    return *reinterpret_cast<const WORD*>(image.data() + at);
+}
+
 std::string ManifestOf(const std::string& path)
 {
     HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -97,8 +110,8 @@ TEST(PortableZip, HoldsTheProgramsTheDocumentsAndTheReadme)
             found.insert(name + ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? "\\" : ""));
     } while (FindNextFileA(h, &entry));
     FindClose(h);
-    const std::set<std::string> expected{"Purgewell.exe", "Purgewell-x64.exe", "Eula.rtf", "HelpFile.chm",
-                                         "README.txt"};
+    const std::set<std::string> expected{"Purgewell.exe", "Purgewell-x64.exe", "Purgewell.com", "Purgewell-x64.com",
+                                         "Eula.rtf",      "HelpFile.chm",      "README.txt"};
     EXPECT_EQ(expected, found);
 }
 
@@ -106,6 +119,8 @@ TEST(PortableZip, PurgewellExeIsThe32BitProgram)
 {
     EXPECT_EQ(IMAGE_FILE_MACHINE_I386, MachineOf(Unpacked("Purgewell.exe")));
     EXPECT_EQ(IMAGE_FILE_MACHINE_AMD64, MachineOf(Unpacked("Purgewell-x64.exe")));
+    EXPECT_EQ(IMAGE_FILE_MACHINE_I386, MachineOf(Unpacked("Purgewell.com")));
+    EXPECT_EQ(IMAGE_FILE_MACHINE_AMD64, MachineOf(Unpacked("Purgewell-x64.com")));
 }
 
 TEST(PortableZip, ProgramsCarryTheirManifest)
@@ -123,6 +138,22 @@ TEST(PortableZip, ProgramsCarryTheirManifest)
         EXPECT_NE(std::string::npos, manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""));
         EXPECT_NE(std::string::npos, manifest.find(arch));
     }
+}
+
+TEST(PortableZip, TheConsoleProgramsRunInAConsoleAsTheirUser)
+{
+    for (const char* file : {"Purgewell.com", "Purgewell-x64.com"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(IMAGE_SUBSYSTEM_WINDOWS_CUI, SubsystemOf(Unpacked(file)));
+        const std::string manifest = ManifestOf(Unpacked(file));
+        EXPECT_NE(std::string::npos, manifest.find("level=\"asInvoker\""));
+        EXPECT_EQ(std::string::npos, manifest.find("requireAdministrator"));
+        const VersionInfo v = VersionOf(Unpacked(file));
+        ASSERT_TRUE(v.found);
+        EXPECT_EQ(PURGEWELL_VERSION_STR, v.fileVersion);
+        EXPECT_EQ("Purgewell.com", v.originalFilename);
+    }
+    EXPECT_EQ(IMAGE_SUBSYSTEM_WINDOWS_GUI, SubsystemOf(Unpacked("Purgewell.exe")));
 }
 
 TEST(PortableZip, ProgramsCarryTheProjectVersion)

@@ -1,0 +1,161 @@
+#include "console/RunReport.h"
+
+#include "Version.h"
+#include "base/AnsiText.h"
+#include "base/SystemMessage.h"
+#include "base/UniqueHandles.h"
+#include "ui/StayedFields.h"
+#include "ui/StayedWords.h"
+
+#include <windows.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace
+{
+
+using json = nlohmann::ordered_json;
+
+// A name that is no valid UTF-16 (a lone surrogate) comes out with U+FFFD in its place.
+std::string Utf8(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+const char* EndName(FolderEnd end)
+{
+    switch (end) {
+    case FolderEnd::Done:
+        return "done";
+    case FolderEnd::Stopped:
+        return "stopped";
+    case FolderEnd::Refused:
+        return "refused";
+    case FolderEnd::Missing:
+        return "missing";
+    case FolderEnd::Failed:
+        return "failed";
+    case FolderEnd::Declined:
+        return "declined";
+    case FolderEnd::NotStarted:
+        return "not started";
+    case FolderEnd::Previewed:
+        return "previewed";
+    }
+    return "failed";
+}
+
+std::string StatusNumber(nt::Status status)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(status));
+    return number;
+}
+
+std::wstring EntryPath(const std::wstring& folder, const std::wstring& relative)
+{
+    if (relative.empty())
+        return folder;
+    return folder + (folder.empty() || folder.back() != L'\\' ? L"\\" : L"") + relative;
+}
+
+json FolderJson(const FolderResult& result)
+{
+    const EraseCounts& counts = result.Outcome.Counts;
+    json folder = {
+        {"path", Utf8(result.Path)},
+        {"end", EndName(result.End)},
+        {"files", counts.FileCount},
+        {"folders", counts.DirCount},
+        {"couldNotBeRemoved", counts.LeftCount},
+        {"keptByOptions", counts.KeptCount},
+        {"scheduledAtRestart", counts.RestartCount},
+        {"bytesOverwritten", result.Overwritten},
+    };
+    if (result.End == FolderEnd::Previewed)
+        folder["bytes"] = counts.Bytes;
+    if (!result.Reason.empty())
+        folder["reason"] = Utf8(result.Reason);
+    json stayed = json::array();
+    const StayedList& list = result.Outcome.Stayed;
+    for (const StayedEntry& entry : list.Entries()) {
+        const std::wstring relative = list.RelativeName(entry);
+        stayed.push_back({
+            {"path", Utf8(EntryPath(result.Path, relative))},
+            {"relativePath", Utf8(relative)},
+            {"reason", Utf8(StayedReason(entry))},
+            {"step", Utf8(StayedStep(entry))},
+            {"status", StatusNumber(entry.Status)},
+            {"statusText", Utf8(StayedSystemText(entry))},
+        });
+    }
+    folder["stayed"] = std::move(stayed);
+    folder["stayedNotListed"] = list.More();
+    return folder;
+}
+
+std::string ReportText(const ConsoleRequest& request, const std::vector<FolderResult>& results)
+{
+    ExitCode code = ExitCode::Done;
+    json folders = json::array();
+    for (const FolderResult& result : results) {
+        folders.push_back(FolderJson(result));
+        code = Worst(code, result.Code);
+    }
+    const json report = {
+        {"program", "Purgewell.com"},         {"version", PURGEWELL_VERSION_STR}, {"preview", request.Preview},
+        {"exitCode", static_cast<int>(code)}, {"folders", std::move(folders)},
+    };
+    return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+bool WriteWhole(const std::wstring& file, const std::string& text, std::wstring& error)
+{
+    const base::FileHandle out(
+        CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out) {
+        error = base::SystemMessage(GetLastError());
+        return false;
+    }
+    DWORD written = 0;
+    if (!WriteFile(out.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+        written != text.size() || !FlushFileBuffers(out.get())) {
+        error = base::SystemMessage(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteRunReport(const std::wstring& file, const ConsoleRequest& request, const std::vector<FolderResult>& results,
+                    std::wstring& error)
+{
+    std::string text;
+    try {
+        text = ReportText(request, results);
+    } catch (const std::exception& failure) {
+        error = base::WidenAnsi(failure.what());
+        return false;
+    }
+    const std::wstring temporary = file + L".writing-" + std::to_wstring(GetCurrentProcessId());
+    if (!WriteWhole(temporary, text, error)) {
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    if (!MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = base::SystemMessage(GetLastError());
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}

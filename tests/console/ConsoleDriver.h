@@ -1,0 +1,51 @@
+#pragma once
+// Runs the built Purgewell.com as a script runs it (input, output and errors through pipes) or as a
+// person does (a console of its own, read back from its screen and typed into).
+
+#include <windows.h>
+
+#include <string>
+
+#include "base/UniqueHandles.h"
+
+// <build>/console/Purgewell.com, seen from <build>/tests/console/this.exe; a Purgewell.com beside this
+// executable instead, when there is one.
+std::wstring BuiltConsoleProgram();
+
+struct Finished {
+    DWORD Code = 0xFFFFFFFF;
+    std::string Out, Err; // the bytes as written: UTF-8
+};
+
+// Runs Purgewell.com with `arguments` after its quoted path; its input is a pipe holding `input`, closed
+// behind it. `folder`: its current folder (empty for the test's own).
+Finished RunPiped(const std::wstring& arguments, const std::string& input = "", const std::wstring& folder = L"");
+
+// Purgewell.com in a console of its own, with no window (as a console a scheduled task gets). The test
+// process attaches to that console while the session lives, to read the screen and to type.
+class ConsoleSession
+{
+  public:
+    explicit ConsoleSession(const std::wstring& arguments);
+    ~ConsoleSession(); // ends the program if it still runs, and leaves its console
+    ConsoleSession(const ConsoleSession&) = delete;
+    ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+    bool Started() const { return attached_; }
+    // Everything on the console's screen: rows without their trailing blanks, a wrapped line joined again.
+    // The console shows a tab as blanks.
+    std::wstring Screen() const;
+    // Waits until the screen shows `text` (a bound against a hang only); its last answer.
+    bool WaitForScreen(const std::wstring& text) const;
+    // Types `keys` as key presses; "\r" is Enter, "\x1a" Ctrl+Z.
+    bool Type(const std::wstring& keys) const;
+    // Ctrl+C to every process of the console; this one ignores it.
+    bool Interrupt() const;
+    // Waits for the end; the exit code.
+    DWORD Wait() const;
+
+  private:
+    base::FileHandle process_;
+    DWORD id_ = 0;
+    bool attached_ = false;
+};

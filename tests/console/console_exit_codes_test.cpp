@@ -1,0 +1,187 @@
+// Purgewell.com run as a script runs it: each exit code with the state it promises, beside marker
+// folders that no run may touch.
+#include <gtest/gtest.h>
+
+#include "ConsoleDriver.h"
+#include "tests/support/TempTree.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::wstring Q(const std::string& path)
+{
+    return L"\"" + Widen(path) + L"\"";
+}
+
+// A tree of files and folders to delete, with a read-only file and a nested folder.
+void Fill(const TempTree& files, const std::wstring& root)
+{
+    if (!files.Exists(root))
+        files.MakeDir(root);
+    files.MakeFile(root + L"\\a.txt");
+    files.MakeFile(root + L"\\readonly.txt", FILE_ATTRIBUTE_READONLY);
+    files.MakeDir(root + L"\\sub");
+    files.MakeDir(root + L"\\sub\\deeper");
+    files.MakeFile(root + L"\\sub\\deeper\\b.log");
+}
+
+std::size_t CountUtf8(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(ConsoleExitCodes, EveryFolderGoneIsZeroAndTheRunSaysWhatItMet)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\a.txt");
+    files.MakeFile(L"tree\\readonly.txt", FILE_ATTRIBUTE_READONLY);
+    files.MakeDir(L"tree\\sub");
+    files.MakeFile(L"tree\\sub\\b.log");
+
+    const Finished run = RunPiped(Q(files.Walked()) + L" /Y");
+    EXPECT_EQ(0u, run.Code) << run.Err;
+    EXPECT_FALSE(files.Exists(L"tree"));
+    std::string summary = files.Walked(); // the folder quoted as given, then the window's summary
+    summary.insert(summary.begin(), '"');
+    summary += "\": Processed (3) Files in (2) Directories\r\n";
+    EXPECT_EQ(summary, run.Out);
+    // The error stream is a pipe: no progress line, no refusal.
+    EXPECT_EQ("", run.Err);
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(ConsoleExitCodes, AHeldFileStaysListedWithItsReasonAndTheCodeIsOne)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\free.txt");
+    files.MakeDir(L"tree\\sub");
+    files.MakeFile(L"tree\\sub\\held.txt");
+    const base::FileHandle held = files.Hold(L"tree\\sub\\held.txt");
+    ASSERT_TRUE(held.valid());
+
+    const Finished run = RunPiped(Q(files.Walked()) + L" /Y");
+    EXPECT_EQ(1u, run.Code) << run.Err;
+    EXPECT_TRUE(files.Exists(L"tree\\sub\\held.txt"));
+    EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
+    EXPECT_NE(std::string::npos, run.Out.find("could not be removed")) << run.Out;
+    // Its line: the full path, then the reason and the step as "What stayed" words them.
+    EXPECT_NE(std::string::npos,
+              run.Out.find("  " + files.Path("tree\\sub\\held.txt") + "\tin use by another program\topen"))
+        << run.Out;
+
+    const Finished quiet = RunPiped(Q(files.Walked()) + L" /Y /Quiet");
+    EXPECT_EQ(1u, quiet.Code);
+    EXPECT_EQ(std::string::npos, quiet.Out.find("held.txt")) << quiet.Out;
+    EXPECT_EQ(1u, CountUtf8(quiet.Out, "\r\n"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(ConsoleExitCodes, RefusedAndMissingFoldersKeepEverything)
+{
+    MarkedTree files;
+    Fill(files, L"tree");
+    const struct Case {
+        const char* what;
+        std::wstring arguments;
+        DWORD code;
+        std::string error; // a part of the sentence on the error stream
+    } cases[] = {
+        {"the Windows folder", L"C:\\Windows /Y", 3, "is the Windows folder or holds it"},
+        // Started in the folder holding the tree: a relative name would name it.
+        {"a relative path", L"tree /Y", 3, "is not a full path"},
+        {"a drive root", L"C:\\ /Y", 3, "is the root of a drive or share"},
+        {"no such folder", Q(files.Path("nothere")) + L" /Y", 4, "Directory does not exist!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Finished run = RunPiped(c.arguments, "", Widen(files.Root()));
+        EXPECT_EQ(c.code, run.Code);
+        EXPECT_NE(std::string::npos, run.Err.find(c.error)) << run.Err;
+        EXPECT_EQ("", run.Out);
+        EXPECT_TRUE(files.Exists(L"tree\\sub\\deeper\\b.log"));
+        EXPECT_EQ(3u, files.CountEntries(L"tree"));
+    }
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(ConsoleExitCodes, EachUsageErrorIsFiveWithNothingTouched)
+{
+    MarkedTree files;
+    Fill(files, L"tree");
+    Fill(files, L"second");
+    const std::wstring tree = Q(files.Walked()), second = Q(files.Path("second"));
+    const struct Case {
+        const char* what;
+        std::wstring arguments;
+        std::string input;
+        std::string error;
+    } cases[] = {
+        {"an unknown switch", tree + L" /Y /Fast", "", "Unknown switch: /Fast"},
+        {"an unknown switch after a good folder", second + L" " + tree + L" /Y -Bogus", "", "Unknown switch"},
+        {"no folder", L"/Y", "", "No folder given."},
+        {"secure with at restart", tree + L" /Y /Secure /AtRestart", "", "cannot go together"},
+        {"a report inside the folder", tree + L" /Y /Report:" + Q(files.Path("tree\\sub\\r.json")), "",
+         "would be inside"},
+        {"a report inside the second folder", second + L" " + tree + L" /Y /Report:" + Q(files.Path("tree\\r.json")),
+         "", "would be inside"},
+        {"no workers", tree + L" /Y /Workers:0", "", "/Workers takes a number from 1 to 64"},
+        {"too many workers", tree + L" /Y /Workers:65", "", "/Workers takes a number from 1 to 64"},
+        {"too many random passes", tree + L" /Y /Secure:Random:36", "", "/Secure takes"},
+        {"an empty extension list", tree + L" /Y /Only:", "", "/Only needs the extensions"},
+        {"a value where none goes", tree + L" /Y:yes", "", "takes no value"},
+        // The input is a pipe: nobody can be asked.
+        {"no /Y and no console to ask", tree, "y\r\n", "Add /Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Finished run = RunPiped(c.arguments, c.input);
+        EXPECT_EQ(5u, run.Code);
+        EXPECT_NE(std::string::npos, run.Err.find(c.error)) << run.Err;
+        for (const wchar_t* root : {L"tree", L"second"}) {
+            EXPECT_TRUE(files.Exists(std::wstring(root) + L"\\sub\\deeper\\b.log"));
+            EXPECT_EQ(3u, files.CountEntries(root));
+        }
+    }
+    EXPECT_FALSE(files.Exists(L"tree\\sub\\r.json"));
+    EXPECT_FALSE(files.Exists(L"tree\\r.json"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(ConsoleExitCodes, SeveralFoldersGiveTheHighestCodeAndEachGoesAsItsOwnCase)
+{
+    MarkedTree files;
+    Fill(files, L"tree");
+    Fill(files, L"second");
+    files.MakeDir(L"held");
+    files.MakeFile(L"held\\in-use.txt");
+    const base::FileHandle held = files.Hold(L"held\\in-use.txt");
+    ASSERT_TRUE(held.valid());
+    const Finished run = RunPiped(Q(files.Walked()) + L" " + Q(files.Path("held")) + L" " + Q(files.Path("nothere")) +
+                                  L" C:\\Windows " + Q(files.Path("second")) + L" /y");
+    // 1 (held), 4 (missing), 3 (protected), 0, 0: the highest.
+    EXPECT_EQ(4u, run.Code);
+    EXPECT_FALSE(files.Exists(L"tree"));
+    EXPECT_FALSE(files.Exists(L"second"));
+    EXPECT_TRUE(files.Exists(L"held\\in-use.txt"));
+    // One summary per folder that ran, in the order given.
+    const std::size_t first = run.Out.find(files.Walked() + "\":"), third = run.Out.find(files.Path("second") + "\":");
+    EXPECT_NE(std::string::npos, first) << run.Out;
+    EXPECT_NE(std::string::npos, third) << run.Out;
+    EXPECT_LT(first, third);
+    EXPECT_EQ(3u, CountUtf8(run.Out, "Processed ("));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}

@@ -1,0 +1,181 @@
+// Purgewell.com in a console of its own, as a person runs it: the question, Ctrl+C, and names outside
+// the ANSI code page on the screen.
+#include <gtest/gtest.h>
+
+#include "ConsoleDriver.h"
+#include "tests/support/TempTree.h"
+
+#include <nlohmann/json.hpp>
+
+#include <regex>
+#include <string>
+
+namespace
+{
+
+// Cyrillic and CJK: outside code page 1252, so only UTF-16 output shows them.
+const std::wstring kForeign = L"\u0444\u0430\u0439\u043B-\u4E2D\u6587";
+
+std::wstring Q(const std::wstring& path)
+{
+    return L"\"" + path + L"\"";
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+std::string ReadBytes(const std::wstring& path)
+{
+    const base::FileHandle file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    const base::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    ASSERT_TRUE(file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                written == bytes.size());
+}
+
+nlohmann::json ReadJson(const std::wstring& path)
+{
+    return nlohmann::json::parse(ReadBytes(path), nullptr, false);
+}
+
+} // namespace
+
+TEST(ConsoleSession, OnlyYRemovesAndTheQuestionNamesTheFolderInAnyScript)
+{
+    const struct Case {
+        const char* what;
+        std::wstring keys;
+        bool removed;
+    } cases[] = {
+        {"n", L"n\r", false},
+        {"an empty line", L"\r", false},
+        {"a closed input", L"\x1a\r", false},
+        {"yes spelled out", L"yes\r", false},
+        {"y", L"y\r", true},
+        {"Y", L"Y\r", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkedTree files;
+        const std::wstring folder = L"tree\\" + kForeign;
+        files.MakeDir(folder);
+        files.MakeFile(folder + L"\\a.txt");
+        const std::wstring path = Widen(files.Root()) + L"\\" + folder;
+        ConsoleSession session(Q(path));
+        ASSERT_TRUE(session.Started());
+        const std::wstring question = L"Delete \"" + path + L"\" and everything in it? This cannot be undone. [y/N]";
+        ASSERT_TRUE(session.WaitForScreen(question)) << Utf8(session.Screen());
+        // Nothing goes while the question waits.
+        EXPECT_TRUE(files.Exists(folder + L"\\a.txt"));
+        ASSERT_TRUE(session.Type(c.keys));
+        EXPECT_EQ(0u, session.Wait());
+        EXPECT_EQ(!c.removed, files.Exists(folder));
+        EXPECT_EQ(!c.removed, files.Exists(folder + L"\\a.txt"));
+        if (c.removed) {
+            EXPECT_TRUE(session.WaitForScreen(L"\"" + path + L"\": Processed (1) Files in (1) Directories"))
+                << Utf8(session.Screen());
+        }
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
+}
+
+TEST(ConsoleSession, CtrlCStopsTheRunNothingGoesAfterItAndTheReportIsWhole)
+{
+    MarkedTree files;
+    constexpr int kFiles = 60;
+    const std::string block(2 << 20, 'x');
+    for (int i = 0; i < kFiles; ++i)
+        WriteBytes(Widen(files.Path("tree\\f" + std::to_string(i))), block);
+    // One worker overwriting 2 MB files seven times each: the run is still going when the stop comes.
+    const std::wstring report = Widen(files.Path("report.json"));
+    ConsoleSession session(Q(Widen(files.Walked())) + L" /Y /Secure /Workers:1 /Report:" + Q(report));
+    ASSERT_TRUE(session.Started());
+    // The progress line says the passes have written something.
+    ASSERT_TRUE(session.WaitForScreen(L"overwritten")) << Utf8(session.Screen());
+    ASSERT_TRUE(session.Interrupt());
+    EXPECT_EQ(2u, session.Wait());
+
+    const std::wstring screen = session.Screen();
+    std::wsmatch counted;
+    ASSERT_TRUE(std::regex_search(screen, counted, std::wregex(L"Stopped: Processed \\((\\d+)\\) Files")))
+        << Utf8(screen);
+    const std::size_t removed = std::stoul(counted[1].str());
+    const std::size_t remaining = files.CountEntries(L"tree");
+    EXPECT_GT(remaining, 0u);
+    // What the run counted is what is gone: nothing went after the stop.
+    EXPECT_EQ(static_cast<std::size_t>(kFiles) - removed, remaining);
+
+    const nlohmann::json parsed = ReadJson(report);
+    ASSERT_FALSE(parsed.is_discarded());
+    EXPECT_EQ(2, parsed["exitCode"]);
+    ASSERT_EQ(1u, parsed["folders"].size());
+    EXPECT_EQ("stopped", parsed["folders"][0]["end"]);
+    EXPECT_EQ(removed, parsed["folders"][0]["files"].get<std::size_t>());
+    EXPECT_GT(parsed["folders"][0]["bytesOverwritten"].get<std::uint64_t>(), 0u);
+    // Only the report itself beside the tree: its temporary name is gone.
+    EXPECT_EQ(4u, files.CountEntries(L""));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST(ConsoleSession, ANameOutsideTheCodePageShowsUnchangedOnTheConsoleRedirectedAndInTheReport)
+{
+    MarkedTree files;
+    const std::wstring name = kForeign + L".txt";
+    files.MakeFile(L"tree\\" + name);
+    files.MakeFile(L"tree\\plain.txt");
+    const base::FileHandle held = files.Hold(L"tree\\" + name);
+    ASSERT_TRUE(held.valid());
+    const std::wstring heldPath = Widen(files.Walked()) + L"\\" + name;
+
+    {
+        ConsoleSession session(Q(Widen(files.Walked())) + L" /Y");
+        ASSERT_TRUE(session.Started());
+        EXPECT_EQ(1u, session.Wait());
+        const std::wstring screen = session.Screen();
+        const std::size_t at = screen.find(L"  " + heldPath + L" ");
+        ASSERT_NE(std::wstring::npos, at) << Utf8(screen);
+        EXPECT_NE(std::wstring::npos, screen.find(L"in use by another program", at)) << Utf8(screen);
+    }
+    const std::wstring report = Widen(files.Path("report.json"));
+    const Finished run = RunPiped(Q(Widen(files.Walked())) + L" /Y /Report:" + Q(report));
+    EXPECT_EQ(1u, run.Code);
+    // Redirected: UTF-8, byte for byte.
+    EXPECT_NE(std::string::npos, run.Out.find("  " + Utf8(heldPath) + "\tin use by another program\topen")) << run.Out;
+
+    const nlohmann::json parsed = ReadJson(report);
+    ASSERT_FALSE(parsed.is_discarded());
+    EXPECT_EQ(1, parsed["exitCode"]);
+    const nlohmann::json& folder = parsed["folders"][0];
+    EXPECT_EQ(Utf8(Widen(files.Walked())), folder["path"]);
+    EXPECT_EQ("done", folder["end"]);
+    EXPECT_EQ(1, folder["couldNotBeRemoved"]);
+    ASSERT_EQ(1u, folder["stayed"].size());
+    const nlohmann::json& entry = folder["stayed"][0];
+    EXPECT_EQ(Utf8(heldPath), entry["path"]);
+    EXPECT_EQ(Utf8(name), entry["relativePath"]);
+    EXPECT_EQ("in use by another program", entry["reason"]);
+    EXPECT_EQ("open", entry["step"]);
+    EXPECT_EQ("0xC0000043", entry["status"]); // a sharing violation
+    EXPECT_FALSE(entry["statusText"].get<std::string>().empty());
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
