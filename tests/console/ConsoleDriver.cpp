@@ -214,6 +214,25 @@ bool ConsoleSession::Interrupt() const
     return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE;
 }
 
+std::size_t ConsoleSession::Windows() const
+{
+    struct Count {
+        DWORD process;
+        std::size_t windows = 0;
+    } count{id_};
+    EnumWindows(
+        [](HWND window, LPARAM param) WINAPI -> BOOL {
+            auto& c = *reinterpret_cast<Count*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == c.process)
+                ++c.windows;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.windows;
+}
+
 DWORD ConsoleSession::Wait() const
 {
     DWORD code = 0xFFFFFFFF;

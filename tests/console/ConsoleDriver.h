@@ -48,6 +48,8 @@ class ConsoleSession
     bool Type(const std::wstring& keys) const;
     // Ctrl+C to every process of the console; this one ignores it.
     bool Interrupt() const;
+    // The top-level windows the program's process has made, hidden ones too.
+    std::size_t Windows() const;
     // Waits for the end; the exit code.
     DWORD Wait() const;
 

@@ -82,8 +82,9 @@ TEST(ConsoleSession, OnlyYRemovesAndTheQuestionNamesTheFolderInAnyScript)
         ASSERT_TRUE(session.Started());
         const std::wstring question = L"Delete \"" + path + L"\" and everything in it? This cannot be undone. [y/N]";
         ASSERT_TRUE(session.WaitForScreen(question)) << Utf8(session.Screen());
-        // Nothing goes while the question waits.
+        // Nothing goes while the question waits, and the program has made no window.
         EXPECT_TRUE(files.Exists(folder + L"\\a.txt"));
+        EXPECT_EQ(0u, session.Windows());
         ASSERT_TRUE(session.Type(c.keys));
         EXPECT_EQ(0u, session.Wait());
         EXPECT_EQ(!c.removed, files.Exists(folder));
