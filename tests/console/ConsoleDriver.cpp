@@ -10,9 +10,9 @@ namespace
 
 constexpr DWORD kHangMs = 60000;
 
-std::wstring CommandLine(const std::wstring& arguments)
+std::wstring CommandLine(const std::wstring& arguments, const std::wstring& program = BuiltConsoleProgram())
 {
-    return L"\"" + BuiltConsoleProgram() + L"\" " + arguments;
+    return L"\"" + program + L"\" " + arguments;
 }
 
 // Reads a pipe to its end.
@@ -48,7 +48,8 @@ HANDLE OpenConsoleBuffer(const wchar_t* name)
 
 bool Poll(const std::function<bool()>& done)
 {
-    for (DWORD waited = 0; waited < kHangMs; waited += 10) {
+    const ULONGLONG until = GetTickCount64() + kHangMs;
+    while (GetTickCount64() < until) {
         if (done())
             return true;
         Sleep(10);
@@ -72,7 +73,8 @@ std::wstring BuiltConsoleProgram()
     return dir + L"\\console\\Purgewell.com";
 }
 
-Finished RunPiped(const std::wstring& arguments, const std::string& input, const std::wstring& folder)
+Finished RunPiped(const std::wstring& arguments, const std::string& input, const std::wstring& folder,
+                  const std::wstring& program)
 {
     Finished finished;
     Pipe in(true), out(false), err(false);
@@ -83,7 +85,7 @@ Finished RunPiped(const std::wstring& arguments, const std::string& input, const
     startup.hStdOutput = out.write.get();
     startup.hStdError = err.write.get();
     PROCESS_INFORMATION info{};
-    std::wstring command = CommandLine(arguments);
+    std::wstring command = CommandLine(arguments, program);
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &info))
         return finished;
@@ -139,16 +141,20 @@ std::wstring ConsoleSession::Screen() const
 {
     const base::FileHandle screen(OpenConsoleBuffer(L"CONOUT$"));
     CONSOLE_SCREEN_BUFFER_INFO buffer{};
-    if (!screen || !GetConsoleScreenBufferInfo(screen.get(), &buffer))
+    if (!screen || !GetConsoleScreenBufferInfo(screen.get(), &buffer) || buffer.dwSize.X <= 0)
         return {};
-    const int width = buffer.dwSize.X;
-    std::wstring text, row(static_cast<std::size_t>(width), L' ');
-    for (SHORT y = 0; y < buffer.dwSize.Y; ++y) {
-        DWORD read = 0;
-        ReadConsoleOutputCharacterW(screen.get(), row.data(), static_cast<DWORD>(width), {0, y}, &read);
-        std::wstring line = row.substr(0, read);
+    // The rows up to the cursor's, in one read.
+    const std::size_t width = static_cast<std::size_t>(buffer.dwSize.X);
+    const std::size_t rows = static_cast<std::size_t>(buffer.dwCursorPosition.Y) + 1;
+    std::wstring all(width * rows, L' ');
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(screen.get(), all.data(), static_cast<DWORD>(all.size()), {0, 0}, &read);
+    all.resize(read);
+    std::wstring text;
+    for (std::size_t at = 0; at < all.size(); at += width) {
+        std::wstring line = all.substr(at, width);
         // A full row is one that wrapped: the next one goes on with it.
-        if (line.size() < static_cast<std::size_t>(width) || line.back() == L' ') {
+        if (line.size() < width || line.back() == L' ') {
             line.erase(line.find_last_not_of(L' ') + 1);
             line += L'\n';
         }
@@ -158,9 +164,23 @@ std::wstring ConsoleSession::Screen() const
     return text;
 }
 
+std::wstring Squeezed(const std::wstring& text)
+{
+    std::wstring out;
+    for (const wchar_t c : text)
+        if (c != L' ' && c != L'\n' && c != L'\t')
+            out += c;
+    return out;
+}
+
+bool ConsoleSession::Shows(const std::wstring& text) const
+{
+    return Squeezed(Screen()).find(Squeezed(text)) != std::wstring::npos;
+}
+
 bool ConsoleSession::WaitForScreen(const std::wstring& text) const
 {
-    return Poll([&] { return Screen().find(text) != std::wstring::npos; });
+    return Poll([&] { return Shows(text); });
 }
 
 bool ConsoleSession::Type(const std::wstring& keys) const
@@ -192,6 +212,25 @@ bool ConsoleSession::Type(const std::wstring& keys) const
 bool ConsoleSession::Interrupt() const
 {
     return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE;
+}
+
+std::size_t ConsoleSession::Windows() const
+{
+    struct Count {
+        DWORD process;
+        std::size_t windows = 0;
+    } count{id_};
+    EnumWindows(
+        [](HWND window, LPARAM param) WINAPI -> BOOL {
+            auto& c = *reinterpret_cast<Count*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == c.process)
+                ++c.windows;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.windows;
 }
 
 DWORD ConsoleSession::Wait() const

@@ -17,9 +17,13 @@ struct Finished {
     std::string Out, Err; // the bytes as written: UTF-8
 };
 
+// `text` without its blanks and line breaks.
+std::wstring Squeezed(const std::wstring& text);
+
 // Runs Purgewell.com with `arguments` after its quoted path; its input is a pipe holding `input`, closed
 // behind it. `folder`: its current folder (empty for the test's own).
-Finished RunPiped(const std::wstring& arguments, const std::string& input = "", const std::wstring& folder = L"");
+Finished RunPiped(const std::wstring& arguments, const std::string& input = "", const std::wstring& folder = L"",
+                  const std::wstring& program = BuiltConsoleProgram());
 
 // Purgewell.com in a console of its own, with no window (as a console a scheduled task gets). The test
 // process attaches to that console while the session lives, to read the screen and to type.
@@ -35,12 +39,17 @@ class ConsoleSession
     // Everything on the console's screen: rows without their trailing blanks, a wrapped line joined again.
     // The console shows a tab as blanks.
     std::wstring Screen() const;
+    // The screen holds `text`, blanks and line breaks aside: where a long line wraps depends on the
+    // width of what is on it (a CJK character takes two cells).
+    bool Shows(const std::wstring& text) const;
     // Waits until the screen shows `text` (a bound against a hang only); its last answer.
     bool WaitForScreen(const std::wstring& text) const;
     // Types `keys` as key presses; "\r" is Enter, "\x1a" Ctrl+Z.
     bool Type(const std::wstring& keys) const;
     // Ctrl+C to every process of the console; this one ignores it.
     bool Interrupt() const;
+    // The top-level windows the program's process has made, hidden ones too.
+    std::size_t Windows() const;
     // Waits for the end; the exit code.
     DWORD Wait() const;
 

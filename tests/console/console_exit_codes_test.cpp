@@ -185,3 +185,32 @@ TEST(ConsoleExitCodes, SeveralFoldersGiveTheHighestCodeAndEachGoesAsItsOwnCase)
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
+
+TEST(ConsoleExitCodes, ASettingsFileBesideTheProgramChangesNothing)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\a.txt");
+    files.MakeDir(L"tree\\sub");
+    files.MakeFile(L"tree\\sub\\b.txt");
+    // A copy of the program with the window's options beside it, every one of which would keep files.
+    TempTree beside;
+    const std::wstring program = Widen(beside.Root()) + L"\\Purgewell.com";
+    ASSERT_TRUE(CopyFileW(BuiltConsoleProgram().c_str(), program.c_str(), TRUE));
+    const std::string settings = "[Settings]\r\ncbRecurse=0\r\ncbSkipMain=-1\r\ncbConfirm=-1\r\n"
+                                 "[Settings2]\r\nRadioButton5=-1\r\nLb=.none\r\n";
+    {
+        const base::FileHandle ini(CreateFileW((Widen(beside.Root()) + L"\\Settings.ini").c_str(), GENERIC_WRITE, 0,
+                                               nullptr, CREATE_NEW, 0, nullptr));
+        DWORD written = 0;
+        ASSERT_TRUE(ini &&
+                    WriteFile(ini.get(), settings.data(), static_cast<DWORD>(settings.size()), &written, nullptr));
+    }
+    const Finished run = RunPiped(Q(files.Walked()) + L" /Y", "", L"", program);
+    EXPECT_EQ(0u, run.Code) << run.Err;
+    EXPECT_FALSE(files.Exists(L"tree"));
+    // Nor does it write one.
+    EXPECT_EQ(settings, beside.Content(L"Settings.ini").substr(0, settings.size()));
+    EXPECT_EQ(2u, beside.CountEntries(L""));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}

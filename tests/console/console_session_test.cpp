@@ -82,8 +82,9 @@ TEST(ConsoleSession, OnlyYRemovesAndTheQuestionNamesTheFolderInAnyScript)
         ASSERT_TRUE(session.Started());
         const std::wstring question = L"Delete \"" + path + L"\" and everything in it? This cannot be undone. [y/N]";
         ASSERT_TRUE(session.WaitForScreen(question)) << Utf8(session.Screen());
-        // Nothing goes while the question waits.
+        // Nothing goes while the question waits, and the program has made no window.
         EXPECT_TRUE(files.Exists(folder + L"\\a.txt"));
+        EXPECT_EQ(0u, session.Windows());
         ASSERT_TRUE(session.Type(c.keys));
         EXPECT_EQ(0u, session.Wait());
         EXPECT_EQ(!c.removed, files.Exists(folder));
@@ -113,10 +114,9 @@ TEST(ConsoleSession, CtrlCStopsTheRunNothingGoesAfterItAndTheReportIsWhole)
     ASSERT_TRUE(session.Interrupt());
     EXPECT_EQ(2u, session.Wait());
 
-    const std::wstring screen = session.Screen();
+    const std::wstring screen = Squeezed(session.Screen());
     std::wsmatch counted;
-    ASSERT_TRUE(std::regex_search(screen, counted, std::wregex(L"Stopped: Processed \\((\\d+)\\) Files")))
-        << Utf8(screen);
+    ASSERT_TRUE(std::regex_search(screen, counted, std::wregex(L"Stopped:Processed\\((\\d+)\\)Files"))) << Utf8(screen);
     const std::size_t removed = std::stoul(counted[1].str());
     const std::size_t remaining = files.CountEntries(L"tree");
     EXPECT_GT(remaining, 0u);
@@ -150,10 +150,8 @@ TEST(ConsoleSession, ANameOutsideTheCodePageShowsUnchangedOnTheConsoleRedirected
         ConsoleSession session(Q(Widen(files.Walked())) + L" /Y");
         ASSERT_TRUE(session.Started());
         EXPECT_EQ(1u, session.Wait());
-        const std::wstring screen = session.Screen();
-        const std::size_t at = screen.find(L"  " + heldPath + L" ");
-        ASSERT_NE(std::wstring::npos, at) << Utf8(screen);
-        EXPECT_NE(std::wstring::npos, screen.find(L"in use by another program", at)) << Utf8(screen);
+        // The tab shows as blanks.
+        EXPECT_TRUE(session.Shows(heldPath + L"\tin use by another program\topen")) << Utf8(session.Screen());
     }
     const std::wstring report = Widen(files.Path("report.json"));
     const Finished run = RunPiped(Q(Widen(files.Walked())) + L" /Y /Report:" + Q(report));
