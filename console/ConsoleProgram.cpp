@@ -12,7 +12,6 @@
 #include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
 #include "ui/CommandLine.h"
-#include "ui/RunPace.h"
 #include "ui/RunSummary.h"
 #include "ui/StayedFields.h"
 
@@ -82,16 +81,17 @@ std::wstring FailureText(const std::exception_ptr& error)
     return L"The erase run failed.";
 }
 
-// The window's progress words on one line, without the label's first line ("Please wait" and the
-// folder), which a console line can spare.
-std::wstring ConsoleProgress(const EraseProgress& progress, std::uint64_t elapsedMs, RunPace& pace)
+// The run's progress on one console line: the window's counts, the time so far and, for a secure run,
+// how much has been overwritten (the window's other progress lines would not fit a console row).
+std::wstring ConsoleProgress(const EraseProgress& progress, std::uint64_t elapsedMs)
 {
-    pace.Look(elapsedMs, progress.FileCount, MeasureOf(progress));
-    std::wstring text = base::WidenAnsi(ProgressText(progress, elapsedMs, std::wstring(), pace));
-    const size_t firstEnd = text.find(L"\r\n");
-    text.erase(0, firstEnd == std::wstring::npos ? 0 : firstEnd + 2);
-    for (size_t at; (at = text.find(L"\r\n")) != std::wstring::npos;)
-        text.replace(at, 2, L" \u2014 ");
+    const std::uint64_t seconds = elapsedMs / 1000;
+    wchar_t time[32];
+    std::swprintf(time, std::size(time), L"%u:%02u", static_cast<unsigned>(seconds / 60),
+                  static_cast<unsigned>(seconds % 60));
+    std::wstring text = base::WidenAnsi(CountsText(progress)) + L" \u2014 " + time + L" elapsed";
+    if (progress.Overwritten > 0)
+        text += L" \u2014 " + std::to_wstring(progress.Overwritten / (1024 * 1024)) + L" MB overwritten";
     return text;
 }
 
@@ -198,9 +198,8 @@ class Program
         run_.Start(std::move(folder), options, !request_.KeepFolder && !request_.Preview, nullptr, 0);
         if (StopRequested()) // a Ctrl+C between the check above and the start
             run_.Stop();
-        RunPace pace;
         while (!run_.WaitForEnd(kProgressMs))
-            progress_.Show(ConsoleProgress(run_.Progress(), GetTickCount64() - start, pace));
+            progress_.Show(ConsoleProgress(run_.Progress(), GetTickCount64() - start));
         progress_.Clear();
         result.Overwritten = run_.Progress().Overwritten;
         result.Outcome = run_.Take();

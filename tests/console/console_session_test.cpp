@@ -101,11 +101,12 @@ TEST(ConsoleSession, OnlyYRemovesAndTheQuestionNamesTheFolderInAnyScript)
 TEST(ConsoleSession, CtrlCStopsTheRunNothingGoesAfterItAndTheReportIsWhole)
 {
     MarkedTree files;
-    constexpr int kFiles = 60;
+    constexpr int kFiles = 300;
     const std::string block(2 << 20, 'x');
     for (int i = 0; i < kFiles; ++i)
         WriteBytes(Widen(files.Path("tree\\f" + std::to_string(i))), block);
-    // One worker overwriting 2 MB files seven times each: the run is still going when the stop comes.
+    // One worker overwriting 2 MB files seven times each: the run is still going when the progress line
+    // shows and the stop comes.
     const std::wstring report = Widen(files.Path("report.json"));
     ConsoleSession session(Q(Widen(files.Walked())) + L" /Y /Secure /Workers:1 /Report:" + Q(report));
     ASSERT_TRUE(session.Started());
@@ -120,11 +121,17 @@ TEST(ConsoleSession, CtrlCStopsTheRunNothingGoesAfterItAndTheReportIsWhole)
     const std::size_t removed = std::stoul(counted[1].str());
     const std::size_t remaining = files.CountEntries(L"tree");
     EXPECT_GT(remaining, 0u);
-    // What the run counted is what is gone: nothing went after the stop.
-    EXPECT_EQ(static_cast<std::size_t>(kFiles) - removed, remaining);
 
     const nlohmann::json parsed = ReadJson(report);
     ASSERT_FALSE(parsed.is_discarded());
+    // What the run counted is what is gone, but for a file the stop caught in its passes, which stays
+    // listed as partly overwritten: nothing went after the stop.
+    std::size_t partly = 0;
+    for (const auto& entry : parsed["folders"][0]["stayed"])
+        if (entry["reason"].get<std::string>().find("partly overwritten") != std::string::npos)
+            ++partly;
+    EXPECT_LE(partly, 1u); // one worker
+    EXPECT_EQ(static_cast<std::size_t>(kFiles) - removed + partly, remaining);
     EXPECT_EQ(2, parsed["exitCode"]);
     ASSERT_EQ(1u, parsed["folders"].size());
     EXPECT_EQ("stopped", parsed["folders"][0]["end"]);
