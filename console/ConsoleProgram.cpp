@@ -12,6 +12,7 @@
 #include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
 #include "ui/CommandLine.h"
+#include "ui/HolderLookup.h"
 #include "ui/RunSummary.h"
 #include "ui/StayedFields.h"
 
@@ -60,13 +61,30 @@ void PrintStayed(const ConsoleStream& out, const FolderResult& result)
 {
     const StayedList& list = result.Outcome.Stayed;
     std::wstring line;
-    for (const StayedEntry& entry : list.Entries()) {
+    for (std::size_t i = 0; i < list.Entries().size(); ++i) {
+        const StayedEntry& entry = list.Entries()[i];
         line = L"  " + StayedPath(result.Path, list, entry);
-        AppendStayedFields(entry, line);
+        AppendStayedFields(entry, line, i < result.Holders.size() ? HeldByText(result.Holders[i]) : std::wstring());
         out.Write(line + L"\r\n");
     }
     if (list.More() > 0)
         out.Write(L"  " + StayedMoreText(list.More()) + L"\r\n");
+}
+
+// The processes holding what stayed in use, as the window's list names them.
+void FindWhoHolds(FolderResult& result)
+{
+    constexpr unsigned kSearchBudgetMs = 20000;
+    const StayedList& list = result.Outcome.Stayed;
+    if (list.Identified().empty())
+        return;
+    std::vector<FileIdentity> files;
+    for (const StayedList::IdentifiedEntry& identified : list.Identified())
+        files.push_back(identified.Identity);
+    const HolderSearch search = FindHolders(files, kSearchBudgetMs);
+    result.Holders.resize(list.Entries().size());
+    for (std::size_t i = 0; i < list.Identified().size() && i < search.Holders.size(); ++i)
+        result.Holders[list.Identified()[i].Entry] = search.Holders[i];
 }
 
 std::wstring FailureText(const std::exception_ptr& error)
@@ -203,6 +221,7 @@ class Program
         progress_.Clear();
         result.Overwritten = run_.Progress().Overwritten;
         result.Outcome = run_.Take();
+        FindWhoHolds(result);
         switch (result.Outcome.End) {
         case RunEnd::Done:
             result.End = request_.Preview ? FolderEnd::Previewed : FolderEnd::Done;

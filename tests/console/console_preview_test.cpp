@@ -4,10 +4,12 @@
 #include "ConsoleDriver.h"
 #include "tests/support/TempTree.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace
 {
@@ -123,8 +125,17 @@ TEST(ConsolePreview, LeavesTheTreeAsItWasAndCountsWhatTheRunAfterItRemoves)
         ASSERT_TRUE(previewed.found && removed.found) << preview.Out << run.Out;
         EXPECT_EQ(removed.files, previewed.files);
         EXPECT_EQ(removed.dirs, previewed.dirs);
-        // What stayed is what the preview said would stay, line for line.
-        const auto stayedLines = [](const std::string& out) { return out.substr(out.find("\r\n") + 2); };
+        // What stayed is what the preview said would stay, line for line (the workers meet them in any order).
+        const auto stayedLines = [](const std::string& out) {
+            std::vector<std::string> lines;
+            for (size_t at = out.find("\r\n"); at != std::string::npos && at + 2 < out.size();) {
+                const size_t end = out.find("\r\n", at + 2);
+                lines.push_back(out.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2));
+                at = end;
+            }
+            std::sort(lines.begin(), lines.end());
+            return lines;
+        };
         EXPECT_EQ(stayedLines(run.Out), stayedLines(preview.Out));
         // The bytes are those of the files the run removed.
         const Snapshot after = Take(tree);

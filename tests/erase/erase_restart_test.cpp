@@ -13,6 +13,7 @@
 
 #include "base/UniqueHandles.h"
 #include "erase/EraseRun.h"
+#include "tests/support/HolderProgram.h"
 #include "tests/support/TempTree.h"
 
 namespace
@@ -278,4 +279,33 @@ TEST(RestartRemoval, EverythingScheduledLeftTheTwinAndTheFilteredFileAlone)
     EXPECT_EQ("data", Read(L"twins\\Tree.\\sub\\held.txt"));
     EXPECT_EQ(kMarker, Read(L"filter\\report.txt"));
     EXPECT_EQ("data", Read(L"filter\\report.txt."));
+}
+
+// A program that holds a file and would not close: what is still in use goes at the restart instead,
+// and the restart takes it (the window's "Remove at restart" runs this way).
+TEST(RestartRemoval, WhatIsInUseByAProgramThatWouldNotCloseIsScheduled)
+{
+    for (const wchar_t* folder : {L"stubborn", L"stubborn\\tree", L"stubborn\\outside"})
+        ASSERT_TRUE(CreateDirectoryW(At(folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    Write(L"stubborn\\tree\\held.txt", "data");
+    Write(L"stubborn\\tree\\free.txt", "data");
+    Write(L"stubborn\\outside\\marker.txt", kMarker, FILE_ATTRIBUTE_READONLY);
+    HolderProgram::Options refusing;
+    refusing.refuseClose = true;
+    const HolderProgram holder(HolderProgram::Hold::File, At(L"stubborn\\tree\\held.txt"), refusing);
+    ASSERT_TRUE(holder.Holding());
+
+    const EraseOutcome outcome = RunAtRestart(At(L"stubborn\\tree"));
+    EXPECT_EQ(RunEnd::Done, outcome.End);
+    EXPECT_EQ(0u, outcome.Counts.LeftCount);
+    EXPECT_FALSE(Exists(L"stubborn\\tree\\free.txt"));
+    EXPECT_TRUE(Exists(L"stubborn\\tree\\held.txt"));
+    EXPECT_FALSE(PendingBelow(L"stubborn\\tree\\held.txt").empty());
+    // The holder ends with this half of the test; the restart comes after it.
+}
+
+TEST(RestartRemoval, EverythingScheduledOfTheStubbornProgramsFolderIsGone)
+{
+    EXPECT_FALSE(Exists(L"stubborn\\tree"));
+    EXPECT_EQ(kMarker, Read(L"stubborn\\outside\\marker.txt"));
 }
