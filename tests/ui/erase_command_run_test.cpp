@@ -1140,6 +1140,33 @@ TEST_F(EraseCommandRun, TheBalloonOfABackgroundRunNamesTheOneProgramThatHoldsWha
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
 
+TEST_F(EraseCommandRun, TheWindowHandlesMessagesWhileTheSearchForHoldersRunsThroughACrowdedProgram)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\doc.txt");
+    HolderProgram::Options crowded;
+    crowded.crowd = true; // hundreds of handles, pipes among them, one pipe a thread is blocked reading
+    const HolderProgram busy(HolderProgram::Hold::File, Widen(files.Walked()) + L"\\doc.txt", crowded);
+    ASSERT_TRUE(busy.Holding());
+    f->cbRecurse->SetChecked(true);
+
+    PressDelete(Widen(files.Walked()));
+    ASSERT_TRUE(f->Details->Visible());
+    SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
+    ASSERT_NE(nullptr, FrmStayed);
+    // Back from the run's end, showing the list and handling messages, before the search has answered:
+    // the search runs on a thread of its own, and its answer comes as a message.
+    ASSERT_NE(nullptr, FrmStayed->Holders());
+    EXPECT_FALSE(FrmStayed->Holders()->Answered());
+    EXPECT_EQ(L"", FrmStayed->lvStayed->CellText(0, 4));
+    ASSERT_TRUE(PumpUntil([] { return FrmStayed->Holders()->Answered(); }));
+    EXPECT_EQ(std::wstring(HolderProgram::ProgramName()) + L" (" + std::to_wstring(busy.Id()) + L")",
+              FrmStayed->lvStayed->CellText(0, 4));
+    FrmStayed->Close();
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
 TEST_F(EraseCommandRun, ASecureRunListsAFileAnotherProgramWritesToAsInUse)
 {
     MarkedTree files;
