@@ -66,11 +66,33 @@ struct Answer {
     FileIdentity identity;
 };
 
+// Under Wine a file object the wine server holds a host descriptor for (files, folders, pipes, sockets)
+// answers every question at once; a device another process drives (a Wine driver's) is asked through
+// that driver, where a question can wait as long as the driver lets it, and hold up whoever asks that
+// driver next. Such a handle is left alone unasked. Elsewhere every handle may be asked its type.
+bool MayBeAsked(HANDLE handle)
+{
+    using ToFd = LONG(CDECL*)(HANDLE, unsigned int, int*, unsigned int*);
+    using ReleaseFd = void(CDECL*)(HANDLE, int);
+    static const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    static const auto toFd =
+        reinterpret_cast<ToFd>(reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_server_handle_to_fd")));
+    static const auto releaseFd =
+        reinterpret_cast<ReleaseFd>(reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_server_release_fd")));
+    if (!toFd || !releaseFd)
+        return true;
+    int fd = -1;
+    if (toFd(handle, 0, &fd, nullptr) != 0)
+        return false;
+    releaseFd(handle, fd);
+    return true;
+}
+
 Answer AskHandle(HANDLE handle)
 {
     Answer answer;
     // Only a disk file is asked anything more: a pipe's or a device's question can wait on its other end.
-    if (GetFileType(handle) != FILE_TYPE_DISK)
+    if (!MayBeAsked(handle) || GetFileType(handle) != FILE_TYPE_DISK)
         return answer;
     answer.disk = true;
     std::uint64_t index = 0;
