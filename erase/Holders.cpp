@@ -188,10 +188,21 @@ std::wstring ProgramOf(HANDLE process)
     return slash == std::wstring::npos ? full : full.substr(slash + 1);
 }
 
+// Under Wine, where reading another process's memory stops that process through the wine server (and
+// the whole prefix waits while it does), a process's current folder is not told from another open
+// folder.
+bool UnderWine()
+{
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
 // The handle of the process's current folder, read from its parameters block when it is of this
 // program's kind (32 or 64-bit); 0 when it cannot be told.
 ULONG_PTR CurrentFolderHandle(HANDLE process)
 {
+    if (UnderWine())
+        return 0;
     BOOL selfWow = FALSE, otherWow = FALSE;
     if (!IsWow64Process(GetCurrentProcess(), &selfWow) || !IsWow64Process(process, &otherWow) || selfWow != otherWow)
         return 0;
@@ -296,10 +307,11 @@ HolderSearch FindHolders(const std::vector<FileIdentity>& files, unsigned budget
         Process& process = at->second;
         if (made) {
             const auto id = static_cast<DWORD>(entry.UniqueProcessId);
-            process.handle.reset(
-                OpenProcess(PROCESS_DUP_HANDLE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, id));
+            const DWORD access = PROCESS_DUP_HANDLE | PROCESS_QUERY_LIMITED_INFORMATION;
+            if (!UnderWine())
+                process.handle.reset(OpenProcess(access | PROCESS_VM_READ, FALSE, id));
             if (!process.handle.valid())
-                process.handle.reset(OpenProcess(PROCESS_DUP_HANDLE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+                process.handle.reset(OpenProcess(access, FALSE, id));
             process.open = process.handle.valid();
             if (process.open) {
                 process.program = ProgramOf(process.handle.get());

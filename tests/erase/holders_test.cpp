@@ -64,7 +64,9 @@ TEST(Holders, EachProgramIsNamedAgainstWhatItHoldsAndNothingElse)
 
     const std::vector<Holder> file = {{editor.Id(), HolderProgram::ProgramName(), HoldKind::OpenFile}};
     EXPECT_EQ(file, HoldersOf(stayed, search, L"held.txt"));
-    const std::vector<Holder> folder = {{shell.Id(), HolderProgram::ProgramName(), HoldKind::CurrentFolder}};
+    // Under Wine a current folder is not told from another open folder (see FindHolders).
+    const std::vector<Holder> folder = {
+        {shell.Id(), HolderProgram::ProgramName(), RunsUnderWine() ? HoldKind::OpenFolder : HoldKind::CurrentFolder}};
     EXPECT_EQ(folder, HoldersOf(stayed, search, L"shell"));
     EXPECT_FALSE(tree.Exists(L"tree\\free.txt"));
     std::string why;

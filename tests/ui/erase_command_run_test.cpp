@@ -1052,7 +1052,10 @@ TEST_F(EraseCommandRun, WhatStayedNamesWhoHoldsEachEntryClosesAProgramOnTheUsers
     const std::wstring program = HolderProgram::ProgramName();
     EXPECT_EQ(program + L" (" + std::to_wstring(editor.Id()) + L")", heldBy(L"doc.txt"));
     EXPECT_EQ(program + L" (" + std::to_wstring(stubborn.Id()) + L")", heldBy(L"keep.txt"));
-    EXPECT_EQ(program + L" (" + std::to_wstring(shell.Id()) + L") as its current folder", heldBy(L"shell"));
+    // Under Wine a current folder is not told from another open folder (see FindHolders).
+    EXPECT_EQ(program + L" (" + std::to_wstring(shell.Id()) + L")" +
+                  (RunsUnderWine() ? L"" : L" as its current folder"),
+              heldBy(L"shell"));
     EXPECT_EQ(3, FrmStayed->lvStayed->Count());
     // One program holds all that stayed: the summary names it.
     EXPECT_NE(std::string::npos, f->Lbl->Caption().find("3 could not be removed: in use by file_holder.exe"))
