@@ -71,22 +71,6 @@ void PrintStayed(const ConsoleStream& out, const FolderResult& result)
         out.Write(L"  " + StayedMoreText(list.More()) + L"\r\n");
 }
 
-// The processes holding what stayed in use, as the window's list names them.
-void FindWhoHolds(FolderResult& result)
-{
-    constexpr unsigned kSearchBudgetMs = 20000;
-    const StayedList& list = result.Outcome.Stayed;
-    if (list.Identified().empty())
-        return;
-    std::vector<FileIdentity> files;
-    for (const StayedList::IdentifiedEntry& identified : list.Identified())
-        files.push_back(identified.Identity);
-    const HolderSearch search = FindHolders(files, kSearchBudgetMs);
-    result.Holders.resize(list.Entries().size());
-    for (std::size_t i = 0; i < list.Identified().size() && i < search.Holders.size(); ++i)
-        result.Holders[list.Identified()[i].Entry] = search.Holders[i];
-}
-
 std::wstring FailureText(const std::exception_ptr& error)
 {
     try {
@@ -221,7 +205,6 @@ class Program
         progress_.Clear();
         result.Overwritten = run_.Progress().Overwritten;
         result.Outcome = run_.Take();
-        FindWhoHolds(result);
         switch (result.Outcome.End) {
         case RunEnd::Done:
             result.End = request_.Preview ? FolderEnd::Previewed : FolderEnd::Done;

@@ -22,8 +22,10 @@ constexpr int kSystemExtendedHandleInformation = 64;
 constexpr int kObjectTypeInformation = 2;
 constexpr int kProcessBasicInformation = 0;
 constexpr nt::Status kStatusInfoLengthMismatch = static_cast<nt::Status>(0xC0000004);
-// How long one handle's question may take before it is given up (a device that does not answer).
-constexpr auto kQuestionWait = std::chrono::milliseconds(500);
+// How long one handle's question may take before it is given up (a device that does not answer): long
+// enough for a disk file's answer on a loaded machine, short enough that a few such handles do not
+// stall the search.
+constexpr auto kQuestionWait = std::chrono::milliseconds(3000);
 
 struct HandleEntry {
     PVOID Object;

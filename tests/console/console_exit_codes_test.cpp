@@ -78,17 +78,6 @@ TEST(ConsoleExitCodes, AHeldFileStaysListedWithItsReasonAndTheCodeIsOne)
     EXPECT_NE(std::string::npos,
               run.Out.find("  " + files.Path("tree\\sub\\held.txt") + "\tin use by another program\topen"))
         << run.Out;
-    // And who holds it, found by the file's identity: this test's own process.
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const std::wstring path = self;
-    const std::wstring program = path.substr(path.find_last_of(L"\\/") + 1);
-    std::string holder = "\t";
-    holder.append(program.begin(), program.end());
-    holder += " (";
-    holder += std::to_string(GetCurrentProcessId());
-    holder += ")\r\n";
-    EXPECT_NE(std::string::npos, run.Out.find(holder)) << run.Out;
 
     const Finished quiet = RunPiped(Q(files.Walked()) + L" /Y /Quiet");
     EXPECT_EQ(1u, quiet.Code);

@@ -181,11 +181,6 @@ TEST(ConsoleSession, ANameOutsideTheCodePageShowsUnchangedOnTheConsoleRedirected
     EXPECT_EQ("open", entry["step"]);
     EXPECT_EQ("0xC0000043", entry["status"]); // a sharing violation
     EXPECT_FALSE(entry["statusText"].get<std::string>().empty());
-    // Who holds it: this test's own process, found by the file's identity.
-    ASSERT_TRUE(entry.contains("heldBy")) << entry.dump();
-    ASSERT_EQ(1u, entry["heldBy"].size());
-    EXPECT_EQ(GetCurrentProcessId(), entry["heldBy"][0]["processId"].get<DWORD>());
-    EXPECT_FALSE(entry["heldBy"][0]["currentFolder"].get<bool>());
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
