@@ -46,11 +46,9 @@ bool MayBeHeld(nt::Status status, bool folder)
 FileIdentity IdentityOfHandle(HANDLE handle)
 {
     FileIdentity identity;
-    std::uint64_t index = 0;
-    if (nt::Succeeded(nt::QueryFileIndex(handle, index))) {
-        identity.Index = index;
-        identity.Volume = nt::QueryVolumeSerial(handle);
-    }
+    std::uint64_t volume = 0, index = 0;
+    if (nt::Succeeded(nt::QueryFileIdentity(handle, volume, index)))
+        identity = {volume, index};
     return identity;
 }
 

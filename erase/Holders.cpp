@@ -97,10 +97,10 @@ Answer AskHandle(HANDLE handle)
     if (!MayBeAsked(handle) || GetFileType(handle) != FILE_TYPE_DISK)
         return answer;
     answer.disk = true;
-    std::uint64_t index = 0;
-    if (!nt::Succeeded(nt::QueryFileIndex(handle, index)))
+    std::uint64_t volume = 0, index = 0;
+    if (!nt::Succeeded(nt::QueryFileIdentity(handle, volume, index)))
         return answer;
-    answer.identity = {nt::QueryVolumeSerial(handle), index};
+    answer.identity = {volume, index};
     // FILE_STANDARD_INFORMATION: two sizes, the link count, delete pending, then "directory".
     unsigned char standard[24] = {};
     nt::IoStatusBlock io{};

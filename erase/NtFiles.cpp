@@ -32,6 +32,30 @@ Status QueryFileIndex(HANDLE handle, std::uint64_t& index)
     return status;
 }
 
+Status QueryFileIdentity(HANDLE handle, std::uint64_t& volume, std::uint64_t& index)
+{
+    // FILE_ID_INFORMATION: the volume's serial number and the file's id on it, answered from the file
+    // itself (under Wine from the host's file status, with no request to the mount manager).
+    struct {
+        std::uint64_t volume;
+        std::uint64_t id[2];
+    } info{};
+    IoStatusBlock io{};
+    constexpr int kFileIdInformation = 59;
+    Status status = NtQueryInformationFile(handle, &io, &info, sizeof(info), kFileIdInformation);
+    if (Succeeded(status)) {
+        volume = info.volume;
+        index = info.id[0];
+        return status;
+    }
+    if (!Unsupported(status))
+        return status;
+    if (!Succeeded(status = QueryFileIndex(handle, index)))
+        return status;
+    volume = QueryVolumeSerial(handle);
+    return status;
+}
+
 Status QueryLinkCount(HANDLE handle, ULONG& links)
 {
     FileStandardInformation standard{};

@@ -42,6 +42,9 @@ Opened OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, U
 
 // The file index (Wine: the inode) that a handle reports.
 Status QueryFileIndex(HANDLE handle, std::uint64_t& index);
+// Which file a handle is on: its volume's serial number and its id there (the file index where the file
+// system has no file ids).
+Status QueryFileIdentity(HANDLE handle, std::uint64_t& volume, std::uint64_t& index);
 // The names the file has (hard links).
 Status QueryLinkCount(HANDLE handle, ULONG& links);
 // The full name a handle reports ("\??\C:\dir\name" under Wine): drive included. `buffer` is reused

@@ -58,7 +58,7 @@ inline StayReason ReasonOf(nt::Status status)
 // Which file an entry is, as its own handle reports it: what tells another process's open handle on it
 // from one on a file of the same name elsewhere.
 struct FileIdentity {
-    std::uint32_t Volume = 0; // the volume's serial number
+    std::uint64_t Volume = 0; // the volume's serial number
     std::uint64_t Index = 0;  // the file's index on that volume
     bool Known() const { return Index != 0; }
     bool operator==(const FileIdentity&) const = default;
