@@ -12,7 +12,6 @@
 #include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
 #include "ui/CommandLine.h"
-#include "ui/HolderLookup.h"
 #include "ui/RunSummary.h"
 #include "ui/StayedFields.h"
 
@@ -61,10 +60,9 @@ void PrintStayed(const ConsoleStream& out, const FolderResult& result)
 {
     const StayedList& list = result.Outcome.Stayed;
     std::wstring line;
-    for (std::size_t i = 0; i < list.Entries().size(); ++i) {
-        const StayedEntry& entry = list.Entries()[i];
+    for (const StayedEntry& entry : list.Entries()) {
         line = L"  " + StayedPath(result.Path, list, entry);
-        AppendStayedFields(entry, line, i < result.Holders.size() ? HeldByText(result.Holders[i]) : std::wstring());
+        AppendStayedFields(entry, line);
         out.Write(line + L"\r\n");
     }
     if (list.More() > 0)

@@ -7,9 +7,6 @@
 
 #include "console/ExitCode.h"
 #include "erase/EraseRun.h"
-#include "erase/Holders.h"
-
-#include <vector>
 
 enum class FolderEnd {
     Done,       // the run ended (something may have stayed)
@@ -28,7 +25,5 @@ struct FolderResult {
     std::wstring Reason;
     EraseOutcome Outcome;          // counts and what stayed of a run or a preview
     std::uint64_t Overwritten = 0; // a secure run: the bytes its passes wrote
-    // For each entry of what stayed (by its index), the processes found holding it.
-    std::vector<std::vector<Holder>> Holders;
     ExitCode Code = ExitCode::Done;
 };

@@ -87,26 +87,16 @@ json FolderJson(const FolderResult& result)
         folder["reason"] = Utf8(result.Reason);
     json stayed = json::array();
     const StayedList& list = result.Outcome.Stayed;
-    for (std::size_t i = 0; i < list.Entries().size(); ++i) {
-        const StayedEntry& entry = list.Entries()[i];
+    for (const StayedEntry& entry : list.Entries()) {
         const std::wstring relative = list.RelativeName(entry);
-        json line = {
+        stayed.push_back({
             {"path", Utf8(EntryPath(result.Path, relative))},
             {"relativePath", Utf8(relative)},
             {"reason", Utf8(StayedReason(entry))},
             {"step", Utf8(StayedStep(entry))},
             {"status", StatusNumber(entry.Status)},
             {"statusText", Utf8(StayedSystemText(entry))},
-        };
-        if (i < result.Holders.size() && !result.Holders[i].empty()) {
-            json holders = json::array();
-            for (const Holder& holder : result.Holders[i])
-                holders.push_back({{"program", Utf8(holder.Program)},
-                                   {"processId", holder.ProcessId},
-                                   {"currentFolder", holder.Kind == HoldKind::CurrentFolder}});
-            line["heldBy"] = std::move(holders);
-        }
-        stayed.push_back(std::move(line));
+        });
     }
     folder["stayed"] = std::move(stayed);
     folder["stayedNotListed"] = list.More();

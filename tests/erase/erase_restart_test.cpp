@@ -14,6 +14,7 @@
 #include "base/UniqueHandles.h"
 #include "erase/EraseRun.h"
 #include "tests/support/HolderProgram.h"
+#include "tests/support/PendingRemovals.h"
 #include "tests/support/TempTree.h"
 
 namespace
@@ -65,33 +66,6 @@ std::string Read(const std::wstring& rel)
 bool Exists(const std::wstring& rel)
 {
     return GetFileAttributesW(Long(rel).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// The sources of the pending removals, in the order the system carries them out.
-std::vector<std::wstring> PendingRemovals()
-{
-    HKEY key = nullptr;
-    std::vector<std::wstring> sources;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key))
-        return sources;
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        type == REG_MULTI_SZ) {
-        std::vector<wchar_t> data(size / sizeof(wchar_t) + 2, L'\0');
-        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                         &size);
-        // Pairs of source and target; an empty target is a removal.
-        std::vector<std::wstring> strings;
-        for (const wchar_t* at = data.data(); at < data.data() + size / sizeof(wchar_t);) {
-            strings.emplace_back(at);
-            at += strings.back().size() + 1;
-        }
-        for (size_t i = 0; i + 1 < strings.size(); i += 2)
-            if (strings[i + 1].empty())
-                sources.push_back(strings[i]);
-    }
-    RegCloseKey(key);
-    return sources;
 }
 
 // Runs "Delete files after reboot" on `path` to its end, the way the program does.

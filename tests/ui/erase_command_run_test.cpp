@@ -5,6 +5,7 @@
 #include "base/SystemMessage.h"
 #include "tests/support/FileWriter.h"
 #include "tests/support/HolderProgram.h"
+#include "tests/support/PendingRemovals.h"
 #include "tests/support/SystemSentence.h"
 #include "tests/ui/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
@@ -144,50 +145,6 @@ std::string FileBytes(const std::wstring& path)
     return bytes;
 }
 
-// Answers the save dialog this thread opens while the object lives, as a user does: types a bare file
-// name and presses Save (a WH_CBT hook sees the dialog become active).
-class SaveDialogDriver
-{
-  public:
-    explicit SaveDialogDriver(std::wstring fileName) : fileName_(std::move(fileName))
-    {
-        current_ = this;
-        hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
-    }
-    ~SaveDialogDriver()
-    {
-        UnhookWindowsHookEx(hook_);
-        current_ = nullptr;
-    }
-    SaveDialogDriver(const SaveDialogDriver&) = delete;
-    SaveDialogDriver& operator=(const SaveDialogDriver&) = delete;
-
-    int answered = 0;
-
-  private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        if (code == HCBT_ACTIVATE && current_) {
-            const HWND dialog = reinterpret_cast<HWND>(wParam);
-            char className[32] = {};
-            GetClassNameA(dialog, className, sizeof className);
-            if (std::string(className) == "#32770") {
-                // The file name box is an edit (edt1) or a combo box (cmb13), as the dialog's kind has it.
-                for (const int id : {0x480, 0x47C})
-                    if (HWND box = GetDlgItem(dialog, id))
-                        SetWindowTextW(box, current_->fileName_.c_str());
-                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-                ++current_->answered;
-            }
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static inline SaveDialogDriver* current_ = nullptr;
-    std::wstring fileName_;
-    HHOOK hook_ = nullptr;
-};
-
 // The user's Documents folder moved to a folder of the test's while the object lives (the shell reads it
 // from the user's shell folders at each request). Only window tests ask for it: they hold one lock.
 class DocumentsFolderAt
@@ -232,11 +189,13 @@ class DocumentsFolderAt
 };
 
 // Answers the dialogs this thread opens while the object lives: by the button whose text is `press` where
-// there is one (the restart offer, a question), otherwise with OK; records every dialog's texts.
+// there is one (the restart offer, a question), otherwise with OK; records every dialog's texts. With
+// `fileName`, a file dialog gets that bare name typed into its name box first, as a user types it.
 class DialogDriver
 {
   public:
-    explicit DialogDriver(std::wstring press) : press_(std::move(press))
+    explicit DialogDriver(std::wstring press, std::wstring fileName = {})
+        : press_(std::move(press)), fileName_(std::move(fileName))
     {
         current_ = this;
         hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
@@ -280,8 +239,14 @@ class DialogDriver
             if (std::string(className) == "#32770") {
                 current_->dialogs.emplace_back();
                 EnumChildWindows(dialog, Read, reinterpret_cast<LPARAM>(&current_->dialogs.back()));
+                // The file name box is an edit (edt1) or a combo box (cmb13), as the dialog's kind has it.
+                if (!current_->fileName_.empty())
+                    for (const int id : {0x480, 0x47C})
+                        if (HWND box = GetDlgItem(dialog, id))
+                            SetWindowTextW(box, current_->fileName_.c_str());
                 std::pair<const std::wstring*, HWND> found{&current_->press_, nullptr};
-                EnumChildWindows(dialog, FindButton, reinterpret_cast<LPARAM>(&found));
+                if (!current_->press_.empty())
+                    EnumChildWindows(dialog, FindButton, reinterpret_cast<LPARAM>(&found));
                 if (found.second)
                     PostMessageW(found.second, BM_CLICK, 0, 0);
                 else
@@ -293,75 +258,9 @@ class DialogDriver
 
     static inline DialogDriver* current_ = nullptr;
     std::wstring press_;
+    std::wstring fileName_;
     HHOOK hook_ = nullptr;
 };
-
-// The removals scheduled for the next restart, as they are now, put back when the object goes: a run
-// of the window's tests adds to them.
-class PendingRemovalsKept
-{
-  public:
-    PendingRemovalsKept()
-    {
-        RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_);
-        DWORD size = 0, type = 0;
-        if (key_ && RegQueryValueExW(key_, kValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
-            had_ = true;
-            data_.resize(size);
-            RegQueryValueExW(key_, kValue, nullptr, &type, data_.data(), &size);
-        }
-    }
-    ~PendingRemovalsKept()
-    {
-        if (!key_)
-            return;
-        if (had_)
-            RegSetValueExW(key_, kValue, 0, REG_MULTI_SZ, data_.data(), static_cast<DWORD>(data_.size()));
-        else
-            RegDeleteValueW(key_, kValue);
-        RegCloseKey(key_);
-    }
-    PendingRemovalsKept(const PendingRemovalsKept&) = delete;
-    PendingRemovalsKept& operator=(const PendingRemovalsKept&) = delete;
-
-  private:
-    static constexpr const wchar_t* kKey = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-    static constexpr const wchar_t* kValue = L"PendingFileRenameOperations";
-    HKEY key_ = nullptr;
-    bool had_ = false;
-    std::vector<BYTE> data_;
-};
-
-// The sources of the removals scheduled for the next restart, as the system keeps them ("\\??\\C:\\...").
-std::vector<std::wstring> PendingRemovalSources()
-{
-    std::vector<std::wstring> sources;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_QUERY_VALUE,
-                      &key) != ERROR_SUCCESS)
-        return sources;
-    DWORD size = 0, type = 0;
-    std::vector<wchar_t> data;
-    if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
-        data.resize(size / sizeof(wchar_t) + 2);
-        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                         &size);
-    }
-    RegCloseKey(key);
-    // Pairs of source and target, each ending in a null (a removal's target is empty); a second null ends
-    // the list.
-    bool source = true;
-    for (size_t at = 0; at < data.size();) {
-        const std::wstring text(data.data() + at);
-        if (source && text.empty())
-            break;
-        if (source)
-            sources.push_back(text);
-        source = !source;
-        at += text.size() + 1;
-    }
-    return sources;
-}
 
 RECT ChildRect(HWND child)
 {
@@ -935,9 +834,9 @@ TEST_F(EraseCommandRun, WhatStayedCutsLongNamesInTheMiddleResizesClosesOnEscapeA
         const std::wstring documents = Widen(files.Path("documents"));
         const DocumentsFolderAt moved(documents);
         ASSERT_EQ(documents, SaveFolder());
-        const SaveDialogDriver driver(L"what stayed here.txt");
+        const DialogDriver driver(L"", L"what stayed here.txt");
         SendMessageA(FrmStayed->btnSave->Handle(), BM_CLICK, 0, 0);
-        EXPECT_EQ(1, driver.answered);
+        EXPECT_EQ(1u, driver.dialogs.size());
         EXPECT_EQ("\xEF\xBB\xBF" + Utf8(copied), FileBytes(documents + L"\\what stayed here.txt"));
     }
 
@@ -1108,7 +1007,7 @@ TEST_F(EraseCommandRun, WhatStayedNamesWhoHoldsEachEntryClosesAProgramOnTheUsers
     ASSERT_NE(-1, kept);
     EXPECT_EQ(L"removed at restart", FrmStayed->lvStayed->CellText(kept, 1));
     EXPECT_TRUE(files.Exists(L"tree\\keep.txt")); // until the restart
-    const std::vector<std::wstring> sources = PendingRemovalSources();
+    const std::vector<std::wstring> sources = PendingRemovals();
     const std::wstring scheduled = L"\\??\\" + tree + L"\\keep.txt";
     EXPECT_NE(sources.end(), std::find_if(sources.begin(), sources.end(),
                                           [&](const std::wstring& source) {
