@@ -11,6 +11,7 @@
 
 #include "base/UniqueHandles.h"
 #include "erase/EraseRun.h"
+#include "tests/support/StayedDump.h"
 #include "tests/support/TempTree.h"
 
 namespace
@@ -282,9 +283,9 @@ TEST(EraseRun, WorkersLeaveAHeldFileAndItsFoldersAndRemoveTheRest)
     const EraseOutcome outcome = RunToEnd(Widen(files.Walked()), Recursive());
     held.reset();
 
-    EXPECT_EQ(240u, outcome.Counts.FileCount);
+    EXPECT_EQ(240u, outcome.Counts.FileCount) << StayedDump(outcome.Stayed);
     EXPECT_EQ(1u, outcome.Counts.LeftCount);
-    ASSERT_EQ(1u, outcome.Stayed.Entries().size());
+    ASSERT_EQ(1u, outcome.Stayed.Entries().size()) << StayedDump(outcome.Stayed);
     EXPECT_EQ(L"d5\\inner\\f7", outcome.Stayed.RelativeName(outcome.Stayed.Entries()[0]));
     EXPECT_EQ(std::vector<std::wstring>{L"d5"}, files.List(L"tree"));
     EXPECT_EQ(std::vector<std::wstring>{L"f7"}, files.List(L"tree\\d5\\inner"));

@@ -7,23 +7,12 @@
 #include <vector>
 
 #include "erase/EraseTree.h"
+#include "tests/support/StayedDump.h"
 #include "tests/support/TempTree.h"
 #include "vcl/Pump.h"
 
 namespace
 {
-
-// What stayed, for a failure's message.
-std::string StayedDump(const StayedList& stayed)
-{
-    std::string text;
-    for (const StayedEntry& entry : stayed.Entries()) {
-        const std::wstring name = stayed.RelativeName(entry);
-        text += std::string(name.begin(), name.end()) + ":" + std::to_string(static_cast<int>(entry.Reason)) + ":" +
-                std::to_string(static_cast<unsigned long>(entry.Status)) + " ";
-    }
-    return text;
-}
 
 constexpr DWORD kRhs = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
