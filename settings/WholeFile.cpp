@@ -58,11 +58,12 @@ unsigned long ReplaceWholeFile(const std::wstring& path, std::string_view bytes,
     const std::wstring target = base::ExtendedLengthPath(path);
     const std::wstring copy = base::ExtendedLengthPath(path + L".new");
     const DWORD kept = attributes & kKeptAttributes;
-    // No one else may read or write the copy while it is made (a second instance saving at the same time
-    // is refused, not mixed in); DELETE, and its share, let the rename below and a failure's removal go
-    // through this very handle's file.
-    const base::FileHandle out(CreateFileW(copy.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                                           CREATE_ALWAYS, kept ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
+    // No one else may write the copy while it is made (a second instance saving at the same time is
+    // refused, not mixed in); DELETE, and its share, let the rename below and a failure's removal go
+    // through this very handle's file. Reading is shared: once renamed the copy is the settings file,
+    // and a reader opening it before this handle closes must get the new text, not a sharing violation.
+    const base::FileHandle out(CreateFileW(copy.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                           nullptr, CREATE_ALWAYS, kept ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out)
         return GetLastError();
     DWORD error = WriteAll(out.get(), bytes);

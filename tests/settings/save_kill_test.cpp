@@ -1,8 +1,9 @@
 // A save is never seen half done: a process that saves the settings over and over, alternating two sets
 // of options, is killed as soon as the file changes, round after round at a different moment of the
 // save, and the file it leaves is always the whole text of one of the two saves, never an empty,
-// short or mixed one.
+// short or mixed one; a reader beside such a saver always reads one of the two.
 #include "settings/Settings.h"
+#include "settings/WholeFile.h"
 #include "tests/support/SettingsFileBesideExe.h"
 #include "vcl/Application.h"
 #include "vcl/CheckBox.h"
@@ -126,21 +127,32 @@ int OtherEntries()
     return others;
 }
 
+// The two texts the saver writes, each as a save writes it over the other; the file holds the first.
+struct TwoSaves {
+    std::string first, second;
+};
+
+TwoSaves BothTexts(OptionsForm& form)
+{
+    TwoSaves texts;
+    form.Apply(false);
+    SaveSettings(form);
+    form.Apply(true);
+    SaveSettings(form);
+    texts.second = SettingsFileBesideExe::Read().value_or("");
+    form.Apply(false);
+    SaveSettings(form);
+    texts.first = SettingsFileBesideExe::Read().value_or("");
+    return texts;
+}
+
 TEST(WholeSave, AKillAtAnyMomentLeavesOneWholeSave)
 {
     SettingsFileBesideExe file;
     Application.Initialize();
     OptionsForm* form = nullptr;
     Application.CreateForm(form);
-    // The two texts, each as a save writes it over the other.
-    form->Apply(false);
-    SaveSettings(*form);
-    form->Apply(true);
-    SaveSettings(*form);
-    const std::string second = SettingsFileBesideExe::Read().value_or("");
-    form->Apply(false);
-    SaveSettings(*form);
-    const std::string first = SettingsFileBesideExe::Read().value_or("");
+    const auto [first, second] = BothTexts(*form);
     ASSERT_NE(std::string::npos, second.find("Ext400=.second399"));
     ASSERT_NE(std::string::npos, first.find("Ext400=.first399"));
     ASSERT_NE(first.size(), second.size());
@@ -192,7 +204,39 @@ TEST(WholeSave, AKillAtAnyMomentLeavesOneWholeSave)
     EXPECT_EQ(second, SettingsFileBesideExe::Read().value_or(""));
 }
 
-// Run by the test above, which kills it; on its own it stops after a few thousand saves.
+// Another copy of the program reading the settings while this one saves them (it starts, or its window
+// is opened again) reads one whole save every time: never a refusal because the new text's writer has
+// not let go of it yet, never a part.
+TEST(WholeSave, AReaderDuringSavesReadsOneWholeSaveEveryTime)
+{
+    SettingsFileBesideExe file;
+    Application.Initialize();
+    OptionsForm* form = nullptr;
+    Application.CreateForm(form);
+    const auto [first, second] = BothTexts(*form);
+    const std::wstring path = SettingsFileBesideExe::Path();
+    const auto before = Stamp();
+    HANDLE saver = StartSaver();
+    ASSERT_NE(nullptr, saver);
+    while (Stamp() == before && WaitForSingleObject(saver, 0) == WAIT_TIMEOUT) {
+    }
+    int reads = 0, refused = 0, partial = 0;
+    for (; reads < 3000 && WaitForSingleObject(saver, 0) == WAIT_TIMEOUT; ++reads) {
+        WholeFile read;
+        if (ReadWholeFile(path, read) != ERROR_SUCCESS)
+            ++refused;
+        else if (read.bytes != first && read.bytes != second)
+            ++partial;
+    }
+    TerminateProcess(saver, 1);
+    WaitForSingleObject(saver, INFINITE);
+    CloseHandle(saver);
+    EXPECT_GT(reads, 100) << "the saver ended before the reads";
+    EXPECT_EQ(0, refused) << "of " << reads << " reads";
+    EXPECT_EQ(0, partial) << "of " << reads << " reads";
+}
+
+// Run by the tests above, which kill it; on its own it stops after a few thousand saves.
 TEST(WholeSave, DISABLED_SavesOverAndOver)
 {
     Application.Initialize();
