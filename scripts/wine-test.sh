@@ -8,13 +8,19 @@
 if [ -n "${PURGEWELL_LOCALE:-}" ]; then
     export LOCPATH="${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}/locale" LC_ALL="$PURGEWELL_LOCALE"
 fi
+# The output goes out as it comes (a test that hangs until ctest ends it shows how far it got) and is
+# kept to tell a start that never happened.
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for attempt in 1 2; do
-    wine "$@" >"$out" 2>&1
+    # Into a file, not a pipe: a process the test left running would hold a pipe open after the end.
+    : >"$out"
+    wine "$@" >"$out" 2>&1 &
+    pid=$!
+    tail -s 0.05 --pid="$pid" -n +1 -f "$out"
+    wait "$pid"
     rc=$?
     if [ "$rc" -eq 0 ] || [ -s "$out" ] || [ "$attempt" -eq 2 ]; then
-        cat "$out"
         exit "$rc"
     fi
     echo "wine-test: $1 ended with code $rc before it started; starting it once more" >&2
