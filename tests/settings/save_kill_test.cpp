@@ -186,7 +186,10 @@ TEST(WholeSave, AKillAtAnyMomentLeavesOneWholeSave)
         ASSERT_TRUE(seen) << "no change in the folder after the first";
 
         const std::optional<std::string> left = SettingsFileBesideExe::Read();
-        ASSERT_TRUE(left.has_value()) << "no file";
+        const DWORD readError = GetLastError();
+        ASSERT_TRUE(left.has_value()) << "the file could not be read: error " << readError << ", attributes "
+                                      << GetFileAttributesW(path.c_str()) << ", " << OtherEntries() - othersBefore
+                                      << " more entries beside it";
         firsts += *left == first;
         seconds += *left == second;
         leftBeside += OtherEntries() > othersBefore;
