@@ -11,14 +11,16 @@
 #include <mutex>
 #include <thread>
 
-#include "base/ScopeExit.h"
 #include "base/UniqueHandles.h"
 #include "erase/NtFiles.h"
 
 namespace
 {
 
+constexpr int kSystemProcessInformation = 5;
 constexpr int kSystemExtendedHandleInformation = 64;
+// Handle numbers tried beyond twice a process's handle count (see SearchProcessByProcess).
+constexpr ULONG_PTR kHandleRoom = 1024;
 constexpr int kObjectTypeInformation = 2;
 constexpr int kProcessBasicInformation = 0;
 constexpr nt::Status kStatusInfoLengthMismatch = static_cast<nt::Status>(0xC0000004);
@@ -36,6 +38,18 @@ struct HandleEntry {
     USHORT ObjectTypeIndex;
     ULONG HandleAttributes;
     ULONG Reserved;
+};
+
+// The start of a process's entry in the system's list of processes.
+struct ProcessEntry {
+    ULONG NextEntryOffset;
+    ULONG NumberOfThreads;
+    LARGE_INTEGER Times[6]; // working set, fault counts, cycles, creation, user and kernel time
+    nt::UnicodeString ImageName;
+    LONG BasePriority;
+    HANDLE UniqueProcessId;
+    HANDLE InheritedFromUniqueProcessId;
+    ULONG HandleCount;
 };
 
 struct HandleTable {
@@ -68,33 +82,11 @@ struct Answer {
     FileIdentity identity;
 };
 
-// Under Wine a file object the wine server holds a host descriptor for (files, folders, pipes, sockets)
-// answers every question at once; a device another process drives (a Wine driver's) is asked through
-// that driver, where a question can wait as long as the driver lets it, and hold up whoever asks that
-// driver next. Such a handle is left alone unasked. Elsewhere every handle may be asked its type.
-bool MayBeAsked(HANDLE handle)
-{
-    using ToFd = LONG(CDECL*)(HANDLE, unsigned int, int*, unsigned int*);
-    using ReleaseFd = void(CDECL*)(HANDLE, int);
-    static const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    static const auto toFd =
-        reinterpret_cast<ToFd>(reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_server_handle_to_fd")));
-    static const auto releaseFd =
-        reinterpret_cast<ReleaseFd>(reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_server_release_fd")));
-    if (!toFd || !releaseFd)
-        return true;
-    int fd = -1;
-    if (toFd(handle, 0, &fd, nullptr) != 0)
-        return false;
-    releaseFd(handle, fd);
-    return true;
-}
-
 Answer AskHandle(HANDLE handle)
 {
     Answer answer;
     // Only a disk file is asked anything more: a pipe's or a device's question can wait on its other end.
-    if (!MayBeAsked(handle) || GetFileType(handle) != FILE_TYPE_DISK)
+    if (GetFileType(handle) != FILE_TYPE_DISK)
         return answer;
     answer.disk = true;
     std::uint64_t volume = 0, index = 0;
@@ -267,86 +259,68 @@ bool IsSystemProcess(std::uint32_t processId, const std::wstring& program)
     return false;
 }
 
-HolderSearch FindHolders(const std::vector<FileIdentity>& files, unsigned budgetMs)
+namespace
 {
-    HolderSearch search;
-    search.Holders.resize(files.size());
-    if (files.empty())
-        return search;
-    const ULONGLONG deadline = GetTickCount64() + budgetMs;
 
-    // A handle of this process on a file, so its entry in the table gives the type of file handles.
-    wchar_t self[MAX_PATH * 4] = {};
-    GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
-    const base::FileHandle own(CreateFileW(self, FILE_READ_ATTRIBUTES,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                           OPEN_EXISTING, 0, nullptr));
-    const std::vector<unsigned char> table = ReadHandleTable();
-    if (table.empty()) {
-        search.CutShort = true;
-        return search;
+// One search: the processes met so far, and what the handles asked about answered.
+class Search
+{
+  public:
+    Search(const std::vector<FileIdentity>& files, unsigned budgetMs)
+        : files_(files), deadline_(GetTickCount64() + budgetMs)
+    {
+        result_.Holders.resize(files.size());
     }
-    const USHORT fileType = own.valid() ? FileTypeIndex(table, own.get()) : 0;
 
-    struct Process {
-        base::FileHandle handle;
-        std::wstring program;
-        ULONG_PTR currentFolder = 0;
-        bool open = false;
-    };
-    std::map<ULONG_PTR, Process> processes;
-    Asker asker;
-    const auto* handles = reinterpret_cast<const HandleTable*>(table.data());
-    for (ULONG_PTR i = 0; i < handles->NumberOfHandles; ++i) {
-        const HandleEntry& entry = handles->Handles[i];
-        if (entry.UniqueProcessId == GetCurrentProcessId() || (fileType != 0 && entry.ObjectTypeIndex != fileType))
-            continue;
-        if (GetTickCount64() > deadline) {
-            search.CutShort = true;
-            break;
-        }
-        auto [at, made] = processes.try_emplace(entry.UniqueProcessId);
+    bool TimeIsUp()
+    {
+        if (GetTickCount64() <= deadline_)
+            return false;
+        result_.CutShort = true;
+        return true;
+    }
+
+    // The process `id`, opened for copying its handles on first sight; null when it may not be.
+    HANDLE ProcessOf(ULONG_PTR id)
+    {
+        auto [at, made] = processes_.try_emplace(id);
         Process& process = at->second;
         if (made) {
-            const auto id = static_cast<DWORD>(entry.UniqueProcessId);
+            const auto pid = static_cast<DWORD>(id);
             const DWORD access = PROCESS_DUP_HANDLE | PROCESS_QUERY_LIMITED_INFORMATION;
             if (!UnderWine())
-                process.handle.reset(OpenProcess(access | PROCESS_VM_READ, FALSE, id));
+                process.handle.reset(OpenProcess(access | PROCESS_VM_READ, FALSE, pid));
             if (!process.handle.valid())
-                process.handle.reset(OpenProcess(access, FALSE, id));
-            process.open = process.handle.valid();
-            if (process.open) {
+                process.handle.reset(OpenProcess(access, FALSE, pid));
+            if (process.handle.valid()) {
                 process.program = ProgramOf(process.handle.get());
                 process.currentFolder = CurrentFolderHandle(process.handle.get());
             } else {
-                search.Uninspected.push_back(id);
+                result_.Uninspected.push_back(pid);
             }
         }
-        if (!process.open)
-            continue;
-        HANDLE copy = nullptr;
-        if (!DuplicateHandle(process.handle.get(), reinterpret_cast<HANDLE>(entry.HandleValue), GetCurrentProcess(),
-                             &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
-            continue;
-        if (fileType == 0 && !TypeIsFile(copy)) {
-            CloseHandle(copy);
-            continue;
-        }
+        return process.handle.get();
+    }
+
+    // `copy` (owned from here on) is the handle `value` of process `id`, on a file object.
+    void Consider(ULONG_PTR id, ULONG_PTR value, HANDLE copy)
+    {
         Answer answer;
-        if (!asker.Ask(copy, answer)) {
-            search.CutShort = true;
-            continue;
+        if (!asker_.Ask(copy, answer)) {
+            result_.CutShort = true;
+            return;
         }
         if (!answer.disk || !answer.identity.Known())
-            continue;
-        for (size_t f = 0; f < files.size(); ++f) {
-            if (!(files[f] == answer.identity))
+            return;
+        const Process& process = processes_.at(id);
+        for (size_t f = 0; f < files_.size(); ++f) {
+            if (!(files_[f] == answer.identity))
                 continue;
-            Holder holder{static_cast<std::uint32_t>(entry.UniqueProcessId), process.program,
-                          answer.folder ? (entry.HandleValue == process.currentFolder ? HoldKind::CurrentFolder
-                                                                                      : HoldKind::OpenFolder)
-                                        : HoldKind::OpenFile};
-            auto& found = search.Holders[f];
+            Holder holder{static_cast<std::uint32_t>(id), process.program,
+                          answer.folder
+                              ? (value == process.currentFolder ? HoldKind::CurrentFolder : HoldKind::OpenFolder)
+                              : HoldKind::OpenFile};
+            auto& found = result_.Holders[f];
             const auto same = std::find_if(found.begin(), found.end(),
                                            [&](const Holder& h) { return h.ProcessId == holder.ProcessId; });
             if (same == found.end())
@@ -355,5 +329,125 @@ HolderSearch FindHolders(const std::vector<FileIdentity>& files, unsigned budget
                 same->Kind = HoldKind::CurrentFolder; // the stronger hold is said
         }
     }
-    return search;
+
+    HolderSearch& Result() { return result_; }
+
+  private:
+    struct Process {
+        base::FileHandle handle;
+        std::wstring program;
+        ULONG_PTR currentFolder = 0;
+    };
+    const std::vector<FileIdentity>& files_;
+    const ULONGLONG deadline_;
+    std::map<ULONG_PTR, Process> processes_;
+    Asker asker_;
+    HolderSearch result_;
+};
+
+HANDLE CopyOf(HANDLE process, ULONG_PTR value)
+{
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(process, reinterpret_cast<HANDLE>(value), GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
+        return nullptr;
+    return copy;
+}
+
+// Through the system's list of every handle, which says each one's type.
+void SearchTheHandleList(Search& search)
+{
+    // A handle of this process on a file, so its entry in the table gives the type of file handles.
+    wchar_t self[MAX_PATH * 4] = {};
+    GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
+    const base::FileHandle own(CreateFileW(self, FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    const std::vector<unsigned char> table = ReadHandleTable();
+    if (table.empty()) {
+        search.Result().CutShort = true;
+        return;
+    }
+    const USHORT fileType = own.valid() ? FileTypeIndex(table, own.get()) : 0;
+    const auto* handles = reinterpret_cast<const HandleTable*>(table.data());
+    for (ULONG_PTR i = 0; i < handles->NumberOfHandles; ++i) {
+        const HandleEntry& entry = handles->Handles[i];
+        if (entry.UniqueProcessId == GetCurrentProcessId() || (fileType != 0 && entry.ObjectTypeIndex != fileType))
+            continue;
+        if (search.TimeIsUp())
+            return;
+        const HANDLE process = search.ProcessOf(entry.UniqueProcessId);
+        const HANDLE copy = process ? CopyOf(process, entry.HandleValue) : nullptr;
+        if (!copy)
+            continue;
+        if (fileType == 0 && !TypeIsFile(copy)) {
+            CloseHandle(copy);
+            continue;
+        }
+        search.Consider(entry.UniqueProcessId, entry.HandleValue, copy);
+    }
+}
+
+// Process by process, each handle number in turn. Under Wine 8 the system's handle list is not asked: the
+// wine server can fail while it compiles one beside processes that open and close many handles, and
+// every process of the prefix then waits for ever. Its handle numbers are dense (a closed one is the
+// next one given out), so a process's are found below twice its handle count plus some room.
+void SearchProcessByProcess(Search& search)
+{
+    std::vector<unsigned char> buffer(1 << 18);
+    nt::Status status = 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        ULONG needed = 0;
+        status = NtQuerySystemInformation(kSystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+                                          &needed);
+        if (status != kStatusInfoLengthMismatch)
+            break;
+        buffer.resize(std::max<size_t>(buffer.size() * 2, needed + (64 << 10)));
+    }
+    if (!nt::Succeeded(status)) {
+        search.Result().CutShort = true;
+        return;
+    }
+    for (ULONG offset = 0;;) {
+        ProcessEntry info;
+        std::memcpy(&info, buffer.data() + offset, sizeof info);
+        const auto id = reinterpret_cast<ULONG_PTR>(info.UniqueProcessId);
+        if (id != 0 && id != GetCurrentProcessId()) {
+            const HANDLE process = search.ProcessOf(id);
+            const ULONG_PTR bound = 2 * static_cast<ULONG_PTR>(info.HandleCount) + kHandleRoom;
+            for (ULONG_PTR slot = 1, seen = 0; process && seen < info.HandleCount && slot <= bound; ++slot) {
+                if (search.TimeIsUp())
+                    return;
+                const ULONG_PTR value = slot * 4;
+                const HANDLE copy = CopyOf(process, value);
+                if (!copy)
+                    continue;
+                ++seen;
+                if (!TypeIsFile(copy)) {
+                    CloseHandle(copy);
+                    continue;
+                }
+                search.Consider(id, value, copy);
+            }
+        }
+        if (info.NextEntryOffset == 0 || offset + info.NextEntryOffset + sizeof info > buffer.size())
+            return;
+        offset += info.NextEntryOffset;
+    }
+}
+
+} // namespace
+
+HolderSearch FindHolders(const std::vector<FileIdentity>& files, unsigned budgetMs)
+{
+    if (files.empty()) {
+        HolderSearch none;
+        return none;
+    }
+    Search search(files, budgetMs);
+    if (UnderWine())
+        SearchProcessByProcess(search);
+    else
+        SearchTheHandleList(search);
+    return std::move(search.Result());
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Which processes hold files open. Every open handle of the system is listed, and a handle counts as one
-// on a file when the file it is on has the same identity (volume serial number and file index): never by
-// name, so a file of the same name elsewhere is never taken for it. Another process's handle is
-// duplicated only to ask its identity, and only after it is known to be on a disk file: no question is put
-// to a pipe or a device, where it could wait for ever. Nothing here closes, changes or ends anything.
+// Which processes hold files open. Every open handle of another process is found, and a handle counts as
+// one on a file when the file it is on has the same identity (volume serial number and file index): never
+// by name, so a file of the same name elsewhere is never taken for it. Another process's handle is
+// duplicated only to ask which file it is on, and only once its type says it is a disk file; a pipe or a
+// device, whose questions can wait for ever, is asked its type alone, on a thread that may be left
+// waiting. Nothing here closes, changes or ends anything.
 
 #include <cstdint>
 #include <string>
