@@ -60,10 +60,9 @@ void PrintStayed(const ConsoleStream& out, const FolderResult& result)
 {
     const StayedList& list = result.Outcome.Stayed;
     std::wstring line;
-    for (std::size_t i = 0; i < list.Entries().size(); ++i) {
-        const StayedEntry& entry = list.Entries()[i];
+    for (const StayedEntry& entry : list.Entries()) {
         line = L"  " + StayedPath(result.Path, list, entry);
-        AppendStayedFields(entry, line, result.Holders.HeldBy(i));
+        AppendStayedFields(entry, line);
         out.Write(line + L"\r\n");
     }
     if (list.More() > 0)
@@ -219,10 +218,6 @@ class Program
             result.Code = ExitCode::Failed;
             break;
         }
-        // What is still in use is held by someone: found before the summary, as the window's list names
-        // them (a preview holds nothing of its own and asks nobody).
-        if (result.End != FolderEnd::Previewed && result.End != FolderEnd::Failed)
-            result.Holders.Find(result.Outcome.Stayed);
         out_.Write(Quoted(path) + L": " + (request_.Preview ? PreviewWords(result.Outcome) : std::wstring()) +
                    base::WidenAnsi(SummaryText(result.Outcome)) +
                    (request_.Preview ? BytesWords(result.Outcome.Counts.Bytes) : std::wstring()) + L"\r\n");

@@ -30,6 +30,18 @@ std::string Utf8(const std::wstring& text)
     return out;
 }
 
+std::string ReadBytes(const std::wstring& path)
+{
+    const base::FileHandle file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    return bytes;
+}
+
 void WriteBytes(const std::wstring& path, const std::string& bytes)
 {
     const base::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
