@@ -156,9 +156,9 @@ TEST(ConsoleSession, ANameOutsideTheCodePageShowsUnchangedOnTheConsoleRedirected
     {
         ConsoleSession session(Q(Widen(files.Walked())) + L" /Y");
         ASSERT_TRUE(session.Started());
+        // The tab shows as blanks. Waited for on the screen, not read once after the end.
+        EXPECT_TRUE(session.WaitForScreen(heldPath + L"\tin use by another program\topen")) << Utf8(session.Screen());
         EXPECT_EQ(1u, session.Wait());
-        // The tab shows as blanks.
-        EXPECT_TRUE(session.Shows(heldPath + L"\tin use by another program\topen")) << Utf8(session.Screen());
     }
     const std::wstring report = Widen(files.Path("report.json"));
     const Finished run = RunPiped(Q(Widen(files.Walked())) + L" /Y /Report:" + Q(report));
