@@ -16,17 +16,32 @@ std::wstring WidenAnsi(const std::string& text)
     return wide;
 }
 
-std::string NarrowAnsi(const std::wstring& text)
+namespace
+{
+
+std::string Narrow(std::wstring_view text, UINT codePage)
 {
     if (text.empty())
         return {};
     const int size =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string narrow(size > 0 ? static_cast<size_t>(size) : 0, '\0');
     if (size > 0)
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
                             nullptr);
     return narrow;
+}
+
+} // namespace
+
+std::string NarrowAnsi(const std::wstring& text)
+{
+    return Narrow(text, CP_ACP);
+}
+
+std::string NarrowUtf8(std::wstring_view text)
+{
+    return Narrow(text, CP_UTF8);
 }
 
 } // namespace base

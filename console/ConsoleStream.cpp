@@ -1,5 +1,7 @@
 #include "console/ConsoleStream.h"
 
+#include "base/AnsiText.h"
+
 #include <algorithm>
 #include <string>
 
@@ -29,13 +31,9 @@ bool ConsoleStream::Write(std::wstring_view text) const
                 return false;
             continue;
         }
-        const int size =
-            WideCharToMultiByte(CP_UTF8, 0, piece.data(), static_cast<int>(piece.size()), nullptr, 0, nullptr, nullptr);
-        if (size <= 0)
+        const std::string bytes = base::NarrowUtf8(piece);
+        if (bytes.empty())
             return false;
-        std::string bytes(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, piece.data(), static_cast<int>(piece.size()), bytes.data(), size, nullptr,
-                            nullptr);
         if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
             return false;
     }

@@ -18,19 +18,6 @@ namespace
 
 using json = nlohmann::ordered_json;
 
-// A name that is no valid UTF-16 (a lone surrogate) comes out with U+FFFD in its place.
-std::string Utf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
 const char* EndName(FolderEnd end)
 {
     switch (end) {
@@ -72,7 +59,7 @@ json FolderJson(const FolderResult& result)
 {
     const EraseCounts& counts = result.Outcome.Counts;
     json folder = {
-        {"path", Utf8(result.Path)},
+        {"path", base::NarrowUtf8(result.Path)},
         {"end", EndName(result.End)},
         {"files", counts.FileCount},
         {"folders", counts.DirCount},
@@ -84,18 +71,18 @@ json FolderJson(const FolderResult& result)
     if (result.End == FolderEnd::Previewed)
         folder["bytes"] = counts.Bytes;
     if (!result.Reason.empty())
-        folder["reason"] = Utf8(result.Reason);
+        folder["reason"] = base::NarrowUtf8(result.Reason);
     json stayed = json::array();
     const StayedList& list = result.Outcome.Stayed;
     for (const StayedEntry& entry : list.Entries()) {
         const std::wstring relative = list.RelativeName(entry);
         stayed.push_back({
-            {"path", Utf8(EntryPath(result.Path, relative))},
-            {"relativePath", Utf8(relative)},
-            {"reason", Utf8(StayedReason(entry))},
-            {"step", Utf8(StayedStep(entry))},
+            {"path", base::NarrowUtf8(EntryPath(result.Path, relative))},
+            {"relativePath", base::NarrowUtf8(relative)},
+            {"reason", base::NarrowUtf8(StayedReason(entry))},
+            {"step", base::NarrowUtf8(StayedStep(entry))},
             {"status", StatusNumber(entry.Status)},
-            {"statusText", Utf8(StayedSystemText(entry))},
+            {"statusText", base::NarrowUtf8(StayedSystemText(entry))},
         });
     }
     folder["stayed"] = std::move(stayed);

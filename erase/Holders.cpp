@@ -58,14 +58,15 @@ struct HandleTable {
     HandleEntry Handles[1];
 };
 
-// Every handle of the system, as one snapshot; empty when it cannot be read.
-std::vector<unsigned char> ReadHandleTable()
+// One of the system's lists (of every handle, of every process), as one snapshot; empty when it cannot
+// be read.
+std::vector<unsigned char> ReadSystemList(int infoClass)
 {
     std::vector<unsigned char> buffer(1 << 20);
     for (int attempt = 0; attempt < 8; ++attempt) {
         ULONG needed = 0;
-        const nt::Status status = NtQuerySystemInformation(kSystemExtendedHandleInformation, buffer.data(),
-                                                           static_cast<ULONG>(buffer.size()), &needed);
+        const nt::Status status =
+            NtQuerySystemInformation(infoClass, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
         if (nt::Succeeded(status))
             return buffer;
         if (status != kStatusInfoLengthMismatch && status != nt::kStatusBufferOverflow)
@@ -363,7 +364,7 @@ void SearchTheHandleList(Search& search)
     const base::FileHandle own(CreateFileW(self, FILE_READ_ATTRIBUTES,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                            OPEN_EXISTING, 0, nullptr));
-    const std::vector<unsigned char> table = ReadHandleTable();
+    const std::vector<unsigned char> table = ReadSystemList(kSystemExtendedHandleInformation);
     if (table.empty()) {
         search.Result().CutShort = true;
         return;
@@ -394,17 +395,8 @@ void SearchTheHandleList(Search& search)
 // next one given out), so a process's are found below twice its handle count plus some room.
 void SearchProcessByProcess(Search& search)
 {
-    std::vector<unsigned char> buffer(1 << 18);
-    nt::Status status = 0;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        ULONG needed = 0;
-        status = NtQuerySystemInformation(kSystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
-                                          &needed);
-        if (status != kStatusInfoLengthMismatch)
-            break;
-        buffer.resize(std::max<size_t>(buffer.size() * 2, needed + (64 << 10)));
-    }
-    if (!nt::Succeeded(status)) {
+    const std::vector<unsigned char> buffer = ReadSystemList(kSystemProcessInformation);
+    if (buffer.empty()) {
         search.Result().CutShort = true;
         return;
     }
@@ -440,10 +432,8 @@ void SearchProcessByProcess(Search& search)
 
 HolderSearch FindHolders(const std::vector<FileIdentity>& files, unsigned budgetMs)
 {
-    if (files.empty()) {
-        HolderSearch none;
-        return none;
-    }
+    if (files.empty())
+        return {};
     Search search(files, budgetMs);
     if (UnderWine())
         SearchProcessByProcess(search);

@@ -14,7 +14,6 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for attempt in 1 2; do
     # Into a file, not a pipe: a process the test left running would hold a pipe open after the end.
-    : >"$out"
     wine "$@" >"$out" 2>&1 &
     pid=$!
     tail -s 0.05 --pid="$pid" -n +1 -f "$out"

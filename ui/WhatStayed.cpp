@@ -92,20 +92,7 @@ class Utf8Writer
   public:
     explicit Utf8Writer(HANDLE file) : file_(file) { buffer_.reserve(kSize); }
 
-    bool Write(std::wstring_view text)
-    {
-        const int size =
-            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-        if (size <= 0)
-            return text.empty();
-        if (buffer_.size() + static_cast<std::size_t>(size) > kSize && !Flush())
-            return false;
-        const std::size_t at = buffer_.size();
-        buffer_.resize(at + static_cast<std::size_t>(size));
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), buffer_.data() + at, size, nullptr,
-                            nullptr);
-        return true;
-    }
+    bool Write(std::wstring_view text) { return WriteBytes(base::NarrowUtf8(text)); }
     bool WriteBytes(std::string_view bytes)
     {
         if (buffer_.size() + bytes.size() > kSize && !Flush())

@@ -15,15 +15,6 @@
 namespace
 {
 
-std::string Utf8(const std::wstring& text)
-{
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
 // Files of every kind the options tell apart, on the top level and below; one held open.
 void Fill(const TempTree& files)
 {
@@ -93,12 +84,12 @@ TEST(ConsoleOptions, EachOptionGivesWhatTheWindowsRunGivesWithTheSameOption)
         // The summary in the window's words, then the same entries with the same reasons and steps.
         const std::string firstLine = run.Out.substr(0, run.Out.find("\r\n"));
         std::string summary(1, '"');
-        summary += Utf8(consoleTree) + "\": " + Utf8(base::WidenAnsi(SummaryText(outcome)));
+        summary += base::NarrowUtf8(consoleTree) + "\": " + base::NarrowUtf8(base::WidenAnsi(SummaryText(outcome)));
         EXPECT_EQ(summary, firstLine);
         std::size_t lines = 0;
         for (const StayedEntry& entry : outcome.Stayed.Entries()) {
             const std::wstring name = outcome.Stayed.RelativeName(entry);
-            const std::string path = Utf8(name.empty() ? consoleTree : consoleTree + L"\\" + name);
+            const std::string path = base::NarrowUtf8(name.empty() ? consoleTree : consoleTree + L"\\" + name);
             EXPECT_NE(std::string::npos, run.Out.find("\r\n  " + path + "\t")) << path << "\n" << run.Out;
             ++lines;
         }

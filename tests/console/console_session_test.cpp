@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ConsoleDriver.h"
+#include "base/AnsiText.h"
 #include "tests/support/TempTree.h"
 
 #include <nlohmann/json.hpp>
@@ -19,15 +20,6 @@ const std::wstring kForeign = L"\u0444\u0430\u0439\u043B-\u4E2D\u6587";
 std::wstring Q(const std::wstring& path)
 {
     return L"\"" + path + L"\"";
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
 }
 
 std::string ReadBytes(const std::wstring& path)
@@ -81,7 +73,7 @@ TEST(ConsoleSession, OnlyYRemovesAndTheQuestionNamesTheFolderInAnyScript)
         ConsoleSession session(Q(path));
         ASSERT_TRUE(session.Started());
         const std::wstring question = L"Delete \"" + path + L"\" and everything in it? This cannot be undone. [y/N]";
-        ASSERT_TRUE(session.WaitForScreen(question)) << Utf8(session.Screen());
+        ASSERT_TRUE(session.WaitForScreen(question)) << base::NarrowUtf8(session.Screen());
         // Nothing goes while the question waits, and the program has made no window.
         EXPECT_TRUE(files.Exists(folder + L"\\a.txt"));
         EXPECT_EQ(0u, session.Windows());
@@ -91,7 +83,7 @@ TEST(ConsoleSession, OnlyYRemovesAndTheQuestionNamesTheFolderInAnyScript)
         EXPECT_EQ(!c.removed, files.Exists(folder + L"\\a.txt"));
         if (c.removed) {
             EXPECT_TRUE(session.WaitForScreen(L"\"" + path + L"\": Processed (1) Files in (1) Directories"))
-                << Utf8(session.Screen());
+                << base::NarrowUtf8(session.Screen());
         }
         std::string why;
         EXPECT_TRUE(files.MarkersIntact(why)) << why;
@@ -111,13 +103,14 @@ TEST(ConsoleSession, CtrlCStopsTheRunNothingGoesAfterItAndTheReportIsWhole)
     ConsoleSession session(Q(Widen(files.Walked())) + L" /Y /Secure /Workers:1 /Report:" + Q(report));
     ASSERT_TRUE(session.Started());
     // The progress line says the passes have written something.
-    ASSERT_TRUE(session.WaitForScreen(L"overwritten")) << Utf8(session.Screen());
+    ASSERT_TRUE(session.WaitForScreen(L"overwritten")) << base::NarrowUtf8(session.Screen());
     ASSERT_TRUE(session.Interrupt());
     EXPECT_EQ(2u, session.Wait());
 
     const std::wstring screen = Squeezed(session.Screen());
     std::wsmatch counted;
-    ASSERT_TRUE(std::regex_search(screen, counted, std::wregex(L"Stopped:Processed\\((\\d+)\\)Files"))) << Utf8(screen);
+    ASSERT_TRUE(std::regex_search(screen, counted, std::wregex(L"Stopped:Processed\\((\\d+)\\)Files")))
+        << base::NarrowUtf8(screen);
     const std::size_t removed = std::stoul(counted[1].str());
     const std::size_t remaining = files.CountEntries(L"tree");
     EXPECT_GT(remaining, 0u);
@@ -157,26 +150,28 @@ TEST(ConsoleSession, ANameOutsideTheCodePageShowsUnchangedOnTheConsoleRedirected
         ConsoleSession session(Q(Widen(files.Walked())) + L" /Y");
         ASSERT_TRUE(session.Started());
         // The tab shows as blanks. Waited for on the screen, not read once after the end.
-        EXPECT_TRUE(session.WaitForScreen(heldPath + L"\tin use by another program\topen")) << Utf8(session.Screen());
+        EXPECT_TRUE(session.WaitForScreen(heldPath + L"\tin use by another program\topen"))
+            << base::NarrowUtf8(session.Screen());
         EXPECT_EQ(1u, session.Wait());
     }
     const std::wstring report = Widen(files.Path("report.json"));
     const Finished run = RunPiped(Q(Widen(files.Walked())) + L" /Y /Report:" + Q(report));
     EXPECT_EQ(1u, run.Code);
     // Redirected: UTF-8, byte for byte.
-    EXPECT_NE(std::string::npos, run.Out.find("  " + Utf8(heldPath) + "\tin use by another program\topen")) << run.Out;
+    EXPECT_NE(std::string::npos, run.Out.find("  " + base::NarrowUtf8(heldPath) + "\tin use by another program\topen"))
+        << run.Out;
 
     const nlohmann::json parsed = ReadJson(report);
     ASSERT_FALSE(parsed.is_discarded());
     EXPECT_EQ(1, parsed["exitCode"]);
     const nlohmann::json& folder = parsed["folders"][0];
-    EXPECT_EQ(Utf8(Widen(files.Walked())), folder["path"]);
+    EXPECT_EQ(base::NarrowUtf8(Widen(files.Walked())), folder["path"]);
     EXPECT_EQ("done", folder["end"]);
     EXPECT_EQ(1, folder["couldNotBeRemoved"]);
     ASSERT_EQ(1u, folder["stayed"].size());
     const nlohmann::json& entry = folder["stayed"][0];
-    EXPECT_EQ(Utf8(heldPath), entry["path"]);
-    EXPECT_EQ(Utf8(name), entry["relativePath"]);
+    EXPECT_EQ(base::NarrowUtf8(heldPath), entry["path"]);
+    EXPECT_EQ(base::NarrowUtf8(name), entry["relativePath"]);
     EXPECT_EQ("in use by another program", entry["reason"]);
     EXPECT_EQ("open", entry["step"]);
     EXPECT_EQ("0xC0000043", entry["status"]); // a sharing violation

@@ -283,15 +283,6 @@ template <typename Done> bool PumpUntil(Done done)
     return true;
 }
 
-std::string Utf8(const std::wstring& text)
-{
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-    return bytes;
-}
-
 } // namespace
 
 TEST_F(EraseCommandRun, TheQuestionNamesTheFolderAndWhatTheOptionsKeep)
@@ -739,7 +730,7 @@ TEST_F(EraseCommandRun, DetailsListsAHeldFileAndKeptFilesWithTheirReasons)
     const std::wstring saved = Widen(files.Root()) + L"\\stayed.txt"; // beside the tree, made by the test
     std::wstring error;
     ASSERT_TRUE(SaveStayedText(saved, FrmStayed->List(), error, FrmStayed->Header())) << testing::PrintToString(error);
-    EXPECT_EQ("\xEF\xBB\xBF" + Utf8(copied), FileBytes(saved));
+    EXPECT_EQ("\xEF\xBB\xBF" + base::NarrowUtf8(copied), FileBytes(saved));
     DeleteFileW(saved.c_str());
 
     SendMessageA(FrmStayed->btnClose->Handle(), BM_CLICK, 0, 0);
@@ -837,7 +828,7 @@ TEST_F(EraseCommandRun, WhatStayedCutsLongNamesInTheMiddleResizesClosesOnEscapeA
         const DialogDriver driver(L"", L"what stayed here.txt");
         SendMessageA(FrmStayed->btnSave->Handle(), BM_CLICK, 0, 0);
         EXPECT_EQ(1u, driver.dialogs.size());
-        EXPECT_EQ("\xEF\xBB\xBF" + Utf8(copied), FileBytes(documents + L"\\what stayed here.txt"));
+        EXPECT_EQ("\xEF\xBB\xBF" + base::NarrowUtf8(copied), FileBytes(documents + L"\\what stayed here.txt"));
     }
 
     // Escape closes it, wherever the focus is in it.
