@@ -60,9 +60,10 @@ void PrintStayed(const ConsoleStream& out, const FolderResult& result)
 {
     const StayedList& list = result.Outcome.Stayed;
     std::wstring line;
-    for (const StayedEntry& entry : list.Entries()) {
+    for (std::size_t i = 0; i < list.Entries().size(); ++i) {
+        const StayedEntry& entry = list.Entries()[i];
         line = L"  " + StayedPath(result.Path, list, entry);
-        AppendStayedFields(entry, line);
+        AppendStayedFields(entry, line, result.Holders.HeldBy(i));
         out.Write(line + L"\r\n");
     }
     if (list.More() > 0)
@@ -218,6 +219,10 @@ class Program
             result.Code = ExitCode::Failed;
             break;
         }
+        // What is in use is held by someone: found before the summary, as the window's list names them
+        // (a preview names them too, so its lines are the ones the run would print).
+        if (result.End != FolderEnd::Failed)
+            result.Holders.Find(result.Outcome.Stayed);
         out_.Write(Quoted(path) + L": " + (request_.Preview ? PreviewWords(result.Outcome) : std::wstring()) +
                    base::WidenAnsi(SummaryText(result.Outcome)) +
                    (request_.Preview ? BytesWords(result.Outcome.Counts.Bytes) : std::wstring()) + L"\r\n");

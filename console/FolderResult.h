@@ -7,6 +7,7 @@
 
 #include "console/ExitCode.h"
 #include "erase/EraseRun.h"
+#include "ui/HolderLookup.h"
 
 enum class FolderEnd {
     Done,       // the run ended (something may have stayed)
@@ -25,5 +26,6 @@ struct FolderResult {
     std::wstring Reason;
     EraseOutcome Outcome;          // counts and what stayed of a run or a preview
     std::uint64_t Overwritten = 0; // a secure run: the bytes its passes wrote
+    HolderLookup Holders;          // who holds what stayed in use, asked once the run is over
     ExitCode Code = ExitCode::Done;
 };

@@ -41,6 +41,19 @@ const char* EndName(FolderEnd end)
     return "failed";
 }
 
+const char* HoldName(HoldKind kind)
+{
+    switch (kind) {
+    case HoldKind::OpenFile:
+        return "open file";
+    case HoldKind::OpenFolder:
+        return "open folder";
+    case HoldKind::CurrentFolder:
+        return "current folder";
+    }
+    return "open file";
+}
+
 std::string StatusNumber(nt::Status status)
 {
     char number[16];
@@ -74,16 +87,29 @@ json FolderJson(const FolderResult& result)
         folder["reason"] = base::NarrowUtf8(result.Reason);
     json stayed = json::array();
     const StayedList& list = result.Outcome.Stayed;
-    for (const StayedEntry& entry : list.Entries()) {
+    for (std::size_t i = 0; i < list.Entries().size(); ++i) {
+        const StayedEntry& entry = list.Entries()[i];
         const std::wstring relative = list.RelativeName(entry);
-        stayed.push_back({
+        json one = {
             {"path", base::NarrowUtf8(EntryPath(result.Path, relative))},
             {"relativePath", base::NarrowUtf8(relative)},
             {"reason", base::NarrowUtf8(StayedReason(entry))},
             {"step", base::NarrowUtf8(StayedStep(entry))},
             {"status", StatusNumber(entry.Status)},
             {"statusText", base::NarrowUtf8(StayedSystemText(entry))},
-        });
+        };
+        // An entry in use: the processes found holding it, and the words the list prints for them.
+        const std::wstring heldBy = result.Holders.HeldBy(i);
+        if (!heldBy.empty()) {
+            json holders = json::array();
+            for (const Holder& holder : result.Holders.HoldersOf(i))
+                holders.push_back({{"program", base::NarrowUtf8(holder.Program)},
+                                   {"processId", holder.ProcessId},
+                                   {"holds", HoldName(holder.Kind)}});
+            one["holders"] = std::move(holders);
+            one["heldBy"] = base::NarrowUtf8(heldBy);
+        }
+        stayed.push_back(std::move(one));
     }
     folder["stayed"] = std::move(stayed);
     folder["stayedNotListed"] = list.More();

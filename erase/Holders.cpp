@@ -235,15 +235,32 @@ USHORT FileTypeIndex(const std::vector<unsigned char>& table, HANDLE own)
     return 0;
 }
 
-// Whether the handle is one on a file object (pipes and devices included), by its object type's name.
-bool TypeIsFile(HANDLE handle)
+// The name of the handle's object type ("File" for files, pipes and most devices).
+std::wstring TypeName(HANDLE handle)
 {
     alignas(8) unsigned char buffer[512] = {};
     ULONG returned = 0;
     if (!nt::Succeeded(NtQueryObject(handle, kObjectTypeInformation, buffer, sizeof buffer, &returned)))
-        return false;
+        return {};
     const auto* name = reinterpret_cast<const nt::UnicodeString*>(buffer);
-    return name->Buffer && std::wstring_view(name->Buffer, name->Length / sizeof(wchar_t)) == L"File";
+    return name->Buffer ? std::wstring(name->Buffer, name->Length / sizeof(wchar_t)) : std::wstring();
+}
+
+bool HasConsole()
+{
+    DWORD one = 0;
+    return GetConsoleProcessList(&one, 1) != 0;
+}
+
+// Closes a copy that is not a file's. Under Wine the wine server takes a process off its console when
+// that process closes any handle on a console connection (an object of type "Device"), even a copy of
+// another process's: the console program would lose its own output and Ctrl+C. Such a copy stays open
+// while this process has a console, and goes when the program ends.
+void Discard(HANDLE copy, const std::wstring& type)
+{
+    if (type == L"Device" && UnderWine() && HasConsole())
+        return;
+    CloseHandle(copy);
 }
 
 } // namespace
@@ -381,9 +398,12 @@ void SearchTheHandleList(Search& search)
         const HANDLE copy = process ? CopyOf(process, entry.HandleValue) : nullptr;
         if (!copy)
             continue;
-        if (fileType == 0 && !TypeIsFile(copy)) {
-            CloseHandle(copy);
-            continue;
+        if (fileType == 0) {
+            const std::wstring type = TypeName(copy);
+            if (type != L"File") {
+                Discard(copy, type);
+                continue;
+            }
         }
         search.Consider(entry.UniqueProcessId, entry.HandleValue, copy);
     }
@@ -415,8 +435,9 @@ void SearchProcessByProcess(Search& search)
                 if (!copy)
                     continue;
                 ++seen;
-                if (!TypeIsFile(copy)) {
-                    CloseHandle(copy);
+                const std::wstring type = TypeName(copy);
+                if (type != L"File") {
+                    Discard(copy, type);
                     continue;
                 }
                 search.Consider(id, value, copy);

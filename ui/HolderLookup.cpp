@@ -12,6 +12,18 @@ constexpr unsigned kSearchBudgetMs = 20000;
 
 const std::vector<Holder> kNone;
 
+HolderSearch SearchFor(const std::vector<FileIdentity>& files)
+{
+    try {
+        return FindHolders(files, kSearchBudgetMs);
+    } catch (...) {
+        HolderSearch search;
+        search.Holders.assign(files.size(), {});
+        search.CutShort = true; // out of memory for the system's handle list: nothing found
+        return search;
+    }
+}
+
 } // namespace
 
 struct HolderLookup::Shared {
@@ -20,7 +32,7 @@ struct HolderLookup::Shared {
     HolderSearch search;
 };
 
-void HolderLookup::Start(const StayedList& list, HWND window, UINT message)
+std::vector<FileIdentity> HolderLookup::Asked(const StayedList& list)
 {
     running_.reset();
     entries_.clear();
@@ -31,18 +43,27 @@ void HolderLookup::Start(const StayedList& list, HWND window, UINT message)
         entries_.push_back(identified.Entry);
         files.push_back(identified.Identity);
     }
+    return files;
+}
+
+void HolderLookup::Find(const StayedList& list)
+{
+    const std::vector<FileIdentity> files = Asked(list);
+    if (files.empty())
+        return;
+    search_ = SearchFor(files);
+    answered_ = true;
+}
+
+void HolderLookup::Start(const StayedList& list, HWND window, UINT message)
+{
+    std::vector<FileIdentity> files = Asked(list);
     if (files.empty())
         return;
     auto shared = std::make_shared<Shared>();
     running_ = shared;
     std::thread([shared, files = std::move(files), window, message] {
-        HolderSearch search;
-        try {
-            search = FindHolders(files, kSearchBudgetMs);
-        } catch (...) {
-            search.Holders.assign(files.size(), {});
-            search.CutShort = true; // out of memory for the system's handle list: nothing found
-        }
+        HolderSearch search = SearchFor(files);
         {
             std::lock_guard guard(shared->lock);
             shared->search = std::move(search);

@@ -19,6 +19,9 @@ class HolderLookup
     // Forgets any earlier answer and starts the search for the entries of `list` whose file is known;
     // `window` gets `message` when the answer is there. Nothing is started when there are none.
     void Start(const StayedList& list, HWND window, UINT message);
+    // Searches for the entries of `list` whose file is known on the caller's thread, for a program
+    // without a window (the console program): the answer is there on return.
+    void Find(const StayedList& list);
     // Takes the answer the message told of: false when it is not this search's (an earlier one's).
     bool Take();
     bool Answered() const { return answered_; }
@@ -34,6 +37,9 @@ class HolderLookup
     const HolderSearch& Search() const { return search_; }
 
   private:
+    // Forgets any earlier answer; the identities of the entries to ask about, in the order asked.
+    std::vector<FileIdentity> Asked(const StayedList& list);
+
     struct Shared;
     std::shared_ptr<Shared> running_;
     std::vector<std::uint32_t> entries_; // the entries asked about, in the order of the search's answer

@@ -164,6 +164,18 @@ std::wstring ConsoleSession::Screen() const
     return text;
 }
 
+std::string ReadBytes(const std::wstring& path)
+{
+    const base::FileHandle file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    return bytes;
+}
+
 std::wstring Squeezed(const std::wstring& text)
 {
     std::wstring out;

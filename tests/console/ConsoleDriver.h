@@ -17,6 +17,9 @@ struct Finished {
     std::string Out, Err; // the bytes as written: UTF-8
 };
 
+// The bytes of a file (a report), "" when there is none.
+std::string ReadBytes(const std::wstring& path);
+
 // `text` without its blanks and line breaks.
 std::wstring Squeezed(const std::wstring& text);
 

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "ConsoleDriver.h"
+#include "tests/support/HolderProgram.h"
 #include "tests/support/TempTree.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,6 +89,58 @@ TEST(ConsoleExitCodes, AHeldFileStaysListedWithItsReasonAndTheCodeIsOne)
     EXPECT_EQ(1u, CountUtf8(quiet.Out, "\r\n"));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+// Another program's open file and another's current folder: each line that stayed names its holder,
+// as the window's "Held by" column does, and so does the report, by program and process id.
+TEST(ConsoleExitCodes, WhatHoldsAnEntryInUseIsNamedOnItsLineAndInTheReport)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\free.txt");
+    files.MakeFile(L"tree\\held.txt");
+    files.MakeDir(L"tree\\shell");
+    TempTree elsewhere; // the same name held outside: not a holder of the tree's file
+    elsewhere.MakeFile(L"held.txt");
+    const HolderProgram editor(HolderProgram::Hold::File, Widen(files.Walked()) + L"\\held.txt");
+    const HolderProgram shell(HolderProgram::Hold::CurrentFolder, Widen(files.Walked()) + L"\\shell");
+    const HolderProgram other(HolderProgram::Hold::File, Widen(elsewhere.Path("held.txt")));
+    ASSERT_TRUE(editor.Holding() && shell.Holding() && other.Holding());
+    const std::wstring report = Widen(files.Path("report.json"));
+
+    const Finished run = RunPiped(Q(files.Walked()) + L" /Y /Report:\"" + report + L"\"");
+    EXPECT_EQ(1u, run.Code) << run.Err;
+    EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
+    const std::string program = "file_holder.exe";
+    const auto held = [&](const HolderProgram& holder) {
+        return "\t" + program + " (" + std::to_string(holder.Id()) + ")";
+    };
+    const auto line = [&](const std::string& name) {
+        const std::size_t at = run.Out.find("  " + files.Path("tree\\" + name) + "\t");
+        return at == std::string::npos ? std::string() : run.Out.substr(at, run.Out.find("\r\n", at) - at);
+    };
+    EXPECT_NE(std::string::npos, line("held.txt").find(held(editor))) << run.Out;
+    EXPECT_NE(std::string::npos, line("shell").find(held(shell))) << run.Out;
+    EXPECT_EQ(std::string::npos, run.Out.find(" (" + std::to_string(other.Id()) + ")")) << run.Out;
+
+    const nlohmann::json parsed = nlohmann::json::parse(ReadBytes(report), nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded());
+    std::map<std::string, nlohmann::json> stayed;
+    for (const nlohmann::json& entry : parsed["folders"][0]["stayed"])
+        stayed[entry["relativePath"].get<std::string>()] = entry;
+    ASSERT_EQ(1u, stayed.count("held.txt")) << parsed.dump();
+    ASSERT_EQ(1u, stayed.count("shell")) << parsed.dump();
+    const nlohmann::json& file = stayed["held.txt"]["holders"];
+    ASSERT_EQ(1u, file.size()) << parsed.dump();
+    EXPECT_EQ(program, file[0]["program"]);
+    EXPECT_EQ(editor.Id(), file[0]["processId"].get<DWORD>());
+    EXPECT_EQ("open file", file[0]["holds"]);
+    const nlohmann::json& folder = stayed["shell"]["holders"];
+    ASSERT_EQ(1u, folder.size()) << parsed.dump();
+    EXPECT_EQ(shell.Id(), folder[0]["processId"].get<DWORD>());
+    EXPECT_NE(std::string::npos, stayed["shell"]["heldBy"].get<std::string>().find(std::to_string(shell.Id())));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    EXPECT_TRUE(elsewhere.Exists(L"held.txt"));
 }
 
 TEST(ConsoleExitCodes, RefusedAndMissingFoldersKeepEverything)

@@ -22,18 +22,6 @@ std::wstring Q(const std::wstring& path)
     return L"\"" + path + L"\"";
 }
 
-std::string ReadBytes(const std::wstring& path)
-{
-    const base::FileHandle file(
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (file && ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
-        bytes.append(buffer, read);
-    return bytes;
-}
-
 void WriteBytes(const std::wstring& path, const std::string& bytes)
 {
     const base::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -149,8 +137,13 @@ TEST(ConsoleSession, ANameOutsideTheCodePageShowsUnchangedOnTheConsoleRedirected
     {
         ConsoleSession session(Q(Widen(files.Walked())) + L" /Y");
         ASSERT_TRUE(session.Started());
-        // The tab shows as blanks. Waited for on the screen, not read once after the end.
+        // The tab shows as blanks. Waited for on the screen, not read once after the end. The holder
+        // (this test, which shares the console) is found after the run: the line after that search
+        // still reaches the console.
         EXPECT_TRUE(session.WaitForScreen(heldPath + L"\tin use by another program\topen"))
+            << base::NarrowUtf8(session.Screen());
+        EXPECT_TRUE(
+            session.WaitForScreen(L"test_console_session.exe (" + std::to_wstring(GetCurrentProcessId()) + L")"))
             << base::NarrowUtf8(session.Screen());
         EXPECT_EQ(1u, session.Wait());
     }
