@@ -36,9 +36,15 @@ BOOL CALLBACK Match(HWND hwnd, LPARAM param)
 }
 
 // Everything the run left in the folder: the copy, Settings.ini, folders a test made there. Only
-// what Windows calls made is in it (no Linux links), so Windows calls can remove it.
-void RemoveTree(const std::wstring& folder)
+// what Windows calls made is in it (no Linux links), so Windows calls can remove it. Says the first
+// entry that would not go, with the system's error.
+std::wstring RemoveTree(const std::wstring& folder)
 {
+    std::wstring stayed;
+    const auto failed = [&](const std::wstring& path) {
+        if (stayed.empty())
+            stayed = path + L" (error " + std::to_wstring(GetLastError()) + L")";
+    };
     WIN32_FIND_DATAW entry;
     HANDLE h = FindFirstFileW((folder + L"*").c_str(), &entry);
     if (h != INVALID_HANDLE_VALUE) {
@@ -48,15 +54,20 @@ void RemoveTree(const std::wstring& folder)
                 continue;
             const std::wstring path = folder + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path + L"\\");
+                const std::wstring inner = RemoveTree(path + L"\\");
+                if (stayed.empty())
+                    stayed = inner;
             } else {
                 SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(path.c_str());
+                if (!DeleteFileW(path.c_str()))
+                    failed(path);
             }
         } while (FindNextFileW(h, &entry));
         FindClose(h);
     }
-    RemoveDirectoryW(folder.c_str());
+    if (!RemoveDirectoryW(folder.c_str()))
+        failed(folder);
+    return stayed;
 }
 
 std::wstring Widen(const std::string& ansi)
@@ -155,15 +166,26 @@ ProgramCopy::~ProgramCopy()
     if (process_) {
         if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
             TerminateProcess(process_, 1);
-            WaitForSingleObject(process_, 5000);
+            WaitForSingleObject(process_, kAnswerMs); // a bound against a hang: ending takes a while under load
         }
         CloseHandle(process_);
     }
     if (holder_.empty())
         return;
-    RemoveTree(holder_);
-    if (GetFileAttributesW(holder_.c_str()) != INVALID_FILE_ATTRIBUTES)
-        ADD_FAILURE() << "the program's folder was left behind: " << Narrow(holder_);
+    // A file of the program can stay open a moment after its process ended: a search for holders in
+    // another test copies every process's handles and closes its copies only after asking them. Tried
+    // again until the folder is gone.
+    std::wstring stayed;
+    const auto gone = [&] { return GetFileAttributesW(holder_.c_str()) == INVALID_FILE_ATTRIBUTES; };
+    WaitFor(
+        [&] {
+            if (!gone())
+                stayed = RemoveTree(holder_);
+            return gone();
+        },
+        static_cast<int>(kAnswerMs));
+    if (!gone())
+        ADD_FAILURE() << "the program's folder was left behind: " << Narrow(holder_) << ", first " << Narrow(stayed);
 }
 
 bool ProgramCopy::Start(const std::string& arguments)
