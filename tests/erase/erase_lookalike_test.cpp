@@ -149,6 +149,16 @@ TEST_F(LookAlike, LinksToTheSamePathOnAnotherDriveAreLeftWithTheirTargets)
         TempTree::RunUnix(
             "/bin/rm", {drive}, [&] { return GetFileAttributesW(onDrive.c_str()) == INVALID_FILE_ATTRIBUTES; },
             ignored);
+        // Wine's processes remember each drive's root by device and inode for up to a second. Removed,
+        // the root's inode could be given to a folder another test makes at once, and that folder would
+        // then be reported on this drive. The root is moved aside instead, kept until the prefix goes.
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        const std::string retired = std::string(temp) + "purgewell-retired-drives";
+        CreateDirectoryA(retired.c_str(), nullptr);
+        MoveFileA(
+            files.Path("drive").c_str(),
+            (retired + "\\" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64())).c_str());
     });
     ASSERT_TRUE(TempTree::RunUnix(
         "/bin/ln", {"-s", files.UnixPathOf(L"drive"), drive},
