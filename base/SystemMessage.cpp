@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <iterator>
+
 namespace base
 {
 
@@ -21,6 +24,13 @@ std::wstring SystemMessage(unsigned long code)
 {
     std::wstring message = SystemMessageOrNothing(code);
     return message.empty() ? L"error " + std::to_wstring(code) : message;
+}
+
+std::wstring StatusNumber(long status)
+{
+    wchar_t number[16];
+    std::swprintf(number, std::size(number), L"0x%08lX", static_cast<unsigned long>(status));
+    return number;
 }
 
 } // namespace base

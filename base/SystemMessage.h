@@ -10,5 +10,7 @@ namespace base
 std::wstring SystemMessage(unsigned long code);
 // The same, "" when the system has no text for `code`.
 std::wstring SystemMessageOrNothing(unsigned long code);
+// An NT status as the system writes it: "0xC0000043".
+std::wstring StatusNumber(long status);
 
 } // namespace base

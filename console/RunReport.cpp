@@ -11,8 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-
 namespace
 {
 
@@ -54,13 +52,6 @@ const char* HoldName(HoldKind kind)
     return "open file";
 }
 
-std::string StatusNumber(nt::Status status)
-{
-    char number[16];
-    std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(status));
-    return number;
-}
-
 std::wstring EntryPath(const std::wstring& folder, const std::wstring& relative)
 {
     if (relative.empty())
@@ -95,7 +86,7 @@ json FolderJson(const FolderResult& result)
             {"relativePath", base::NarrowUtf8(relative)},
             {"reason", base::NarrowUtf8(StayedReason(entry))},
             {"step", base::NarrowUtf8(StayedStep(entry))},
-            {"status", StatusNumber(entry.Status)},
+            {"status", base::NarrowUtf8(base::StatusNumber(entry.Status))},
             {"statusText", base::NarrowUtf8(StayedSystemText(entry))},
         };
         // An entry in use: the processes found holding it, and the words the list prints for them.

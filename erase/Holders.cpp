@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "base/UniqueHandles.h"
@@ -235,15 +236,19 @@ USHORT FileTypeIndex(const std::vector<unsigned char>& table, HANDLE own)
     return 0;
 }
 
-// The name of the handle's object type ("File" for files, pipes and most devices).
-std::wstring TypeName(HANDLE handle)
+enum class ObjectType { File, Device, Other };
+
+// The handle's object type: "File" for files, pipes and most devices.
+ObjectType TypeOf(HANDLE handle)
 {
     alignas(8) unsigned char buffer[512] = {};
     ULONG returned = 0;
     if (!nt::Succeeded(NtQueryObject(handle, kObjectTypeInformation, buffer, sizeof buffer, &returned)))
-        return {};
+        return ObjectType::Other;
     const auto* name = reinterpret_cast<const nt::UnicodeString*>(buffer);
-    return name->Buffer ? std::wstring(name->Buffer, name->Length / sizeof(wchar_t)) : std::wstring();
+    const std::wstring_view type =
+        name->Buffer ? std::wstring_view(name->Buffer, name->Length / sizeof(wchar_t)) : std::wstring_view();
+    return type == L"File" ? ObjectType::File : type == L"Device" ? ObjectType::Device : ObjectType::Other;
 }
 
 bool HasConsole()
@@ -252,15 +257,19 @@ bool HasConsole()
     return GetConsoleProcessList(&one, 1) != 0;
 }
 
-// Closes a copy that is not a file's. Under Wine the wine server takes a process off its console when
-// that process closes any handle on a console connection (an object of type "Device"), even a copy of
-// another process's: the console program would lose its own output and Ctrl+C. Such a copy stays open
-// while this process has a console, and goes when the program ends.
-void Discard(HANDLE copy, const std::wstring& type)
+// True when `copy` is on a file object and the caller keeps it; any other copy is let go of here. Under
+// Wine the wine server takes a process off its console when that process closes any handle on a console
+// connection (an object of type "Device"), even a copy of another process's: the console program would
+// lose its own output and Ctrl+C. Such a copy stays open while this process has a console, and goes when
+// the program ends.
+bool TakeIfOnAFile(HANDLE copy)
 {
-    if (type == L"Device" && UnderWine() && HasConsole())
-        return;
-    CloseHandle(copy);
+    const ObjectType type = TypeOf(copy);
+    if (type == ObjectType::File)
+        return true;
+    if (!(type == ObjectType::Device && UnderWine() && HasConsole()))
+        CloseHandle(copy);
+    return false;
 }
 
 } // namespace
@@ -398,13 +407,8 @@ void SearchTheHandleList(Search& search)
         const HANDLE copy = process ? CopyOf(process, entry.HandleValue) : nullptr;
         if (!copy)
             continue;
-        if (fileType == 0) {
-            const std::wstring type = TypeName(copy);
-            if (type != L"File") {
-                Discard(copy, type);
-                continue;
-            }
-        }
+        if (fileType == 0 && !TakeIfOnAFile(copy))
+            continue;
         search.Consider(entry.UniqueProcessId, entry.HandleValue, copy);
     }
 }
@@ -435,11 +439,8 @@ void SearchProcessByProcess(Search& search)
                 if (!copy)
                     continue;
                 ++seen;
-                const std::wstring type = TypeName(copy);
-                if (type != L"File") {
-                    Discard(copy, type);
+                if (!TakeIfOnAFile(copy))
                     continue;
-                }
                 search.Consider(id, value, copy);
             }
         }

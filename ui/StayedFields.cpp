@@ -1,8 +1,8 @@
 #include "ui/StayedFields.h"
 
+#include "base/SystemMessage.h"
 #include "ui/StayedWords.h"
 
-#include <cstdio>
 #include <iterator>
 
 std::wstring StayedName(const StayedList& list, const StayedEntry& entry)
@@ -15,9 +15,7 @@ std::wstring StayedReason(const StayedEntry& entry)
 {
     std::wstring reason = ReasonText(entry.Reason);
     if (entry.Reason == StayReason::Failed) {
-        wchar_t status[16];
-        std::swprintf(status, std::size(status), L"0x%08X", static_cast<unsigned>(entry.Status));
-        reason += L" (status " + std::wstring(status) + L")";
+        reason += L" (status " + base::StatusNumber(entry.Status) + L")";
     }
     return reason;
 }

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 extern "C" __declspec(dllimport) ULONG NTAPI RtlNtStatusToDosError(nt::Status status);
 
 const wchar_t* ReasonText(StayReason reason)
@@ -74,9 +72,7 @@ std::wstring StatusText(nt::Status status)
     const ULONG error = RtlNtStatusToDosError(status);
     std::wstring text = error == ERROR_MR_MID_NOT_FOUND ? std::wstring() : base::SystemMessageOrNothing(error);
     if (text.empty()) {
-        wchar_t number[16];
-        std::swprintf(number, std::size(number), L"0x%08X", static_cast<unsigned>(status));
-        text = L"The system has no message for this status (" + std::wstring(number) + L").";
+        text = L"The system has no message for this status (" + base::StatusNumber(status) + L").";
     }
     return text;
 }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/AnsiText.h"
+#include "base/SystemMessage.h"
 #include "base/UniqueHandles.h"
 #include "erase/EraseTree.h"
 
@@ -244,11 +246,9 @@ EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& option
 {
     RootFolder root;
     const nt::Status status = root.Open(folder, guardByName, callbacks.ReportedAttributes);
-    if (!nt::Succeeded(status)) {
-        char number[16];
-        std::snprintf(number, sizeof number, "0x%08lX", static_cast<unsigned long>(status));
-        throw std::runtime_error(std::string("the folder to walk does not open: status ") + number);
-    }
+    if (!nt::Succeeded(status))
+        throw std::runtime_error("the folder to walk does not open: status " +
+                                 base::NarrowUtf8(base::StatusNumber(status)));
     // The same tables run again on several workers: ctest sets PURGEWELL_TEST_WORKERS for that copy.
     // A test that brings its own pump watches the one-worker walk and keeps it.
     if (!callbacks.BetweenEntries && callbacks.Workers == 1) {
