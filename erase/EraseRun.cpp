@@ -1,5 +1,6 @@
 #include "erase/EraseRun.h"
 
+#include "erase/NtFiles.h"
 #include "erase/SecureOverwrite.h"
 #include "erase/WorkQueue.h"
 
@@ -63,6 +64,14 @@ EraseRun::~EraseRun()
     Stop();
     if (worker_.joinable())
         worker_.join();
+}
+
+FileIdentity PreparedFolder::Identity() const
+{
+    FileIdentity identity;
+    if (root_.Valid() && !nt::Succeeded(nt::QueryFileIdentity(root_.Handle(), identity.Volume, identity.Index)))
+        identity = {};
+    return identity;
 }
 
 PreparedFolder EraseRun::Prepare(const std::wstring& path)

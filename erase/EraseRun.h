@@ -68,6 +68,9 @@ class PreparedFolder
     ProtectedFolder Protection() const { return protection_; }
     // The status of the open behind a refusal (0 when the open was not the reason).
     nt::Status Status() const { return status_; }
+    // Which folder was judged (volume serial and file id), for a later run to tell whether the path still
+    // leads to it; unknown for a refused folder.
+    FileIdentity Identity() const;
 
   private:
     friend class EraseRun;

@@ -86,6 +86,18 @@ void ShowRefusal(TForm1& form, Refusal refusal, ProtectedFolder protection, cons
     form.edDir->SetFocus();
 }
 
+// Before a run again on a path that no longer leads to the folder the user confirmed: says so, and asks
+// the run's question anew, No the default. Nothing goes without Yes.
+bool AskAboutAnotherFolder(TForm1& form, const std::wstring& path, const EraseOptions& options)
+{
+    const std::wstring text = path +
+                              L" is no longer the folder you confirmed: it was moved or replaced after the "
+                              L"last run. Nothing was removed.\r\n\r\n" +
+                              RunQuestionText(path, options);
+    const std::wstring title = base::WidenAnsi(vcl::Application.Title());
+    return MessageBoxW(form.Handle(), text.c_str(), title.c_str(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
 // The Exit command may have run while the run ended (an error report's box, a menu): the icon is gone
 // then, and the end of the run must not use it or exit again.
 bool EndOfProgramRequested(const TForm1& form)
@@ -100,6 +112,7 @@ struct TForm1::RunState {
     std::unique_ptr<EraseRun> run; // the run going on, if any
     std::uint64_t start = 0;       // GetTickCount64 at its start
     std::wstring folder;           // the folder of the run going on or of the last one, as the field named it
+    FileIdentity confirmed;        // which folder that was when the user confirmed it
     bool startedByClick = false;   // the last click on "Delete" started a run
     bool starting = false;         // between the click and the start: the judgement and the question
     bool exitAfter = false;        // Exit was chosen during the run
@@ -178,6 +191,7 @@ void TForm1::DeleteClick(vcl::TObject*)
     if (cbConfirm->Checked() && !AskBeforeRun(*this, path, options))
         return;
     CurrentRun().folder = path;
+    CurrentRun().confirmed = folder.Identity();
     StartRun(std::move(folder), options);
     CurrentRun().startedByClick = true;
 }
@@ -316,8 +330,9 @@ void TForm1::EndRun()
         TrayIcon->SetHint(vcl::Application.Title());
     state.busyHint = false;
 
-    // Entries that go at the restart: the summary says the run is not over until then.
-    const std::uint32_t awaitingRestart = outcome.Counts.RestartCount + (outcome.Counts.RootAwaitsRestart ? 1u : 0u);
+    // Entries that go at the restart (the chosen folder among them when it waits for them): the summary
+    // says the run is not over until then.
+    const std::uint32_t awaitingRestart = outcome.Counts.RestartCount;
     const std::string summary =
         SummaryText(outcome) + (awaitingRestart > 0 ? base::NarrowAnsi(kRestartToFinish) : std::string());
     // The field may have been cleared or typed into since: the summary names its own folder.
@@ -388,6 +403,12 @@ void TForm1::RunAgain(bool atRestart)
     EraseOptions options = CurrentRun().options;
     if (atRestart)
         options.Method = EraseMethod::Restart;
+    // The user confirmed a folder, not a path: one that leads elsewhere now (a folder on its way swapped for
+    // a link, the folder for another of its name) goes only on a new Yes.
+    const FileIdentity identity = folder.Identity();
+    if ((!identity.Known() || identity != CurrentRun().confirmed) && !AskAboutAnotherFolder(*this, path, options))
+        return;
+    CurrentRun().confirmed = identity;
     Lbl->SetCaption("");
     StartRun(std::move(folder), options);
 }

@@ -869,12 +869,18 @@ TEST_F(EraseCommandRun, ARunThatLeavesEntriesForTheRestartSaysSoAndOffersToResta
             SetLastError(ERROR_ACCESS_DENIED);
             return c.systemAgrees;
         };
+        const size_t pendingBefore = PendingRemovals().size();
         {
             const DialogDriver driver(c.press);
             PressDelete(Widen(files.Walked()));
             ASSERT_GE(driver.dialogs.size(), 1u);
             const std::vector<std::wstring>& offer = driver.dialogs.front();
             EXPECT_NE(offer.end(), std::find(offer.begin(), offer.end(), L"A restart is needed to finish"));
+            // One count everywhere: the held file and the folder that holds it, as the system holds them.
+            EXPECT_NE(offer.end(), std::find(offer.begin(), offer.end(),
+                                             L"2 entries will be removed when Windows restarts. Until then they "
+                                             L"stay where they are."))
+                << testing::PrintToString(offer);
             EXPECT_NE(offer.end(), std::find(offer.begin(), offer.end(), L"&Restart now"));
             EXPECT_NE(offer.end(), std::find(offer.begin(), offer.end(), L"&Later"));
             EXPECT_EQ(c.errorShown ? 2u : 1u, driver.dialogs.size());
@@ -887,7 +893,13 @@ TEST_F(EraseCommandRun, ARunThatLeavesEntriesForTheRestartSaysSoAndOffersToResta
         }
         held.reset();
         EXPECT_EQ(c.requests, requests);
+        EXPECT_EQ(pendingBefore + 2, PendingRemovals().size());
         const std::string summary = f->Lbl->Caption();
+        EXPECT_NE(std::string::npos, summary.find("2 will be removed at restart")) << summary;
+        SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
+        ASSERT_NE(nullptr, FrmStayed);
+        EXPECT_EQ(2, FrmStayed->lvStayed->Count());
+        FrmStayed->Close();
         const std::string tail = base::NarrowAnsi(L" \u2014 restart Windows to finish");
         EXPECT_EQ(tail, summary.substr(summary.size() - std::min(summary.size(), tail.size()))) << summary;
         EXPECT_FALSE(files.Exists(L"tree\\free.txt"));
@@ -1298,4 +1310,75 @@ TEST_F(EraseCommandRun, ASecureRunShowsTheBytesOverwrittenOfTheTotalAndThePass)
     EXPECT_FALSE(files.Exists(L"tree"));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+// Try again and Remove at restart act on the folder the user confirmed, not on whatever its path leads to
+// by then: a folder on its way swapped for a link to another place holding a folder of the same name, or
+// the folder itself swapped for another of its name, is asked about anew, and on No nothing anywhere goes.
+TEST_F(EraseCommandRun, TryAgainActsOnlyOnTheFolderTheUserConfirmed)
+{
+    const struct Case {
+        const char* name;
+        bool parentLinked; // else the chosen folder is replaced by another of its name
+        bool atRestart;    // "Remove at restart" instead of "Try again"
+    } cases[] = {
+        {"a folder on the way swapped for a link, Try again", true, false},
+        {"a folder on the way swapped for a link, Remove at restart", true, true},
+        {"the folder swapped for another of its name, Try again", false, false},
+        {"the folder swapped for another of its name, Remove at restart", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PendingRemovalsKept pending;
+        const std::vector<std::wstring> pendingBefore = PendingRemovals();
+        MarkedTree files;
+        for (const wchar_t* folder : {L"tree\\p", L"tree\\p\\chosen", L"elsewhere", L"elsewhere\\chosen"})
+            files.MakeDir(folder);
+        files.MakeFile(L"tree\\p\\chosen\\held.txt");
+        files.MakeFile(L"elsewhere\\chosen\\victim.txt");
+        const std::wstring parent = Widen(files.Walked()) + L"\\p";
+        const std::wstring chosen = parent + L"\\chosen";
+        {
+            const base::FileHandle held = files.Hold(L"tree\\p\\chosen\\held.txt");
+            ASSERT_TRUE(held.valid());
+            PressDelete(chosen);
+        }
+        ASSERT_TRUE(files.Exists(L"tree\\p\\chosen\\held.txt"));
+        ASSERT_TRUE(f->Details->Visible());
+
+        std::wstring keptFile; // where the confirmed folder's file is after the swap
+        if (c.parentLinked) {
+            ASSERT_TRUE(MoveFileW(parent.c_str(), (parent + L"-confirmed").c_str()));
+            std::string why;
+            if (!files.MakeUnixLink(L"tree\\p", files.Path("elsewhere"), why))
+                GTEST_SKIP() << why;
+            keptFile = L"tree\\p-confirmed\\chosen\\held.txt";
+        } else {
+            ASSERT_TRUE(MoveFileW(chosen.c_str(), (chosen + L"-confirmed").c_str()));
+            files.MakeDir(L"tree\\p\\chosen");
+            files.MakeFile(L"tree\\p\\chosen\\new.txt");
+            keptFile = L"tree\\p\\chosen-confirmed\\held.txt";
+        }
+
+        SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
+        ASSERT_NE(nullptr, FrmStayed);
+        {
+            DialogDriver no(L"&No");
+            SendMessageA((c.atRestart ? FrmStayed->btnAtRestart : FrmStayed->btnTryAgain)->Handle(), BM_CLICK, 0, 0);
+            WaitForTheEnd();
+            ASSERT_EQ(1u, no.dialogs.size());
+            std::wstring said;
+            for (const std::wstring& text : no.dialogs[0])
+                said += text + L"\n";
+            EXPECT_NE(std::wstring::npos, said.find(chosen + L" is no longer the folder you confirmed")) << said;
+        }
+        EXPECT_TRUE(files.Exists(L"elsewhere\\chosen\\victim.txt"));
+        EXPECT_TRUE(files.Exists(keptFile));
+        if (!c.parentLinked) {
+            EXPECT_TRUE(files.Exists(L"tree\\p\\chosen\\new.txt"));
+        }
+        EXPECT_EQ(pendingBefore, PendingRemovals());
+        std::string why;
+        EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    }
 }
