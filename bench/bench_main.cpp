@@ -10,6 +10,9 @@
 //   purgewell_bench dod <folder>                        "DoD 7-Pass" secure deletion, plus its memory
 //   purgewell_bench stayed <folder>                     "Recurse child directories" off: the list of what
 //                                                       stayed, then its Copy and its Save, with their memory
+//   purgewell_bench settings <keys>                     a Settings.ini beside this program with an extension
+//                                                       list of <keys> entries: the main window made with it
+//                                                       (the load) and its save as Exit saves it
 #include <windows.h>
 
 #include <psapi.h>
@@ -29,7 +32,10 @@
 #include "baseline/RunState.h"
 #include "erase/EraseTree.h"
 #include "erase/WorkQueue.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "ui/WhatStayed.h"
+#include "ui/uMain.h"
 #include "vcl/Application.h"
 
 namespace
@@ -233,11 +239,47 @@ bool RunConsole(const std::string& folder)
     return code == 0;
 }
 
+// The window made with a settings file holding a long extension list, and saved as Exit saves it; prints
+// both times. The file is removed again.
+int RunSettings(const std::string& keys)
+{
+    const int count = std::atoi(keys.c_str());
+    std::string text = "[Extensions]\r\n";
+    for (int i = 1; i <= count; ++i)
+        text += "Ext" + std::to_string(i) + "=.e" + std::to_string(i) + "\r\n";
+    const std::wstring path = SettingsFilePath(kSettingsFileName);
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "cannot make a new %ls\n", path.c_str());
+        return 1;
+    }
+    DWORD written = 0;
+    const bool whole =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+    CloseHandle(file);
+    int result = 1;
+    if (whole) {
+        vcl::Application.Initialize();
+        vcl::Application.SetTitle("Purgewell");
+        const double start = Now();
+        vcl::Application.CreateForm(Form1);
+        const double loaded = Now();
+        SaveSettings(*Form1);
+        const double saved = Now();
+        std::printf("load=%.4f save=%.4f keys=%d listed=%d\n", loaded - start, saved - loaded, count,
+                    Form1->Lb->Count());
+        result = Form1->Lb->Count() == count ? 0 : 1;
+    }
+    DeleteFileW(path.c_str());
+    return result;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: purgewell_bench "
                          "engine|engine-workers|engine-counted|engine-unguarded|baseline|rmdir|console|plain|bare|"
-                         "memory|dod|stayed <folder>\n");
+                         "memory|dod|stayed <folder> | settings <keys>\n");
     return 2;
 }
 
@@ -248,6 +290,8 @@ int main(int argc, char** argv)
     if (argc != 3)
         return Usage();
     const std::string mode = argv[1];
+    if (mode == "settings")
+        return RunSettings(argv[2]);
     std::string folder = argv[2];
     while (!folder.empty() && folder.back() == '\\')
         folder.pop_back();

@@ -4,7 +4,7 @@
 # ratio against the engine (best of the rounds), and the engine's peak memory for two tree sizes.
 #
 #   scripts/bench.sh [--files N] [--folders M] [--depth D] [--rounds R] [--memory "N1 N2"] [--overwrite MiB]
-#                    [--chain F] [--chain-files N] [--ways "8 9"]
+#                    [--chain F] [--chain-files N] [--ways "8 9"] [--settings "K0 K1 K2"]
 #
 # Ways: 1 the engine as the program runs it; 2 cmd /c rmdir /s /q under the same Wine; 3 a plain
 # DeleteFileW/RemoveDirectoryW walk (for reference); 4 rm -rf on the Linux side (the file system's floor);
@@ -19,12 +19,17 @@
 # overwrite's heap for that file and for one a sixteenth of its size.
 # The memory part also keeps, with "Recurse child directories" off, every file of a chain of --chain
 # folders holding --chain-files files, and measures that list of what stayed, then its Copy and its Save.
+# Last, the main window made with a Settings.ini whose extension list holds K0 (the baseline: none),
+# K1, then K2 entries (the load), and its save as Exit makes it: each within 2 s at K2, and what K2 adds
+# to the baseline at most 1.5 times what K1 adds per entry (a cost that grows with the square of the list
+# would show as twice).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 export PURGEWELL_CACHE=${PURGEWELL_CACHE:-${HOME:-/root}/.cache/purgewell}
 
 files=10000 folders=100 depth=4 rounds=5 memory="20000 200000" overwrite=256 chain=2000 chain_files=100000
+settings="0 10000 20000"
 selected="1 2 3 4 5 6 7 8 9"
 while [ $# -gt 0 ]; do
     case $1 in
@@ -37,7 +42,8 @@ while [ $# -gt 0 ]; do
     --chain) chain=$2; shift 2 ;;
     --chain-files) chain_files=$2; shift 2 ;;
     --ways) selected=$2; shift 2 ;;
-    *) echo "usage: $0 [--files N] [--folders M] [--depth D] [--rounds R] [--memory \"N1 N2\"] [--overwrite MiB] [--chain F] [--chain-files N] [--ways \"W...\"]" >&2; exit 2 ;;
+    --settings) settings=$2; shift 2 ;;
+    *) echo "usage: $0 [--files N] [--folders M] [--depth D] [--rounds R] [--memory \"N1 N2\"] [--overwrite MiB] [--chain F] [--chain-files N] [--ways \"W...\"] [--settings \"K0 K1 K2\"]" >&2; exit 2 ;;
     esac
 done
 
@@ -227,5 +233,28 @@ if [ "$overwrite" -gt 0 ]; then
     echo "target DoD 7-Pass <= 1.3 x dd: $(verdict "$dod_best <= 1.3 * $dd_best")"
     echo "target overwrite buffer: heap peak <= 4 MiB $(verdict "$big_heap <= 4194304")," \
         "the same at 1/16 the size (within 64 KiB) $(verdict "$big_heap - $small_heap <= 65536 && $small_heap - $big_heap <= 65536")"
+fi
+
+if [ -n "$settings" ]; then
+    echo
+    echo "a long extension list in Settings.ini: the window made with it, and its save at Exit (best of 3):"
+    declare -A load save
+    for k in $settings; do
+        for r in 1 2 3; do
+            out=$(wine "$exe" settings "$k" </dev/null | tr -d '\r')
+            l=$(sed -n 's/.*load=\([0-9.]*\).*/\1/p' <<<"$out") s=$(sed -n 's/.*save=\([0-9.]*\).*/\1/p' <<<"$out")
+            [ -n "$l" ] || { echo "bench: the settings part failed: $out" >&2; break; }
+            [ -z "${load[$k]:-}" ] || l=$(awk -v a="$l" -v b="${load[$k]}" 'BEGIN { print (a < b ? a : b) }')
+            [ -z "${save[$k]:-}" ] || s=$(awk -v a="$s" -v b="${save[$k]}" 'BEGIN { print (a < b ? a : b) }')
+            load[$k]=$l save[$k]=$s
+        done
+        echo "$k entries: load ${load[$k]} s, save ${save[$k]} s"
+    done
+    set -- $settings
+    if [ $# -ge 3 ] && [ -n "${load[$1]:-}" ] && [ -n "${load[$2]:-}" ] && [ -n "${load[${!#}]:-}" ]; then
+        base=$1 small=$2 large=${!#}
+        echo "target load and save of $large entries <= 2 s each: $(verdict "${load[$large]} <= 2 && ${save[$large]} <= 2")," \
+            "$large entries add <= 1.5 x what $small add per entry: $(verdict "(${load[$large]} + ${save[$large]} - ${load[$base]} - ${save[$base]}) * $small <= 1.5 * $large * (${load[$small]} + ${save[$small]} - ${load[$base]} - ${save[$base]})")"
+    fi
 fi
 rm -rf "$(dirname "$tree")"

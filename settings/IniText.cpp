@@ -129,6 +129,30 @@ std::vector<std::string> IniText::Keys(std::string_view section) const
     return keys;
 }
 
+std::vector<std::pair<std::string, std::string>> IniText::Values(std::string_view section) const
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    const Section* found = Find(section);
+    if (!found)
+        return values;
+    for (const Line& line : found->lines) {
+        if (line.removed)
+            continue;
+        const Parsed parsed = Parse(line.text);
+        if (parsed.kind != Parsed::Key || !parsed.hasValue || parsed.name.empty() || parsed.name.front() == ';')
+            continue;
+        // The profile calls answer a name with its first line.
+        const auto lines = found->keys.find(Lower(parsed.name));
+        if (lines == found->keys.end() || lines->second.empty() || &found->lines[lines->second.front()] != &line)
+            continue;
+        std::string_view value = parsed.value;
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        values.emplace_back(std::string(parsed.name), std::string(value));
+    }
+    return values;
+}
+
 void IniText::Set(std::string_view section, std::string_view key, std::string_view value)
 {
     value = TrimLeft(value);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class IniText
@@ -21,6 +22,11 @@ class IniText
     // The keys of Section that have a value (a line with "="), in file order, comment lines (";")
     // left out; a key written twice is listed twice. Empty for a missing section.
     std::vector<std::string> Keys(std::string_view section) const;
+
+    // The keys of Section that have a value, each name once (its first line), in file order, with their
+    // values as the profile calls read them: trimmed, and without the quotes ('...' or "...") that
+    // enclose a whole value. Empty for a missing section.
+    std::vector<std::pair<std::string, std::string>> Values(std::string_view section) const;
 
     // Key=Value in Section: an existing key's line becomes "Key=Value" in its place, with the key's
     // spelling and line end kept (untouched when the value is already that); a new key goes after the

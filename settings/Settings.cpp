@@ -13,6 +13,7 @@
 #include "vcl/UpDown.h"
 
 #include <map>
+#include <unordered_set>
 
 namespace
 {
@@ -80,9 +81,10 @@ void SaveExtensionList(const vcl::TComponent& form, SettingsFileEdit& file)
     auto* list = Find<vcl::TListBox>(form, kExtensionList);
     if (!list)
         return;
-    const auto count = static_cast<unsigned>(list->Count());
+    const std::vector<std::string> items = list->Items();
+    const auto count = static_cast<unsigned>(items.size());
     for (unsigned i = 0; i < count; ++i)
-        file.Set(kExtensionSection, ExtensionKey(i + 1), list->Item(static_cast<int>(i)));
+        file.Set(kExtensionSection, ExtensionKey(i + 1), items[i]);
     for (const std::string& key : file.Keys(kExtensionSection))
         if (const auto number = ExtensionKeyNumber(key); number && *number > count)
             file.Remove(kExtensionSection, key);
@@ -110,21 +112,22 @@ void LoadExtensionList(const vcl::TComponent& form)
     auto* list = Find<vcl::TListBox>(form, kExtensionList);
     if (!list)
         return;
-    std::map<unsigned, std::string> keys; // by number; a number's first key in the file counts
-    for (const std::string& key :
-         ReadSettingKeys(kSettingsFileName, kExtensionSection).value_or(std::vector<std::string>{}))
+    std::map<unsigned, std::string> values; // by number; a number's first key in the file counts
+    for (auto& [key, value] : ReadSettingSection(kSettingsFileName, kExtensionSection)
+                                  .value_or(std::vector<std::pair<std::string, std::string>>{}))
         if (const auto number = ExtensionKeyNumber(key))
-            keys.emplace(*number, key);
-    if (keys.empty())
+            values.emplace(*number, std::move(value));
+    if (values.empty())
         return;
-    list->Clear();
-    for (const auto& [number, key] : keys) {
-        const ExtensionEntry entry =
-            ParseExtensionEntry(base::WidenAnsi(ReadSetting(kSettingsFileName, kExtensionSection, key).value_or("")));
-        const std::string extension = base::NarrowAnsi(entry.Extension);
-        if (entry.Refused == EntryRefusal::None && list->IndexOf(extension) < 0)
-            list->AddItem(extension);
+    std::vector<std::string> items;
+    std::unordered_set<std::string> listed; // entries come lower case, as "Add" makes them
+    for (const auto& [number, value] : values) {
+        const ExtensionEntry entry = ParseExtensionEntry(base::WidenAnsi(value));
+        std::string extension = base::NarrowAnsi(entry.Extension);
+        if (entry.Refused == EntryRefusal::None && listed.insert(extension).second)
+            items.push_back(std::move(extension));
     }
+    list->SetItems(items);
 }
 
 // One part of the loading: its failure costs that part only.

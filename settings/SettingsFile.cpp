@@ -3,7 +3,10 @@
 #include "base/AnsiText.h"
 #include "base/ProgramFolder.h"
 #include "base/SysUtils.h"
+#include "settings/IniEncoding.h"
+#include "settings/IniText.h"
 #include "settings/SettingValue.h"
+#include "settings/WholeFile.h"
 
 #include <windows.h>
 
@@ -53,26 +56,19 @@ std::optional<std::string> ReadSetting(const std::string& FileName, const std::s
     }));
 }
 
-std::optional<std::vector<std::string>> ReadSettingKeys(const std::string& FileName, const std::string& Section)
+std::optional<std::vector<std::pair<std::string, std::string>>> ReadSettingSection(const std::string& FileName,
+                                                                                   const std::string& Section)
 {
-    const std::wstring path = SettingsFilePath(FileName);
-    if (!base::FileExists(path))
+    WholeFile file;
+    if (ReadWholeFile(SettingsFilePath(FileName), file) != ERROR_SUCCESS)
         return std::nullopt;
-    const std::wstring section = base::WidenAnsi(Section);
-    // Without a key the call lists the section's keys, each ended by a NUL.
-    const std::wstring names = ReadGrowing([&](wchar_t* buffer, DWORD size) {
-        return GetPrivateProfileStringW(section.c_str(), nullptr, L"", buffer, size, path.c_str());
-    });
-    std::vector<std::string> keys;
-    for (size_t start = 0; start < names.size();) {
-        size_t end = names.find(L'\0', start);
-        if (end == std::wstring::npos)
-            end = names.size();
-        if (end > start)
-            keys.push_back(base::NarrowAnsi(names.substr(start, end - start)));
-        start = end + 1;
+    const IniEncoding encoding = DetectIniEncoding(file.bytes);
+    auto values = IniText(DecodeIni(file.bytes, encoding)).Values(AnsiToIni(Section, encoding));
+    for (auto& [key, value] : values) {
+        key = IniToAnsi(key, encoding);
+        value = IniToAnsi(value, encoding);
     }
-    return keys;
+    return values;
 }
 
 std::string ExtensionKey(unsigned number)

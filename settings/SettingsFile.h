@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr char kSettingsFileName[] = "Settings.ini";
@@ -29,9 +30,11 @@ void WriteSetting(const std::string& FileName, const std::string& Section, const
 // missing key. Nothing when there is no such file (a folder of that name is no file either).
 std::optional<std::string> ReadSetting(const std::string& FileName, const std::string& Section, const std::string& Key);
 
-// The key names of Section of FileName in the executable's folder, in file order (a key written twice
-// is listed twice); empty for a missing section, nothing when there is no such file.
-std::optional<std::vector<std::string>> ReadSettingKeys(const std::string& FileName, const std::string& Section);
+// The keys of Section of FileName in the executable's folder that have a value, each once, in file order,
+// with their values as ReadSetting reads them; the file read once, however many keys it holds (a key at a
+// time, the profile calls take milliseconds each). Nothing when there is no such file or it cannot be read.
+std::optional<std::vector<std::pair<std::string, std::string>>> ReadSettingSection(const std::string& FileName,
+                                                                                   const std::string& Section);
 
 // "Ext1", "Ext2"...: the key of the extension list's entry at `number` (from 1).
 std::string ExtensionKey(unsigned number);

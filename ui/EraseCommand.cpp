@@ -219,8 +219,8 @@ EraseOptions TForm1::RunOptions() const
     options.Passes = static_cast<unsigned>(udPasses->Position());
     options.OnlyExtensions = RadioButton5->Checked();
     // As typed, in the list's order; the list holds 8-bit text of the ANSI code page.
-    for (int i = 0; i < Lb->Count(); ++i)
-        options.Extensions.push_back(base::WidenAnsi(Lb->Item(i)));
+    for (const std::string& item : Lb->Items())
+        options.Extensions.push_back(base::WidenAnsi(item));
     return options;
 }
 

@@ -4,6 +4,7 @@
 #include "vcl/Controls.h"
 
 #include <string>
+#include <vector>
 
 namespace vcl
 {
@@ -20,6 +21,9 @@ class TListBox : public TWinControl
     void InsertItem(int index, const std::string& text);
     void DeleteItem(int index);
     void Clear();
+    // Every item in order, and the list made of these items: in one pass each, for lists of thousands.
+    std::vector<std::string> Items() const;
+    void SetItems(const std::vector<std::string>& items);
     // Index of the item equal to text (whole text, letter case ignored), or -1.
     int IndexOf(const std::string& text) const;
     // The selected item, or -1.

@@ -1,6 +1,7 @@
 // The settings file's text changed in memory: which line a key is, where a new key or section goes, what
 // stays byte for byte; and the file's encoding kept through a change. Each case against the profile
 // calls' reading too, where the system reads the result.
+#include "base/AnsiText.h"
 #include "settings/IniEncoding.h"
 #include "settings/IniText.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,6 +103,48 @@ TEST(IniText, KeysAreThoseWithValuesInFileOrder)
     EXPECT_EQ((std::vector<std::string>{"b", "A", "b"}), text.Keys("s"));
     EXPECT_EQ((std::vector<std::string>{"b"}), text.Keys("X")); // the first section of the name
     EXPECT_TRUE(text.Keys("missing").empty());
+}
+
+// A section's values read at once are what the profile calls read key by key, quotes and blanks included.
+TEST(IniText, ValuesAreWhatTheProfileCallsRead)
+{
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
+    wchar_t file[MAX_PATH] = {};
+    ASSERT_NE(0u, GetTempFileNameW(folder, L"ini", 0, file));
+    const std::string texts[] = {
+        "[S]\r\nk = \"quoted\" \r\nq='single'\r\nh=\"half\r\nm=\"a'\r\nd=\"\"\r\none=\"\r\nin=a \"b\" c\r\n",
+        "[s]\r\n; c=1\r\nnovalue\r\nK=first\r\nk=second\r\n  sp =  a b  \r\nempty=\r\n[T]\r\nt=1\r\n",
+        "x=before any section\r\n[S]\r\nExt1=.a\r\nEXT1=.b\r\next2= \".c\" \r\n",
+    };
+    for (const std::string& bytes : texts) {
+        SCOPED_TRACE(bytes);
+        const HANDLE out = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, out);
+        DWORD written = 0;
+        WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(out);
+        const IniText text(bytes);
+        const auto values = text.Values("S");
+        std::vector<std::string> names;
+        for (const auto& [key, value] : values) {
+            char read[256] = {};
+            GetPrivateProfileStringA("S", key.c_str(), "(none)", read, sizeof read, base::NarrowAnsi(file).c_str());
+            EXPECT_EQ(std::string(read), value) << key;
+            names.push_back(key);
+        }
+        // Every key with a value, once.
+        std::vector<std::string> keys = text.Keys("S");
+        std::vector<std::string> once;
+        for (const std::string& key : keys)
+            if (std::none_of(once.begin(), once.end(), [&](const std::string& seen) {
+                    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, seen.c_str(), -1, key.c_str(), -1) ==
+                           CSTR_EQUAL;
+                }))
+                once.push_back(key);
+        EXPECT_EQ(once, names);
+    }
+    DeleteFileW(file);
 }
 
 // Ten thousand new keys, as a long extension list writes them, and then all of them taken out again.

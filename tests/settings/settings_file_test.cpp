@@ -386,6 +386,29 @@ TEST_F(SettingsFile, ADamagedExtensionSectionLoadsWhatItCan)
     EXPECT_EQ((std::vector<std::string>{".a", ".c", ".nodot", ".six", "."}), ListItems(f->Lb));
 }
 
+// A list of twenty thousand entries, as a user's tool may leave it: all of it is read, in order, quoted
+// values as the profile calls read them, and a save writes the same entries back in the same order.
+TEST_F(SettingsFile, ALongListLoadsWholeAndSavesBackInOrder)
+{
+    std::string text = "[Extensions]\r\n";
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 20000; ++i) {
+        const std::string extension = ".e" + std::to_string(i);
+        text += "Ext" + std::to_string(i) + "=" + (i % 1000 == 0 ? "\"" + extension + "\"" : extension) + "\r\n";
+        expected.push_back(extension);
+    }
+    ASSERT_TRUE(SettingsFileBesideExe::Write(text));
+    CreateMainForm();
+    EXPECT_EQ(expected, ListItems(f->Lb));
+    EXPECT_EQ(expected, f->Lb->Items());
+    SaveSettings(*Form1);
+    const auto lines = SectionLines("Extensions");
+    ASSERT_EQ(20000u, lines.size());
+    EXPECT_EQ("Ext1=.e1", lines.front());
+    EXPECT_EQ("Ext1000=.e1000", lines[999]); // the quotes were no part of the entry
+    EXPECT_EQ("Ext20000=.e20000", lines.back());
+}
+
 // A shorter list saved over a longer one: the keys beyond it go; the section's other keys, and every
 // other section, stay.
 TEST_F(SettingsFile, ASaveTakesStaleEntriesOutAndKeepsOtherKeys)

@@ -5,6 +5,7 @@
 #include "vcl/Image.h"
 #include "vcl/Jpeg.h"
 #include "vcl/Label.h"
+#include "vcl/ListBox.h"
 #include "vcl/Menus.h"
 #include "vcl/PageControl.h"
 #include "vcl/Pump.h"
@@ -69,6 +70,31 @@ TEST_F(Controls, WindowDestroyedFromOutsideLetsItsObjectGo)
         EXPECT_EQ(nullptr, control->Handle());
         delete control;
     }
+}
+
+// The passes over every item see and make what the item calls see and make, the list's own search and
+// the user's selection included.
+TEST_F(Controls, ListItemsReadAndSetWholeAgreeWithTheItemCalls)
+{
+    auto* list = new TListBox(form, form);
+    list->SetBounds(10, 10, 200, 100);
+    const std::vector<std::string> items = {".b", ".d\xe9j\xe0", "", ".a", std::string(300, 'x')};
+    list->AddItem("gone");
+    list->SetItems(items);
+    ASSERT_EQ(static_cast<int>(items.size()), list->Count());
+    for (int i = 0; i < list->Count(); ++i)
+        EXPECT_EQ(items[static_cast<size_t>(i)], list->Item(i));
+    EXPECT_EQ(items, list->Items());
+    EXPECT_EQ(1, list->IndexOf(".D\xc9J\xc0"));
+    EXPECT_EQ(-1, list->IndexOf("gone"));
+    list->InsertItem(0, ".first");
+    list->DeleteItem(2);
+    EXPECT_EQ((std::vector<std::string>{".first", ".b", "", ".a", std::string(300, 'x')}), list->Items());
+    list->SetItemIndex(3);
+    EXPECT_EQ(3, list->ItemIndex());
+    list->SetItems({});
+    EXPECT_EQ(0, list->Count());
+    EXPECT_TRUE(list->Items().empty());
 }
 
 TEST_F(Controls, MenuItemRunsItsHandlerOnlyWhenEnabled)
