@@ -173,15 +173,29 @@ class Asker
     std::shared_ptr<State> state_;
 };
 
-std::wstring ProgramOf(HANDLE process)
+// The process's program file, its full path as the system recorded it at the start.
+std::wstring ImageOf(HANDLE process)
 {
     wchar_t path[MAX_PATH * 4] = {};
     DWORD size = static_cast<DWORD>(std::size(path));
     if (!QueryFullProcessImageNameW(process, 0, path, &size))
         return {};
-    const std::wstring full(path, size);
-    const size_t slash = full.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? full : full.substr(slash + 1);
+    return std::wstring(path, size);
+}
+
+std::wstring FileNameOf(const std::wstring& image)
+{
+    const size_t slash = image.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? image : image.substr(slash + 1);
+}
+
+// When the process started, in the system's 100-ns ticks; 0 when it cannot be told.
+std::uint64_t StartOf(HANDLE process)
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return 0;
+    return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
 // Under Wine, where reading another process's memory stops that process through the wine server (and
@@ -274,6 +288,25 @@ bool TakeIfOnAFile(HANDLE copy)
 
 } // namespace
 
+HolderNow ReopenHolder(const Holder& holder, DWORD access, base::FileHandle& process)
+{
+    process.reset();
+    if (holder.Started == 0 || holder.Image.empty())
+        return HolderNow::NotOpened; // the search could not tell which process it was
+    process.reset(OpenProcess(access | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, holder.ProcessId));
+    if (!process.valid())
+        return GetLastError() == ERROR_INVALID_PARAMETER ? HolderNow::Ended : HolderNow::NotOpened;
+    // An ended process keeps its id while anyone holds it open: it counts as ended as well.
+    const std::uint64_t started = StartOf(process.get());
+    if (started == 0 || started != holder.Started ||
+        CompareStringOrdinal(ImageOf(process.get()).c_str(), -1, holder.Image.c_str(), -1, TRUE) != CSTR_EQUAL ||
+        WaitForSingleObject(process.get(), 0) != WAIT_TIMEOUT) {
+        process.reset();
+        return HolderNow::Ended;
+    }
+    return HolderNow::Running;
+}
+
 bool IsSystemProcess(std::uint32_t processId, const std::wstring& program)
 {
     if (processId <= 4 || processId == GetCurrentProcessId())
@@ -320,7 +353,8 @@ class Search
             if (!process.handle.valid())
                 process.handle.reset(OpenProcess(access, FALSE, pid));
             if (process.handle.valid()) {
-                process.program = ProgramOf(process.handle.get());
+                process.image = ImageOf(process.handle.get());
+                process.started = StartOf(process.handle.get());
                 process.currentFolder = CurrentFolderHandle(process.handle.get());
             } else {
                 result_.Uninspected.push_back(pid);
@@ -343,10 +377,11 @@ class Search
         for (size_t f = 0; f < files_.size(); ++f) {
             if (!(files_[f] == answer.identity))
                 continue;
-            Holder holder{static_cast<std::uint32_t>(id), process.program,
+            Holder holder{static_cast<std::uint32_t>(id), FileNameOf(process.image),
                           answer.folder
                               ? (value == process.currentFolder ? HoldKind::CurrentFolder : HoldKind::OpenFolder)
-                              : HoldKind::OpenFile};
+                              : HoldKind::OpenFile,
+                          process.started, process.image};
             auto& found = result_.Holders[f];
             const auto same = std::find_if(found.begin(), found.end(),
                                            [&](const Holder& h) { return h.ProcessId == holder.ProcessId; });
@@ -362,7 +397,8 @@ class Search
   private:
     struct Process {
         base::FileHandle handle;
-        std::wstring program;
+        std::wstring image;
+        std::uint64_t started = 0;
         ULONG_PTR currentFolder = 0;
     };
     const std::vector<FileIdentity>& files_;

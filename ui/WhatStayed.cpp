@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 using namespace vcl;
@@ -387,34 +388,55 @@ void TFrmStayed::btnSaveClick(TObject*)
 
 void TFrmStayed::btnCloseProgramClick(TObject*)
 {
-    // The selected entry's holder, or the first entry's that has one.
-    const Holder* chosen = nullptr;
+    // The selected entry's holder, or the first entry's that has one, that may be asked; else one that has
+    // ended since the search, to say so. Each is asked of the system now: the search's answer may be old.
+    std::optional<Holder> chosen; // a copy: the list may change while the question is open
+    CloseCheck check = CloseCheck::Never;
     const int selected = lvStayed->Selected();
-    for (int row = selected >= 0 ? selected : 0; holders_ && row < lvStayed->Count() && !chosen; ++row) {
+    for (int row = selected >= 0 ? selected : 0; holders_ && row < lvStayed->Count(); ++row) {
         const int entry = EntryOfRow(row);
         if (entry < 0)
             continue;
-        for (const Holder& holder : holders_->HoldersOf(static_cast<size_t>(entry)))
-            if (!IsSystemProcess(holder.ProcessId, holder.Program)) {
-                chosen = &holder;
-                break;
+        for (const Holder& holder : holders_->HoldersOf(static_cast<size_t>(entry))) {
+            const CloseCheck now = CheckBeforeClosing(holder);
+            if (now == CloseCheck::MayAsk || (now == CloseCheck::HasEnded && !chosen)) {
+                chosen = holder;
+                check = now;
             }
-        if (selected >= 0)
+            if (now == CloseCheck::MayAsk)
+                break;
+        }
+        if (selected >= 0 || chosen)
             break;
     }
+    const auto say = [this](const std::wstring& text) {
+        MessageBoxW(Handle(), text.c_str(), L"Purgewell", MB_OK | MB_ICONINFORMATION);
+    };
     if (!chosen) {
-        MessageBoxW(Handle(), L"No program that may be closed holds this entry.", L"Purgewell",
-                    MB_OK | MB_ICONINFORMATION);
+        say(L"No program that may be closed holds this entry.");
         return;
     }
-    const Holder holder = *chosen; // the list may change while the question is open
-    const std::wstring named = holder.Program + L" (" + std::to_wstring(holder.ProcessId) + L")";
+    const std::wstring named = chosen->Program + L" (" + std::to_wstring(chosen->ProcessId) + L")";
+    if (check == CloseCheck::HasEnded) {
+        say(named + L" has ended");
+        return;
+    }
     if (MessageBoxW(Handle(), (L"Close " + named + L"? It may ask to save its work.").c_str(), L"Purgewell",
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
-    if (!AskToClose(holder.ProcessId, kCloseWaitMs))
-        MessageBoxW(Handle(), (holder.Program + L" is still running").c_str(), L"Purgewell",
-                    MB_OK | MB_ICONINFORMATION);
+    switch (AskToClose(*chosen, kCloseWaitMs)) {
+    case CloseAnswer::Ended:
+        break;
+    case CloseAnswer::StillRunning:
+        say(chosen->Program + L" is still running");
+        break;
+    case CloseAnswer::HadEnded:
+        say(named + L" has ended");
+        break;
+    case CloseAnswer::Never:
+        say(L"No program that may be closed holds this entry.");
+        break;
+    }
 }
 
 void TFrmStayed::btnCloseClick(TObject*)

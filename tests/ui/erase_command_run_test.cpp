@@ -209,6 +209,7 @@ class DialogDriver
     DialogDriver& operator=(const DialogDriver&) = delete;
 
     std::vector<std::vector<std::wstring>> dialogs; // each one's child texts
+    std::function<void()> whileShown;               // runs while each dialog is open, before it is answered
 
   private:
     static BOOL CALLBACK Read(HWND child, LPARAM param)
@@ -236,9 +237,13 @@ class DialogDriver
             const HWND dialog = reinterpret_cast<HWND>(wParam);
             char className[32] = {};
             GetClassNameA(dialog, className, sizeof className);
-            if (std::string(className) == "#32770") {
+            // A dialog activated again (after another program's window took the activation) is not new.
+            if (std::string(className) == "#32770" && dialog != current_->last_) {
+                current_->last_ = dialog;
                 current_->dialogs.emplace_back();
                 EnumChildWindows(dialog, Read, reinterpret_cast<LPARAM>(&current_->dialogs.back()));
+                if (current_->whileShown)
+                    current_->whileShown();
                 // The file name box is an edit (edt1) or a combo box (cmb13), as the dialog's kind has it.
                 if (!current_->fileName_.empty())
                     for (const int id : {0x480, 0x47C})
@@ -257,6 +262,7 @@ class DialogDriver
     }
 
     static inline DialogDriver* current_ = nullptr;
+    HWND last_ = nullptr;
     std::wstring press_;
     std::wstring fileName_;
     HHOOK hook_ = nullptr;
@@ -1021,6 +1027,114 @@ TEST_F(EraseCommandRun, WhatStayedNamesWhoHoldsEachEntryClosesAProgramOnTheUsers
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
     FrmStayed->Close();
+}
+
+bool Said(const std::vector<std::wstring>& dialog, const std::wstring& text)
+{
+    return std::find(dialog.begin(), dialog.end(), text) != dialog.end();
+}
+
+class CloseProgram : public EraseCommandFixture
+{
+  protected:
+    // Runs over a tree whose one file `holder` holds, opens What stayed and waits for the search's answer.
+    void ShowWhatHolds(const MarkedTree& files, const HolderProgram& holder, const std::wstring& program);
+    // The holder ends and another process is given its id, before Close program is clicked or while its
+    // question is open: the program that was found is said to have ended, and the newcomer is sent nothing.
+    void AfterTheHoldersIdWentToAnother(bool whileAsked);
+};
+
+void CloseProgram::ShowWhatHolds(const MarkedTree& files, const HolderProgram& holder, const std::wstring& program)
+{
+    f->cbRecurse->SetChecked(true);
+    PressDelete(Widen(files.Walked()));
+    ASSERT_TRUE(f->Details->Visible());
+    SendMessageA(f->Details->Handle(), BM_CLICK, 0, 0);
+    ASSERT_NE(nullptr, FrmStayed);
+    ASSERT_TRUE(PumpUntil([] { return FrmStayed->Holders() && FrmStayed->Holders()->Answered(); }));
+    ASSERT_EQ(program + L" (" + std::to_wstring(holder.Id()) + L")", FrmStayed->lvStayed->CellText(0, 4));
+}
+
+void CloseProgram::AfterTheHoldersIdWentToAnother(bool whileAsked)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\doc.txt");
+    auto editor = std::make_unique<HolderProgram>(HolderProgram::Hold::File, Widen(files.Walked()) + L"\\doc.txt");
+    ASSERT_TRUE(editor->Holding());
+    const std::wstring program = HolderProgram::ProgramName();
+    ShowWhatHolds(files, *editor, program);
+    if (HasFatalFailure())
+        return;
+    const std::wstring named = program + L" (" + std::to_wstring(editor->Id()) + L")";
+    std::unique_ptr<HolderProgram> newcomer;
+    {
+        DialogDriver yes(L"&Yes");
+        if (whileAsked)
+            yes.whileShown = [&] {
+                if (editor)
+                    newcomer = HolderProgram::TakeIdOf(std::move(editor));
+            };
+        else
+            newcomer = HolderProgram::TakeIdOf(std::move(editor));
+        if (!whileAsked && !newcomer)
+            GTEST_SKIP() << "the system did not give the ended holder's id to a new process within the bound";
+        SendMessageA(FrmStayed->btnCloseProgram->Handle(), BM_CLICK, 0, 0);
+        if (!newcomer)
+            GTEST_SKIP() << "the system did not give the ended holder's id to a new process within the bound";
+        ASSERT_EQ(whileAsked ? 2u : 1u, yes.dialogs.size());
+        if (whileAsked) {
+            EXPECT_TRUE(Said(yes.dialogs[0], L"Close " + named + L"? It may ask to save its work."));
+        }
+        EXPECT_TRUE(Said(yes.dialogs.back(), named + L" has ended")) << testing::PrintToString(yes.dialogs.back());
+    }
+    ASSERT_TRUE(newcomer->Probe()) << "the process now under the id ended";
+    EXPECT_FALSE(newcomer->AskedToClose());
+    EXPECT_TRUE(newcomer->Running());
+    FrmStayed->Close();
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+TEST_F(CloseProgram, AsksNothingOfTheProcessGivenAnEndedHoldersId)
+{
+    AfterTheHoldersIdWentToAnother(false);
+}
+
+TEST_F(CloseProgram, SendsNothingWhenTheHoldersIdWentToAnotherWhileItAsked)
+{
+    AfterTheHoldersIdWentToAnother(true);
+}
+
+// A holder named like the shell that is the shell (its window is the shell's desktop window) is never
+// offered, though its program file is outside the Windows folder and its name on no list.
+TEST_F(CloseProgram, IsNeverOfferedForTheShell)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\doc.txt");
+    TempTree copies;
+    copies.MakeDir(L"shell");
+    HolderProgram::Options asShell;
+    asShell.shell = true;
+    asShell.copyName = L"explorer.exe";
+    asShell.copyFolder = Widen(copies.Path("shell"));
+    const HolderProgram explorer(HolderProgram::Hold::File, Widen(files.Walked()) + L"\\doc.txt", asShell);
+    ASSERT_TRUE(explorer.Holding()) << "another process is the shell already";
+    ASSERT_EQ(explorer.Window(), GetShellWindow());
+    ShowWhatHolds(files, explorer, L"explorer.exe");
+    if (HasFatalFailure())
+        return;
+    {
+        DialogDriver yes(L"&Yes");
+        SendMessageA(FrmStayed->btnCloseProgram->Handle(), BM_CLICK, 0, 0);
+        ASSERT_EQ(1u, yes.dialogs.size());
+        EXPECT_TRUE(Said(yes.dialogs[0], L"No program that may be closed holds this entry."))
+            << testing::PrintToString(yes.dialogs[0]);
+    }
+    ASSERT_TRUE(explorer.Probe());
+    EXPECT_FALSE(explorer.AskedToClose());
+    FrmStayed->Close();
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
 
 TEST_F(EraseCommandRun, TheBalloonOfABackgroundRunNamesTheOneProgramThatHoldsWhatStayed)
