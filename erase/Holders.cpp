@@ -350,13 +350,16 @@ class Search
             const DWORD access = PROCESS_DUP_HANDLE | PROCESS_QUERY_LIMITED_INFORMATION;
             if (!UnderWine())
                 process.handle.reset(OpenProcess(access | PROCESS_VM_READ, FALSE, pid));
-            if (!process.handle.valid())
+            DWORD refused = ERROR_SUCCESS;
+            if (!process.handle.valid()) {
                 process.handle.reset(OpenProcess(access, FALSE, pid));
+                refused = process.handle.valid() ? ERROR_SUCCESS : GetLastError();
+            }
             if (process.handle.valid()) {
                 process.image = ImageOf(process.handle.get());
                 process.started = StartOf(process.handle.get());
                 process.currentFolder = CurrentFolderHandle(process.handle.get());
-            } else {
+            } else if (refused != ERROR_INVALID_PARAMETER) { // that one: no such process, it ended meanwhile
                 result_.Uninspected.push_back(pid);
             }
         }
