@@ -57,12 +57,12 @@ constexpr LONG kStatusObjectNameCollision = static_cast<LONG>(0xC0000035);
 } // namespace
 
 extern "C" {
-__declspec(dllimport) LONG NTAPI NtCreateFile(PHANDLE handle, ACCESS_MASK access, ObjectAttributes* attributes,
-                                              IoStatusBlock* io, PLARGE_INTEGER allocationSize, ULONG fileAttributes,
-                                              ULONG shareAccess, ULONG disposition, ULONG options, PVOID eaBuffer,
-                                              ULONG eaLength);
-__declspec(dllimport) LONG NTAPI NtSetInformationFile(HANDLE handle, IoStatusBlock* io, PVOID buffer, ULONG length,
-                                                      int infoClass);
+__declspec(dllimport) LONG NTAPI
+    NtCreateFile(PHANDLE handle, ACCESS_MASK access, ObjectAttributes* attributes, IoStatusBlock* io,
+                 PLARGE_INTEGER allocationSize, ULONG fileAttributes, ULONG shareAccess, ULONG disposition,
+                 ULONG options, PVOID eaBuffer, ULONG eaLength);
+__declspec(dllimport) LONG NTAPI
+    NtSetInformationFile(HANDLE handle, IoStatusBlock* io, PVOID buffer, ULONG length, int infoClass);
 __declspec(dllimport) ULONG NTAPI RtlNtStatusToDosError(LONG status);
 }
 
@@ -73,7 +73,7 @@ namespace
 {
 
 constexpr std::size_t kChunk = 1 << 20;
-constexpr int kTries = 4;            // another entry of a random name is a planted one, or chance
+constexpr int kTries = 4;             // another entry of a random name is a planted one, or chance
 constexpr std::size_t kMaxName = 255; // characters of one name in a path
 constexpr wchar_t kTail[] = L".tmp";
 
@@ -108,8 +108,7 @@ bool MarkForRemoval(HANDLE file, bool remove)
 
 bool SystemRandomBits(std::uint64_t& bits)
 {
-    return BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits, BCRYPT_USE_SYSTEM_PREFERRED_RNG) >=
-           0;
+    return BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits, BCRYPT_USE_SYSTEM_PREFERRED_RNG) >= 0;
 }
 
 NewFile::~NewFile()

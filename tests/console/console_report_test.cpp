@@ -104,12 +104,11 @@ TEST(ConsoleReport, ANamePlantedBesideTheReportIsNeverWrittenThrough)
         std::wstring planted;
         std::string why;
         bool made = false;
-        const Finished run =
-            RunPiped(Q(Widen(files.Walked())) + L" /Y /Report:" + Q(report), "", L"", BuiltConsoleProgram(),
-                     [&](DWORD processId) {
-                         planted = report + L".writing-" + std::to_wstring(processId);
-                         made = MakeUnixLinkAt(planted, victim, hard, why);
-                     });
+        const Finished run = RunPiped(Q(Widen(files.Walked())) + L" /Y /Report:" + Q(report), "", L"",
+                                      BuiltConsoleProgram(), [&](DWORD processId) {
+                                          planted = report + L".writing-" + std::to_wstring(processId);
+                                          made = MakeUnixLinkAt(planted, victim, hard, why);
+                                      });
         ASSERT_TRUE(made) << why;
         EXPECT_EQ(0u, run.Code) << run.Err;
         EXPECT_FALSE(files.Exists(L"tree"));

@@ -217,8 +217,7 @@ namespace
 std::string Utf8(const std::wstring& text)
 {
     std::string bytes(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
     bytes.pop_back();
     return bytes;
 }
@@ -261,8 +260,7 @@ bool RemoveUnixEntry(const std::wstring& path, std::string& why)
         return false;
     }
     return TempTree::RunUnix(
-        "/bin/rm", {"-f", unixPath}, [&] { return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; },
-        why);
+        "/bin/rm", {"-f", unixPath}, [&] { return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; }, why);
 }
 
 DWORD LinkCount(const std::wstring& path)
