@@ -11,8 +11,8 @@
 #include <vector>
 
 // The three native calls this needs, declared here: the create and the rename are made relative to the
-// folder's handle, which the Win32 calls do not offer (SetFileInformationByHandle's rename takes a path,
-// and Wine turns even a bare name into one relative to the current folder).
+// folder's handle, which CreateFileW does not offer, and Wine 8's SetFileInformationByHandle answers a
+// rename relative to a folder with ERROR_INVALID_PARAMETER.
 namespace
 {
 
