@@ -153,7 +153,7 @@ class Program
             std::wstring error;
             if (!WriteRunReport(request_.Report, request_, results_, error)) {
                 err_.Write(L"The report " + Quoted(request_.Report) + L" could not be written: " + error + L"\r\n");
-                code = Worst(code, ExitCode::Failed);
+                code = Worst(code, ExitCode::ReportLost);
             }
         }
         return static_cast<int>(code);

@@ -1,5 +1,7 @@
 #include "console/ConsoleSwitches.h"
 
+#include "console/ReportPlace.h"
+
 #include <windows.h>
 
 #include <cwctype>
@@ -138,29 +140,6 @@ std::wstring Apply(std::wstring_view name, std::optional<std::wstring_view> valu
     return L"Unknown switch: " + shown;
 }
 
-std::wstring FullPath(const std::wstring& path)
-{
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
-        return path;
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    full.resize(length < size ? length : 0);
-    while (full.size() > 3 && full.back() == L'\\')
-        full.pop_back();
-    return full;
-}
-
-// The report would be removed with the folder, or would change what is removed.
-bool Inside(const std::wstring& file, const std::wstring& folder)
-{
-    const std::wstring fileFull = FullPath(file), folderFull = FullPath(folder);
-    if (folderFull.empty() || fileFull.size() <= folderFull.size())
-        return false;
-    return SameText(std::wstring_view(fileFull).substr(0, folderFull.size()), folderFull) &&
-           (folderFull.back() == L'\\' || fileFull[folderFull.size()] == L'\\');
-}
-
 } // namespace
 
 ParsedCommandLine ParseConsoleArguments(const std::vector<std::wstring>& args)
@@ -192,7 +171,7 @@ ParsedCommandLine ParseConsoleArguments(const std::vector<std::wstring>& args)
         parsed.Error = L"/Secure and /AtRestart cannot go together: a file in use cannot be overwritten.";
     else if (!request.Report.empty() && !request.Preview) {
         for (const std::wstring& folder : request.Folders) {
-            if (Inside(request.Report, folder)) {
+            if (ReportInside(request.Report, folder)) {
                 parsed.Error = L"The report \"" + request.Report + L"\" would be inside \"" + folder +
                                L"\", which is to be deleted.";
                 break;

@@ -10,6 +10,9 @@ enum class ExitCode : int {
     Missing = 4, // no such folder
     Usage = 5,   // the command line was wrong: nothing was removed
     Failed = 6,  // a run failed unexpectedly
+    // The runs ended, but the /Report file could not be written where it was asked (the error stream
+    // says why): a script that reads the report must not take an old one, or none, for this run's.
+    ReportLost = 7,
 };
 
 inline ExitCode Worst(ExitCode a, ExitCode b)

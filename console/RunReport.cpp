@@ -2,8 +2,8 @@
 
 #include "Version.h"
 #include "base/AnsiText.h"
+#include "base/NewFile.h"
 #include "base/SystemMessage.h"
-#include "base/UniqueHandles.h"
 #include "ui/StayedFields.h"
 #include "ui/StayedWords.h"
 
@@ -122,23 +122,6 @@ std::string ReportText(const ConsoleRequest& request, const std::vector<FolderRe
     return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-bool WriteWhole(const std::wstring& file, const std::string& text, std::wstring& error)
-{
-    const base::FileHandle out(
-        CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out) {
-        error = base::SystemMessage(GetLastError());
-        return false;
-    }
-    DWORD written = 0;
-    if (!WriteFile(out.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size() || !FlushFileBuffers(out.get())) {
-        error = base::SystemMessage(GetLastError());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool WriteRunReport(const std::wstring& file, const ConsoleRequest& request, const std::vector<FolderResult>& results,
@@ -151,14 +134,16 @@ bool WriteRunReport(const std::wstring& file, const ConsoleRequest& request, con
         error = base::WidenAnsi(failure.what());
         return false;
     }
-    const std::wstring temporary = file + L".writing-" + std::to_wstring(GetCurrentProcessId());
-    if (!WriteWhole(temporary, text, error)) {
-        DeleteFileW(temporary.c_str());
-        return false;
-    }
-    if (!MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = base::SystemMessage(GetLastError());
-        DeleteFileW(temporary.c_str());
+    // Beside the file under a name nobody can foresee, then renamed over it: a script never reads half a
+    // report, and nothing someone left beside it is written through.
+    base::NewFile out;
+    unsigned long written = out.Create(file);
+    if (written == ERROR_SUCCESS)
+        written = out.Write(text);
+    if (written == ERROR_SUCCESS)
+        written = out.PutInPlace();
+    if (written != ERROR_SUCCESS) {
+        error = base::SystemMessage(written);
         return false;
     }
     return true;

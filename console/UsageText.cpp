@@ -22,7 +22,8 @@ Purgewell.com FOLDER [FOLDER ...] [/Y] [/Preview] [/KeepFolder] [/TopOnly] [/Onl
   /AtRestart      What is in use is scheduled for removal at the next restart. Not with /Secure.
   /Workers:N      N workers share a run (1 to 64; default: the logical processors, at least 2, at most 8).
   /Report:FILE    Writes a UTF-8 JSON report of every folder and every entry that stayed to FILE when the
-                  program ends. FILE must not be inside a folder to delete.
+                  program ends. FILE must not be inside a folder to delete, however either is spelled
+                  (through a link, a short name, \\?\).
   /Quiet          No line per entry that stayed; the line per folder stays.
   /?              Shows this text.
   Switches may start with - instead of /, in any letter case.
@@ -35,6 +36,7 @@ Exit codes (with several folders, the highest of them):
   4  A folder does not exist.
   5  Usage error: nothing was removed.
   6  A run failed unexpectedly.
+  7  The runs ended, but the report could not be written (the error stream says why).
 
 Examples:
   Delete a build folder without a question:    Purgewell.com "D:\Build\out" /Y

@@ -169,7 +169,9 @@ Section "Uninstall"
     Delete "$INSTDIR\Eula.rtf"
     Delete "$INSTDIR\README.txt"
     Delete "$INSTDIR\Settings.ini"
-    ; The copy a save writes before it takes the file's place, left by a save that was cut off.
+    ; The copy a save writes before it takes the file's place, left by a save that was cut off: under a
+    ; name with a random part, or the fixed name of earlier versions.
+    Delete "$INSTDIR\Settings.ini.*.tmp"
     Delete "$INSTDIR\Settings.ini.new"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"

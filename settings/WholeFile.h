@@ -15,8 +15,8 @@ struct WholeFile {
 // else why it could not be read (a folder of that name cannot, for one).
 unsigned long ReadWholeFile(const std::wstring& path, WholeFile& file);
 
-// Writes `bytes` into `path` + ".new" (made anew, or over what an interrupted save left there), flushes
-// it to the disk and renames it over `path` in one step, with the old file's hidden, system and archive
+// Writes `bytes` into a new file beside `path` under a name nobody can foresee (base::NewFile), flushes it
+// to the disk and renames it over `path` in one step, with the old file's hidden, system and archive
 // attributes. ERROR_SUCCESS, or the failing call's error: then the old file is as it was and the new copy
 // is gone.
 unsigned long ReplaceWholeFile(const std::wstring& path, std::string_view bytes, unsigned long attributes);

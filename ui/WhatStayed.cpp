@@ -1,8 +1,8 @@
 #include "ui/WhatStayed.h"
 
 #include "base/AnsiText.h"
+#include "base/NewFile.h"
 #include "base/SystemMessage.h"
-#include "base/UniqueHandles.h"
 #include "ui/ProgramClose.h"
 #include "ui/StayedWords.h"
 #include "vcl/Application.h"
@@ -87,11 +87,11 @@ class StayedLines
     std::wstring folderName_;
 };
 
-// Writes UTF-8 to a file in pieces of a fixed size.
+// Writes UTF-8 to a new file in pieces of a fixed size; the first failure's error is kept.
 class Utf8Writer
 {
   public:
-    explicit Utf8Writer(HANDLE file) : file_(file) { buffer_.reserve(kSize); }
+    explicit Utf8Writer(base::NewFile& file) : file_(file) { buffer_.reserve(kSize); }
 
     bool Write(std::wstring_view text) { return WriteBytes(base::NarrowUtf8(text)); }
     bool WriteBytes(std::string_view bytes)
@@ -103,18 +103,18 @@ class Utf8Writer
     }
     bool Flush()
     {
-        DWORD written = 0;
-        const bool done = buffer_.empty() ||
-                          (WriteFile(file_, buffer_.data(), static_cast<DWORD>(buffer_.size()), &written, nullptr) &&
-                           written == buffer_.size());
+        if (error_ == ERROR_SUCCESS)
+            error_ = file_.Write(buffer_);
         buffer_.clear();
-        return done;
+        return error_ == ERROR_SUCCESS;
     }
+    unsigned long Error() const { return error_; }
 
   private:
     static constexpr std::size_t kSize = 64 * 1024;
-    HANDLE file_;
+    base::NewFile& file_;
     std::string buffer_;
+    unsigned long error_ = ERROR_SUCCESS;
 };
 
 } // namespace
@@ -191,22 +191,23 @@ bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& head
 bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error, const std::wstring& header,
                     const HolderLookup* holders)
 {
-    const base::FileHandle out(
-        CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out) {
-        error = base::SystemMessage(GetLastError());
-        return false;
+    // A new file put in the chosen one's place: a link or a hard link of that name is replaced, not
+    // written through, and a failed save leaves the old file as it was.
+    base::NewFile out;
+    unsigned long failure = out.Create(file);
+    if (failure == ERROR_SUCCESS) {
+        Utf8Writer writer(out);
+        bool written = writer.WriteBytes("\xEF\xBB\xBF");
+        StayedLines lines(list, header, holders);
+        std::wstring line;
+        for (std::size_t i = 0; written && i < lines.Count(); ++i) {
+            lines.Line(i, line);
+            written = writer.Write(line);
+        }
+        failure = written && writer.Flush() ? out.PutInPlace() : writer.Error();
     }
-    Utf8Writer writer(out.get());
-    bool written = writer.WriteBytes("\xEF\xBB\xBF");
-    StayedLines lines(list, header, holders);
-    std::wstring line;
-    for (std::size_t i = 0; written && i < lines.Count(); ++i) {
-        lines.Line(i, line);
-        written = writer.Write(line);
-    }
-    if (!written || !writer.Flush()) {
-        error = base::SystemMessage(GetLastError());
+    if (failure != ERROR_SUCCESS) {
+        error = base::SystemMessage(failure);
         return false;
     }
     return true;

@@ -74,7 +74,7 @@ std::wstring BuiltConsoleProgram()
 }
 
 Finished RunPiped(const std::wstring& arguments, const std::string& input, const std::wstring& folder,
-                  const std::wstring& program)
+                  const std::wstring& program, const std::function<void(DWORD processId)>& started)
 {
     Finished finished;
     Pipe in(true), out(false), err(false);
@@ -86,10 +86,15 @@ Finished RunPiped(const std::wstring& arguments, const std::string& input, const
     startup.hStdError = err.write.get();
     PROCESS_INFORMATION info{};
     std::wstring command = CommandLine(arguments, program);
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | (started ? CREATE_SUSPENDED : 0), nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &info))
         return finished;
     const base::FileHandle process(info.hProcess), thread(info.hThread);
+    if (started) {
+        started(info.dwProcessId);
+        ResumeThread(thread.get());
+    }
     in.read.reset();
     out.write.reset();
     err.write.reset();

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "base/UniqueHandles.h"
@@ -24,9 +25,11 @@ std::string ReadBytes(const std::wstring& path);
 std::wstring Squeezed(const std::wstring& text);
 
 // Runs Purgewell.com with `arguments` after its quoted path; its input is a pipe holding `input`, closed
-// behind it. `folder`: its current folder (empty for the test's own).
+// behind it. `folder`: its current folder (empty for the test's own). `started`, when given, is called
+// with the program's process id before the program runs.
 Finished RunPiped(const std::wstring& arguments, const std::string& input = "", const std::wstring& folder = L"",
-                  const std::wstring& program = BuiltConsoleProgram());
+                  const std::wstring& program = BuiltConsoleProgram(),
+                  const std::function<void(DWORD processId)>& started = {});
 
 // Purgewell.com in a console of its own, with no window (as a console a scheduled task gets). The test
 // process attaches to that console while the session lives, to read the screen and to type.

@@ -414,8 +414,11 @@ TEST_F(Installer, UninstallLeavesNoTraceOfTheProgramOrItsExplorerEntry)
     EXPECT_EQ("\"" + program + "\" \"%1\"", Value(HKEY_CLASSES_ROOT, std::string(kVerbKey) + "\\command", nullptr));
     CloseAndEnd();
     ASSERT_TRUE(Exists(installDir + "Settings.ini")); // written beside the program on closing
-    // The copy a save writes beside the file, as a save cut off by a crash leaves it, goes too.
+    // The copy a save writes beside the file, as a save cut off by a crash leaves it, goes too; so does
+    // the one earlier versions wrote under a fixed name.
+    std::ofstream(installDir + "Settings.ini.0123456789abcdef.tmp", std::ios::binary) << "[Settings]\r\ncbRec";
     std::ofstream(installDir + "Settings.ini.new", std::ios::binary) << "[Settings]\r\ncbRec";
+    ASSERT_TRUE(Exists(installDir + "Settings.ini.0123456789abcdef.tmp"));
     ASSERT_TRUE(Exists(installDir + "Settings.ini.new"));
 
     ASSERT_EQ(0, Uninstall());

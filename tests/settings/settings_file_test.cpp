@@ -2,6 +2,7 @@
 // control, the order in which the controls are visited, and what a save writes and keeps.
 #include "settings/Settings.h"
 #include "tests/support/SettingsFileBesideExe.h"
+#include "tests/support/TempTree.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 
@@ -531,6 +532,38 @@ TEST_F(SettingsFile, AUnicodeFileStaysUnicode)
     LoadSettings(*Form1);
     EXPECT_TRUE(f->cbRecurse->Checked());
     EXPECT_EQ((std::vector<std::string>{".d\xe9j\xe0"}), ListItems(f->Lb));
+}
+
+// A Settings.ini.new someone left in the program's folder (a portable folder is often the user's to
+// write) as a Linux link, or a hard link, to a file elsewhere: saves never open it, the file elsewhere
+// keeps its bytes and gains no name, the settings file is a file of its own, and the leftover stays.
+TEST_F(SettingsFile, ALeftoverSettingsIniNewThatIsALinkIsNeverWrittenThrough)
+{
+    CreateMainForm();
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "a hard link" : "a Linux link");
+        TempTree elsewhere;
+        elsewhere.MakeFile(L"victim.txt");
+        const std::wstring victim = Widen(elsewhere.Path("victim.txt"));
+        const std::wstring leftover = SettingsFileBesideExe::Path() + L".new";
+        std::string why;
+        ASSERT_TRUE(MakeUnixLinkAt(leftover, victim, hard, why)) << why;
+        const DWORD names = LinkCount(victim);
+        for (int save = 0; save < 3; ++save) {
+            f->cbRecurse->SetChecked(save % 2 == 0);
+            SaveSettings(*Form1);
+        }
+        EXPECT_EQ("-1", SettingsFileBesideExe::Value("Settings", "cbRecurse"));
+        EXPECT_EQ("data", AllBytes(victim));
+        EXPECT_EQ(names, LinkCount(victim));
+        EXPECT_EQ(1u, LinkCount(SettingsFileBesideExe::Path()));
+        EXPECT_EQ("data", AllBytes(leftover)) << "the leftover is still the link it was";
+        ASSERT_TRUE(RemoveUnixEntry(leftover, why)) << why;
+        EXPECT_EQ(1u, LinkCount(victim));
+        EXPECT_EQ("data", AllBytes(victim));
+        // The next case starts without a settings file, and a link a faulty save made of it goes as a link.
+        ASSERT_TRUE(RemoveUnixEntry(SettingsFileBesideExe::Path(), why)) << why;
+    }
 }
 
 } // namespace

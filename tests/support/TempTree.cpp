@@ -211,6 +211,84 @@ size_t TempTree::CountEntries(const std::wstring& rel) const
     return List(rel).size();
 }
 
+namespace
+{
+
+std::string Utf8(const std::wstring& text)
+{
+    std::string bytes(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+    bytes.pop_back();
+    return bytes;
+}
+
+// The Unix path of `path`, whose last part need not exist.
+std::string UnixPathOfNew(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L'\\');
+    if (slash == std::wstring::npos)
+        return {};
+    const std::string folder = UnixPath(path.substr(0, slash));
+    return folder.empty() ? folder : folder + "/" + Utf8(path.substr(slash + 1));
+}
+
+} // namespace
+
+bool MakeUnixLinkAt(const std::wstring& link, const std::wstring& target, bool hard, std::string& why)
+{
+    const std::string unixTarget = UnixPath(target), unixLink = UnixPathOfNew(link);
+    if (unixTarget.empty() || unixLink.empty()) {
+        why = "wine_get_unix_file_name is not available";
+        return false;
+    }
+    const DWORD names = LinkCount(target);
+    std::vector<std::string> args = {unixTarget, unixLink};
+    if (!hard)
+        args.insert(args.begin(), "-s");
+    // The target exists, so a link to it is seen through the link's name; a hard link adds a name.
+    return TempTree::RunUnix(
+        "/bin/ln", args,
+        [&] { return hard ? LinkCount(target) > names : GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; },
+        why);
+}
+
+bool RemoveUnixEntry(const std::wstring& path, std::string& why)
+{
+    const std::string unixPath = UnixPathOfNew(path);
+    if (unixPath.empty()) {
+        why = "wine_get_unix_file_name is not available";
+        return false;
+    }
+    return TempTree::RunUnix(
+        "/bin/rm", {"-f", unixPath}, [&] { return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; }, why);
+}
+
+DWORD LinkCount(const std::wstring& path)
+{
+    const base::FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file.valid() || !GetFileInformationByHandle(file.get(), &information))
+        return 0;
+    return information.nNumberOfLinks;
+}
+
+std::string AllBytes(const std::wstring& path)
+{
+    const base::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+    std::string bytes;
+    if (!file.valid())
+        return bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    return bytes;
+}
+
 bool TempTree::MakeUnixLink(const std::wstring& rel, const std::string& target, std::string& why) const
 {
     // The \\?\ form keeps a target's trailing blanks and dots.

@@ -71,6 +71,17 @@ class TempTree
 };
 
 std::wstring Widen(const std::string& ansi);
+// A Linux link at `link` (a Windows path whose folder exists) to the file `target` (a Windows path of a
+// file the test made and owns): a symbolic link, or with `hard` a second name of the same file. False
+// (with the reason in `why`) when Wine cannot run the Unix tool here.
+bool MakeUnixLinkAt(const std::wstring& link, const std::wstring& target, bool hard, std::string& why);
+// Removes the entry at `path` from the Linux side, a link as a link (Wine's delete calls would remove its
+// target); true once it is gone.
+bool RemoveUnixEntry(const std::wstring& path, std::string& why);
+// How many names the file at `path` has (a link is followed); 0 when it does not open.
+DWORD LinkCount(const std::wstring& path);
+// Every byte of the file at `path` (a link is followed); empty when it cannot be read.
+std::string AllBytes(const std::wstring& path);
 // The Unix path of a Windows path under Wine; empty elsewhere or when Wine cannot tell it.
 std::string UnixPath(const std::wstring& windowsPath);
 

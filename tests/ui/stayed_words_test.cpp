@@ -1,6 +1,8 @@
 // The words of what stayed: a status turned into the system's own sentence, the step, the reason, and
 // each entry's name built from its folder's.
+#include "base/AnsiText.h"
 #include "tests/support/SystemSentence.h"
+#include "tests/support/TempTree.h"
 #include "ui/StayedWords.h"
 #include "ui/WhatStayed.h"
 
@@ -91,6 +93,31 @@ TEST(WhatStayedWords, AnEntryIsNamedThroughItsFoldersAndEachLineCarriesItsStepAn
                   L"sub\\deeper\tcould not be removed (status 0xC0000101)\tremove\t" + notEmpty + L"\r\n" +
                   L"(the chosen folder itself)\ta link, left in place\tremove\r\n",
               StayedText(list));
+}
+
+// Save puts a new file in the place of the one the user chose: a Linux link or a hard link of that name
+// to a file elsewhere is replaced, never written through.
+TEST(WhatStayedSave, SavingOverALinkReplacesTheLinkAndLeavesTheFileElsewhere)
+{
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "a hard link" : "a Linux link");
+        TempTree files;
+        files.MakeDir(L"elsewhere");
+        files.MakeFile(L"elsewhere\\victim.txt");
+        const std::wstring victim = Widen(files.Path("elsewhere\\victim.txt"));
+        const std::wstring chosen = Widen(files.Path("stayed.txt"));
+        std::string why;
+        ASSERT_TRUE(MakeUnixLinkAt(chosen, victim, hard, why)) << why;
+        StayedList list;
+        list.Add({L"held.txt", StayReason::InUse, nt::kStatusSharingViolation, StayStep::Open, StayedList::kChosen});
+        std::wstring error;
+        ASSERT_TRUE(SaveStayedText(chosen, list, error, L"What stayed")) << testing::PrintToString(error);
+        EXPECT_EQ("\xEF\xBB\xBF" + base::NarrowUtf8(StayedText(list, L"What stayed")), AllBytes(chosen));
+        EXPECT_EQ(1u, LinkCount(chosen));
+        EXPECT_EQ("data", AllBytes(victim));
+        EXPECT_EQ(1u, LinkCount(victim));
+        EXPECT_EQ(2u, files.CountEntries(L""));
+    }
 }
 
 } // namespace
