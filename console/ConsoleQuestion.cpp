@@ -1,5 +1,6 @@
 #include "console/ConsoleQuestion.h"
 
+#include "base/BidiControls.h"
 #include "console/ConsoleStream.h"
 
 #include <windows.h>
@@ -12,7 +13,10 @@ bool InputIsConsole()
 
 bool AskToDelete(const ConsoleStream& prompt, const std::wstring& folder)
 {
-    prompt.Write(L"Delete \"" + folder + L"\" and everything in it? This cannot be undone. [y/N] ");
+    // Characters that would reorder the name on the screen are written out: what is confirmed reads as
+    // what goes.
+    prompt.Write(L"Delete \"" + base::WithBidiControlsShown(folder) +
+                 L"\" and everything in it? This cannot be undone. [y/N] ");
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     std::wstring line;
     wchar_t buffer[256];

@@ -4,6 +4,7 @@
 
 #include "ConsoleDriver.h"
 #include "base/AnsiText.h"
+#include "tests/support/BidiCharacters.h"
 #include "tests/support/TempTree.h"
 
 #include <nlohmann/json.hpp>
@@ -76,6 +77,33 @@ TEST(ConsoleSession, OnlyYRemovesAndTheQuestionNamesTheFolderInAnyScript)
         std::string why;
         EXPECT_TRUE(files.MarkersIntact(why)) << why;
     }
+}
+
+// Characters that reorder what follows them on the screen are written out in the question, so the name
+// confirmed reads as the folder that goes; "n" leaves it.
+TEST(ConsoleSession, TheQuestionWritesOutCharactersThatReorderTheName)
+{
+    MarkedTree files;
+    std::wstring name = L"tree\\gpj", shown = L"gpj";
+    for (const BidiCharacter& c : kBidiCharacters) {
+        name += c.ch + std::wstring(L"x");
+        shown += c.shown + std::wstring(L"x");
+    }
+    files.MakeDir(name);
+    files.MakeFile(name + L"\\a.txt");
+    const std::wstring path = Widen(files.Root()) + L"\\" + name;
+    ConsoleSession session(Q(path));
+    ASSERT_TRUE(session.Started());
+    const std::wstring question =
+        L"Delete \"" + Widen(files.Walked()) + L"\\" + shown + L"\" and everything in it? This cannot be undone. [y/N]";
+    ASSERT_TRUE(session.WaitForScreen(question)) << base::NarrowUtf8(session.Screen());
+    for (const BidiCharacter& c : kBidiCharacters)
+        EXPECT_EQ(std::wstring::npos, session.Screen().find(c.ch)) << base::NarrowUtf8(c.shown);
+    ASSERT_TRUE(session.Type(L"n\r"));
+    EXPECT_EQ(0u, session.Wait());
+    EXPECT_TRUE(files.Exists(name + L"\\a.txt"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
 
 TEST(ConsoleSession, CtrlCStopsTheRunNothingGoesAfterItAndTheReportIsWhole)
