@@ -31,8 +31,17 @@ struct RegKeyTraits {
     static void Close(Type key) { RegCloseKey(key); }
 };
 
+// A view of a file mapping (MapViewOfFile).
+struct MappedViewTraits {
+    using Type = void*;
+    static Type Invalid() { return nullptr; }
+    static bool Valid(Type view) { return view != nullptr; }
+    static void Close(Type view) { UnmapViewOfFile(view); }
+};
+
 using FileHandle = UniqueAny<KernelHandleTraits>; // files, processes and the like
 using FindHandle = UniqueAny<FindHandleTraits>;   // FindFirstFile listings
 using RegKey = UniqueAny<RegKeyTraits>;
+using MappedView = UniqueAny<MappedViewTraits>;
 
 } // namespace base

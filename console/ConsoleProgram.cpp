@@ -181,13 +181,13 @@ class Program
             return result;
         }
         if (!request_.Yes && !request_.Preview) {
-            const bool yes = AskToDelete(err_, path);
-            if (StopRequested()) {
+            const Answer answer = AskToDelete(err_, path);
+            if (answer == Answer::Stopped || StopRequested()) {
                 result.End = FolderEnd::Stopped;
                 result.Code = ExitCode::Stopped;
                 return result;
             }
-            if (!yes) {
+            if (answer != Answer::Yes) {
                 result.End = FolderEnd::Declined;
                 out_.Write(Quoted(path) + L": not deleted.\r\n");
                 return result;

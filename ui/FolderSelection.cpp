@@ -1,6 +1,7 @@
 // Folder selection: the browse dialog, the "<DIR>" placeholder, dropped folders and the command line.
 // None of these erases anything: they only fill the path field.
 #include "base/AnsiText.h"
+#include "base/BidiControls.h"
 #include "base/UniqueAny.h"
 #include "ui/CommandLine.h"
 #include "ui/FolderSpelling.h"
@@ -181,6 +182,13 @@ void TForm1::edDirMouseDown(vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, 
 {
     if (edDir->WideText() == kPlaceholder)
         edDir->Clear();
+}
+
+void TForm1::edDirChange(vcl::TObject*)
+{
+    // The tip reads as the path is: characters that would reorder it on the screen are written out.
+    const std::wstring text = edDir->WideText();
+    edDir->SetHint(text == kPlaceholder ? std::wstring() : base::WithBidiControlsShown(text));
 }
 
 void TForm1::AppMessage(MSG& Msg, bool& Handled)

@@ -214,6 +214,7 @@ void TForm1::BindEvents()
     };
     Delete->OnClick = on(&TForm1::DeleteClick);
     edDir->OnKeyPress = [this](TObject* sender, wchar_t& key) { edDirKeyPress(sender, key); };
+    edDir->OnChange = on(&TForm1::edDirChange);
     cb->OnChange = on(&TForm1::cbChange);
     edPasses->OnExit = on(&TForm1::edPassesExit);
     PC1->OnChange = on(&TForm1::PC1Change);

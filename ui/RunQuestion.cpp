@@ -3,6 +3,7 @@
 #include "ui/RunQuestion.h"
 
 #include "base/AnsiText.h"
+#include "base/BidiControls.h"
 #include "erase/ExtensionFilter.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
@@ -103,13 +104,15 @@ std::wstring MethodSentence(const EraseOptions& options)
 }
 
 // The folder as the question names it: in quotes when blanks or other codes below 33 at its end (or
-// start) are part of it, so the user sees which of "X " and "X" goes.
+// start) are part of it, so the user sees which of "X " and "X" goes; characters that would reorder it
+// on the screen written out.
 std::wstring Named(const std::wstring& path)
 {
     const auto invisible = [](wchar_t c) { return c <= 32; };
+    const std::wstring shown = base::WithBidiControlsShown(path);
     if (!path.empty() && (invisible(path.front()) || invisible(path.back())))
-        return L"\"" + path + L"\"";
-    return path;
+        return L"\"" + shown + L"\"";
+    return shown;
 }
 
 } // namespace

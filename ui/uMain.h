@@ -121,6 +121,7 @@ class TForm1 : public vcl::TForm
     void opnFldClick(vcl::TObject* Sender);
     void SelectDirectory1Click(vcl::TObject* Sender);
     void edDirMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void edDirChange(vcl::TObject* Sender);
     void AppMessage(MSG& Msg, bool& Handled);
     // Tray and background mode (TrayMode.cpp).
     void ShowWindow1Click(vcl::TObject* Sender);

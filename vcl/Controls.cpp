@@ -1,5 +1,6 @@
 #include "vcl/Controls.h"
 
+#include "base/AnsiText.h"
 #include "vcl/Application.h"
 #include "vcl/WindowEntry.h"
 
@@ -283,24 +284,37 @@ void TControl::BringToFront()
 void TControl::SetHint(const std::string& text)
 {
     hint_ = text;
-    TTTOOLINFOA tool{};
+    wideHint_ = base::WidenAnsi(text);
+    ApplyHint();
+}
+
+void TControl::SetHint(const std::wstring& text)
+{
+    hint_ = base::NarrowAnsi(text);
+    wideHint_ = text;
+    ApplyHint();
+}
+
+void TControl::ApplyHint()
+{
+    TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = GetAncestor(handle_, GA_PARENT);
     tool.uId = reinterpret_cast<UINT_PTR>(handle_);
-    tool.lpszText = hint_.data();
+    tool.lpszText = wideHint_.data();
     if (hintWindow_.valid()) {
-        SendMessageA(hintWindow_.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(hintWindow_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
         return;
     }
     // Owned by the control's top-level window, so it shows above it; no "&" processing in the text.
-    hintWindow_.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+    hintWindow_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                      GetAncestor(handle_, GA_ROOT), nullptr, GetModuleHandleA(nullptr), nullptr));
+                                      GetAncestor(handle_, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr));
     if (!hintWindow_.valid())
         return;
-    SendMessageA(hintWindow_.get(), TTM_SETMAXTIPWIDTH, 0, Scaled(360)); // a long hint wraps
-    SendMessageA(hintWindow_.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(hintWindow_.get(), TTM_SETMAXTIPWIDTH, 0, Scaled(360)); // a long hint wraps
+    SendMessageW(hintWindow_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TControl::PlaceAfter(const TControl* sibling)

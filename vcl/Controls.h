@@ -68,6 +68,8 @@ class TControl : public TComponent
     // The tip the system shows while the mouse rests on the control; "" for none.
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& text);
+    // The same with any UTF-16 text (a path in any script); Hint() then gives its code page reading.
+    void SetHint(const std::wstring& text);
     // The tooltip window that shows the hint (nullptr before the first hint).
     HWND HintWindow() const { return hintWindow_.get(); }
 
@@ -125,6 +127,8 @@ class TControl : public TComponent
     void Adopt(HWND hwnd, const char* className);
     void AttachWindow(HWND hwnd);
     void DetachWindow();
+    // Gives the tip window (made on first use) the hint's text.
+    void ApplyHint();
 
     HWND handle_ = nullptr;
     TWinControl* parent_;
@@ -139,6 +143,7 @@ class TControl : public TComponent
     FontHandle fontHandle_;
     TCursor cursor_ = crDefault;
     std::string hint_;
+    std::wstring wideHint_; // what the tip shows
     WindowHandle hintWindow_;
 };
 

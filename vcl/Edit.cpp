@@ -73,6 +73,8 @@ void TEdit::CommandNotify(WORD code)
 {
     if (code == EN_KILLFOCUS && OnExit)
         OnExit(this);
+    if (code == EN_CHANGE && OnChange)
+        OnChange(this);
 }
 
 LRESULT TEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -32,6 +32,8 @@ class TEdit : public TWinControl
 
     // Fires when the field loses the focus.
     TNotifyEvent OnExit;
+    // Fires after every change of the text, by typing or by the program.
+    TNotifyEvent OnChange;
 
     // Fires for every mouse button pressed inside the field, after the field's own handling.
     TMouseEvent OnMouseDown;

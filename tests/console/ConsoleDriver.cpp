@@ -57,6 +57,12 @@ bool Poll(const std::function<bool()>& done)
     return done();
 }
 
+// Ctrl+Break, which the null handler does not ignore, reaches this test too while it shares the console.
+BOOL WINAPI IgnoreBreak(DWORD event)
+{
+    return event == CTRL_BREAK_EVENT;
+}
+
 } // namespace
 
 std::wstring BuiltConsoleProgram()
@@ -126,8 +132,10 @@ ConsoleSession::ConsoleSession(const std::wstring& arguments)
     FreeConsole();
     // The console exists once the program has started in it.
     attached_ = Poll([this] { return AttachConsole(id_) != FALSE; });
-    if (attached_)
+    if (attached_) {
         SetConsoleCtrlHandler(nullptr, TRUE);
+        SetConsoleCtrlHandler(IgnoreBreak, TRUE);
+    }
 }
 
 ConsoleSession::~ConsoleSession()
@@ -137,6 +145,7 @@ ConsoleSession::~ConsoleSession()
         WaitForSingleObject(process_.get(), kHangMs);
     }
     if (attached_) {
+        SetConsoleCtrlHandler(IgnoreBreak, FALSE);
         SetConsoleCtrlHandler(nullptr, FALSE);
         FreeConsole();
     }
@@ -226,9 +235,9 @@ bool ConsoleSession::Type(const std::wstring& keys) const
            written == records.size();
 }
 
-bool ConsoleSession::Interrupt() const
+bool ConsoleSession::Interrupt(DWORD event) const
 {
-    return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE;
+    return GenerateConsoleCtrlEvent(event, 0) != FALSE;
 }
 
 std::size_t ConsoleSession::Windows() const

@@ -52,8 +52,8 @@ class ConsoleSession
     bool WaitForScreen(const std::wstring& text) const;
     // Types `keys` as key presses; "\r" is Enter, "\x1a" Ctrl+Z.
     bool Type(const std::wstring& keys) const;
-    // Ctrl+C to every process of the console; this one ignores it.
-    bool Interrupt() const;
+    // Ctrl+C (or Ctrl+Break) to every process of the console; this one ignores it.
+    bool Interrupt(DWORD event = CTRL_C_EVENT) const;
     // The top-level windows the program's process has made, hidden ones too.
     std::size_t Windows() const;
     // Waits for the end; the exit code.

@@ -4,6 +4,7 @@
 
 #include "ConsoleDriver.h"
 #include "base/AnsiText.h"
+#include "tests/support/BidiCharacters.h"
 #include "tests/support/TempTree.h"
 
 #include <nlohmann/json.hpp>
@@ -76,6 +77,79 @@ TEST(ConsoleSession, OnlyYRemovesAndTheQuestionNamesTheFolderInAnyScript)
         std::string why;
         EXPECT_TRUE(files.MarkersIntact(why)) << why;
     }
+}
+
+// Characters that reorder what follows them on the screen are written out in the question, so the name
+// confirmed reads as the folder that goes; "n" leaves it.
+TEST(ConsoleSession, TheQuestionWritesOutCharactersThatReorderTheName)
+{
+    MarkedTree files;
+    std::wstring name = L"tree\\gpj", shown = L"gpj";
+    for (const BidiCharacter& c : kBidiCharacters) {
+        name += c.ch + std::wstring(L"x");
+        shown += c.shown + std::wstring(L"x");
+    }
+    files.MakeDir(name);
+    files.MakeFile(name + L"\\a.txt");
+    const std::wstring path = Widen(files.Root()) + L"\\" + name;
+    ConsoleSession session(Q(path));
+    ASSERT_TRUE(session.Started());
+    const std::wstring question =
+        L"Delete \"" + Widen(files.Walked()) + L"\\" + shown + L"\" and everything in it? This cannot be undone. [y/N]";
+    ASSERT_TRUE(session.WaitForScreen(question)) << base::NarrowUtf8(session.Screen());
+    for (const BidiCharacter& c : kBidiCharacters)
+        EXPECT_EQ(std::wstring::npos, session.Screen().find(c.ch)) << base::NarrowUtf8(c.shown);
+    ASSERT_TRUE(session.Type(L"n\r"));
+    EXPECT_EQ(0u, session.Wait());
+    EXPECT_TRUE(files.Exists(name + L"\\a.txt"));
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+}
+
+// Ctrl+C or Ctrl+Break (`event`) while the question waits ends the program as stopped: nothing goes,
+// the folder after it is not touched, and the report is written. False when the event could not be sent.
+bool StopAtTheQuestion(DWORD event)
+{
+    MarkedTree files;
+    files.MakeFile(L"tree\\a.txt");
+    files.MakeDir(L"tree\\next");
+    files.MakeFile(L"tree\\next\\b.txt");
+    const std::wstring first = Widen(files.Walked()) + L"\\next", second = Widen(files.Walked());
+    const std::wstring report = Widen(files.Path("report.json"));
+    ConsoleSession session(Q(first) + L" " + Q(second) + L" /Report:" + Q(report));
+    EXPECT_TRUE(session.Started());
+    EXPECT_TRUE(session.WaitForScreen(L"Delete \"" + first + L"\" and everything in it? This cannot be undone. [y/N]"))
+        << base::NarrowUtf8(session.Screen());
+    if (!session.Interrupt(event))
+        return false;
+    EXPECT_EQ(2u, session.Wait());
+    EXPECT_FALSE(session.Shows(L"Delete \"" + second + L"\"")) << base::NarrowUtf8(session.Screen());
+    EXPECT_TRUE(files.Exists(L"tree\\next\\b.txt"));
+    EXPECT_TRUE(files.Exists(L"tree\\a.txt"));
+    const nlohmann::json parsed = ReadJson(report);
+    EXPECT_FALSE(parsed.is_discarded());
+    if (!parsed.is_discarded()) {
+        EXPECT_EQ(2, parsed["exitCode"]);
+        EXPECT_EQ(2u, parsed["folders"].size());
+        EXPECT_EQ("stopped", parsed["folders"][0]["end"]);
+        EXPECT_EQ("not started", parsed["folders"][1]["end"]);
+    }
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    return true;
+}
+
+TEST(ConsoleSession, CtrlCAtTheQuestionStopsWithNothingRemoved)
+{
+    EXPECT_TRUE(StopAtTheQuestion(CTRL_C_EVENT)) << "Ctrl+C could not be sent";
+}
+
+TEST(ConsoleSession, CtrlBreakAtTheQuestionStopsWithNothingRemoved)
+{
+    // Wine 8 sends only Ctrl+C to a console's processes (GenerateConsoleCtrlEvent fails for Ctrl+Break);
+    // the handler takes both alike.
+    if (!StopAtTheQuestion(CTRL_BREAK_EVENT))
+        GTEST_SKIP() << "Ctrl+Break cannot be sent to a console here";
 }
 
 TEST(ConsoleSession, CtrlCStopsTheRunNothingGoesAfterItAndTheReportIsWhole)

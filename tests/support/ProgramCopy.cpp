@@ -209,7 +209,9 @@ bool ProgramCopy::Start(const std::wstring& arguments)
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;
     id_ = pi.dwProcessId;
-    return WaitFor([&] { return (form_ = Find("TForm1", true)) != nullptr; });
+    // A start that ends without a window (it handed its folder on, or failed) is not waited for.
+    WaitFor([&] { return (form_ = Find("TForm1", true)) != nullptr || !Running(); });
+    return form_ != nullptr;
 }
 
 std::vector<HWND> ProgramCopy::FindAll(const char* className, bool visibleOnly, const std::string& text) const

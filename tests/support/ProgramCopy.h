@@ -41,7 +41,8 @@ class ProgramCopy
     // The new folder: the copy's folder, or the folder holding it when it has a leaf name.
     const std::wstring& Holder() const { return holder_; }
 
-    // Starts the copy with `arguments` after its quoted path and waits for its main window (visible).
+    // Starts the copy with `arguments` after its quoted path and waits for its main window (visible);
+    // false when none showed (also when the start ended without one).
     bool Start(const std::string& arguments = "");
     // The same with a UTF-16 command line (CreateProcessW), as the shell starts a program for a folder
     // of any name.

@@ -3,6 +3,7 @@
 // real folders with markers around them.
 #include "base/AnsiText.h"
 #include "base/SystemMessage.h"
+#include "tests/support/BidiCharacters.h"
 #include "tests/support/FileWriter.h"
 #include "tests/support/HolderProgram.h"
 #include "tests/support/PendingRemovals.h"
@@ -333,6 +334,55 @@ TEST_F(EraseCommandRun, TheQuestionQuotesAFolderWhoseNameEndsInABlank)
         EXPECT_EQ(L"Delete " + c.named + L" and everything in it? This cannot be undone.",
                   RunQuestionText(c.path, options))
             << testing::PrintToString(c.path);
+}
+
+namespace
+{
+
+// The tip a control shows: the tool that is the control itself.
+std::wstring TipOf(const vcl::TControl& control)
+{
+    const HWND tips = control.HintWindow();
+    if (!tips)
+        return L"(no tip)";
+    wchar_t text[1024] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = GetAncestor(control.Handle(), GA_PARENT);
+    tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
+    tool.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+} // namespace
+
+// A name holding a character that reorders what follows it reads as another name on the screen
+// ("gpj<U+202E>exe.zip" shows as "gpjpiz.exe"): the question and the field's tip write such characters
+// out. The folder asked about is the folder so named, and No leaves it.
+TEST_F(EraseCommandRun, TheQuestionAndTheFieldsTipWriteOutCharactersThatReorderTheName)
+{
+    MarkedTree files;
+    f->cbRecurse->SetChecked(true);
+    f->cbConfirm->SetChecked(true);
+    for (const BidiCharacter& c : kBidiCharacters) {
+        SCOPED_TRACE(base::NarrowAnsi(c.shown));
+        const std::wstring name = std::wstring(L"tree\\gpj") + c.ch + L"exe.zip";
+        files.MakeDir(name);
+        files.MakeFile(name + L"\\a.txt");
+        const std::wstring path = Widen(files.Root()) + L"\\" + name;
+        const std::wstring shown = Widen(files.Walked()) + L"\\gpj" + c.shown + L"exe.zip";
+        MessageBoxCatcher catcher;
+        catcher.answer = IDNO;
+        PressDelete(path);
+        ASSERT_EQ(1u, catcher.boxes.size());
+        EXPECT_EQ(L"Delete " + shown + L" and everything in it? This cannot be undone.", catcher.boxes[0].wideText);
+        EXPECT_EQ(shown, TipOf(*f->edDir));
+        EXPECT_EQ(path, f->edDir->WideText()); // the field itself holds the name as it is
+        EXPECT_TRUE(files.Exists(name + L"\\a.txt"));
+    }
+    std::string why;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
 
 // The method and the extension filter in force, named in the question; an empty list with the filter

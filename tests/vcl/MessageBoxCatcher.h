@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class MessageBoxCatcher
   public:
     struct Box {
         std::string text;
+        std::wstring wideText; // the same, as the box holds it
         std::string caption;
         HICON icon = nullptr;
         HWND owner = nullptr;
@@ -59,6 +61,9 @@ class MessageBoxCatcher
                 char buffer[1024] = {};
                 GetDlgItemTextA(dialog, 0xFFFF, buffer, sizeof buffer); // the message box's text
                 box.text = buffer;
+                wchar_t wide[1024] = {};
+                GetDlgItemTextW(dialog, 0xFFFF, wide, static_cast<int>(std::size(wide)));
+                box.wideText = wide;
                 GetWindowTextA(dialog, buffer, sizeof buffer);
                 box.caption = buffer;
                 EnumChildWindows(dialog, FindIcon, reinterpret_cast<LPARAM>(&box.icon));
