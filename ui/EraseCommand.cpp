@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/AnsiText.h"
+#include "base/BidiControls.h"
 #include "base/ScopeExit.h"
 #include "base/SystemMessage.h"
 #include "erase/EraseRun.h"
@@ -90,7 +91,7 @@ void ShowRefusal(TForm1& form, Refusal refusal, ProtectedFolder protection, cons
 // the run's question anew, No the default. Nothing goes without Yes.
 bool AskAboutAnotherFolder(TForm1& form, const std::wstring& path, const EraseOptions& options)
 {
-    const std::wstring text = path +
+    const std::wstring text = base::WithBidiControlsShown(path) +
                               L" is no longer the folder you confirmed: it was moved or replaced after the "
                               L"last run. Nothing was removed.\r\n\r\n" +
                               RunQuestionText(path, options);
