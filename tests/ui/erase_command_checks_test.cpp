@@ -370,6 +370,7 @@ TEST_F(EraseCommandChecks, OnlyTheSecondPressOfTheDoubleClickThatStartedTheRunIs
         const int first = button.left + 5;
         ASSERT_EQ(f->Delete->Handle(), WindowFromPoint(POINT{first, y}));
         MessageBoxCatcher boxes; // a second run would say the folder does not exist
+        const LabelTexts shown;  // a run started and stopped within one pass of the loop below shows here only
         for (int x : {first, first + c.apart}) {
             SetCursorPos(x, y);
             INPUT presses[2] = {};
@@ -379,12 +380,16 @@ TEST_F(EraseCommandChecks, OnlyTheSecondPressOfTheDoubleClickThatStartedTheRunIs
             ASSERT_EQ(2u, SendInput(2, presses, sizeof(INPUT)));
         }
         // The first press's click starts the run; the loop takes the rest while it goes.
+        const auto started = [&shown] {
+            return std::any_of(shown.texts.begin(), shown.texts.end(),
+                               [](const std::string& text) { return StartsWith(text, kDeleting); });
+        };
         const ULONGLONG limit = GetTickCount64() + 30000;
-        while (!f->Erasing() && GetTickCount64() < limit) {
+        while (!started() && GetTickCount64() < limit) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
             vcl::Application.ProcessMessages();
         }
-        ASSERT_TRUE(f->Erasing());
+        ASSERT_TRUE(started());
         WaitForTheEnd();
         vcl::Application.ProcessMessages(); // anything the input left
         EXPECT_FALSE(f->Erasing());
