@@ -186,9 +186,14 @@ void TForm1::edDirMouseDown(vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, 
 
 void TForm1::edDirChange(vcl::TObject*)
 {
-    // The tip reads as the path is: characters that would reorder it on the screen are written out.
+    // A path holding characters that reorder it on the screen gets a tip that reads as the path is, with
+    // them written out; any other path has no tip.
     const std::wstring text = edDir->WideText();
-    edDir->SetHint(text == kPlaceholder ? std::wstring() : base::WithBidiControlsShown(text));
+    const std::wstring shown = base::WithBidiControlsShown(text);
+    if (shown != text)
+        edDir->SetHint(shown);
+    else if (edDir->HintWindow())
+        edDir->SetHint(std::wstring());
 }
 
 void TForm1::AppMessage(MSG& Msg, bool& Handled)

@@ -359,7 +359,7 @@ std::wstring TipOf(const vcl::TControl& control)
 
 // A name holding a character that reorders what follows it reads as another name on the screen
 // ("gpj<U+202E>exe.zip" shows as "gpjpiz.exe"): the question and the field's tip write such characters
-// out. The folder asked about is the folder so named, and No leaves it.
+// out (only such a name has a tip). The folder asked about is the folder so named, and No leaves it.
 TEST_F(EraseCommandRun, TheQuestionAndTheFieldsTipWriteOutCharactersThatReorderTheName)
 {
     MarkedTree files;
@@ -381,6 +381,9 @@ TEST_F(EraseCommandRun, TheQuestionAndTheFieldsTipWriteOutCharactersThatReorderT
         EXPECT_EQ(path, f->edDir->WideText()); // the field itself holds the name as it is
         EXPECT_TRUE(files.Exists(name + L"\\a.txt"));
     }
+    // A name without them needs no tip.
+    f->edDir->SetWideText(Widen(files.Walked()));
+    EXPECT_EQ(L"", TipOf(*f->edDir));
     std::string why;
     EXPECT_TRUE(files.MarkersIntact(why)) << why;
 }
