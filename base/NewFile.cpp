@@ -1,5 +1,6 @@
 #include "base/NewFile.h"
 
+#include "base/NtApi.h"
 #include "base/SysUtils.h"
 
 #include <windows.h>
@@ -10,61 +11,9 @@
 #include <iterator>
 #include <vector>
 
-// The three native calls this needs, declared here: the create and the rename are made relative to the
-// folder's handle, which CreateFileW does not offer, and Wine 8's SetFileInformationByHandle answers a
-// rename relative to a folder with ERROR_INVALID_PARAMETER.
-namespace
-{
-
-struct UnicodeString {
-    USHORT Length; // in bytes, without a terminator
-    USHORT MaximumLength;
-    PWSTR Buffer;
-};
-
-struct ObjectAttributes {
-    ULONG Length;
-    HANDLE RootDirectory;
-    UnicodeString* ObjectName;
-    ULONG Attributes;
-    PVOID SecurityDescriptor;
-    PVOID SecurityQualityOfService;
-};
-
-struct IoStatusBlock {
-    union {
-        LONG Status;
-        PVOID Pointer;
-    };
-    ULONG_PTR Information;
-};
-
-// Followed by the new name's characters (FileNameLength bytes).
-struct FileRenameInformation {
-    BOOLEAN ReplaceIfExists;
-    HANDLE RootDirectory;
-    ULONG FileNameLength;
-    WCHAR FileName[1];
-};
-
-constexpr ULONG kObjCaseInsensitive = 0x40;
-constexpr ULONG kFileCreate = 2; // fails when any entry of the name exists, a link too
-constexpr ULONG kFileNonDirectoryFile = 0x40;
-constexpr ULONG kFileSynchronousIoNonAlert = 0x20;
-constexpr int kFileRenameInformation = 10;
-constexpr LONG kStatusObjectNameCollision = static_cast<LONG>(0xC0000035);
-
-} // namespace
-
-extern "C" {
-__declspec(dllimport) LONG NTAPI
-    NtCreateFile(PHANDLE handle, ACCESS_MASK access, ObjectAttributes* attributes, IoStatusBlock* io,
-                 PLARGE_INTEGER allocationSize, ULONG fileAttributes, ULONG shareAccess, ULONG disposition,
-                 ULONG options, PVOID eaBuffer, ULONG eaLength);
-__declspec(dllimport) LONG NTAPI
-    NtSetInformationFile(HANDLE handle, IoStatusBlock* io, PVOID buffer, ULONG length, int infoClass);
-__declspec(dllimport) ULONG NTAPI RtlNtStatusToDosError(LONG status);
-}
+// The create and the rename are native calls, made relative to the folder's handle: CreateFileW does not
+// offer that, and Wine 8's SetFileInformationByHandle answers a rename relative to a folder with
+// ERROR_INVALID_PARAMETER.
 
 namespace base
 {
@@ -133,22 +82,22 @@ unsigned long NewFile::Create(const std::wstring& target, unsigned long attribut
     if (!folder_)
         return GetLastError();
     const std::wstring stem = targetName_.substr(0, kMaxName - 17 - (std::size(kTail) - 1));
-    LONG status = kStatusObjectNameCollision;
-    for (int attempt = 0; attempt < kTries && status == kStatusObjectNameCollision; ++attempt) {
+    nt::Status status = nt::kStatusObjectNameCollision;
+    for (int attempt = 0; attempt < kTries && status == nt::kStatusObjectNameCollision; ++attempt) {
         std::uint64_t bits = 0;
         if (!random(bits)) {
             folder_.reset();
             return ERROR_GEN_FAILURE;
         }
         name_ = stem + L"." + Hex(bits) + kTail;
-        UnicodeString name{static_cast<USHORT>(name_.size() * sizeof(wchar_t)),
-                           static_cast<USHORT>(name_.size() * sizeof(wchar_t)), name_.data()};
-        ObjectAttributes object{sizeof object, folder_.get(), &name, kObjCaseInsensitive, nullptr, nullptr};
-        IoStatusBlock io{};
+        nt::UnicodeString name{static_cast<USHORT>(name_.size() * sizeof(wchar_t)),
+                               static_cast<USHORT>(name_.size() * sizeof(wchar_t)), name_.data()};
+        nt::ObjectAttributes object{sizeof object, folder_.get(), &name, nt::kObjCaseInsensitive, nullptr, nullptr};
+        nt::IoStatusBlock io{};
         HANDLE created = nullptr;
         status = NtCreateFile(&created, GENERIC_WRITE | DELETE | SYNCHRONIZE, &object, &io, nullptr,
                               attributes ? attributes : FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                              kFileCreate, kFileNonDirectoryFile | kFileSynchronousIoNonAlert, nullptr, 0);
+                              nt::kFileCreate, nt::kFileNonDirectoryFile | nt::kFileSynchronousIoNonAlert, nullptr, 0);
         if (status >= 0)
             file_.reset(created);
     }
@@ -187,15 +136,15 @@ unsigned long NewFile::PutInPlace()
     }
     // One rename over the old file, not ReplaceFileW: Wine's moves the old file away and deletes it before
     // it moves the new one in, and a kill in between leaves no file at all.
-    std::vector<unsigned char> buffer(sizeof(FileRenameInformation) + targetName_.size() * sizeof(wchar_t));
-    auto* rename = reinterpret_cast<FileRenameInformation*>(buffer.data());
+    std::vector<unsigned char> buffer(sizeof(nt::FileRenameInformation) + targetName_.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<nt::FileRenameInformation*>(buffer.data());
     rename->ReplaceIfExists = TRUE;
     rename->RootDirectory = folder_.get();
     rename->FileNameLength = static_cast<ULONG>(targetName_.size() * sizeof(wchar_t));
     std::copy(targetName_.begin(), targetName_.end(), rename->FileName);
-    IoStatusBlock io{};
+    nt::IoStatusBlock io{};
     const LONG status =
-        NtSetInformationFile(file_.get(), &io, rename, static_cast<ULONG>(buffer.size()), kFileRenameInformation);
+        NtSetInformationFile(file_.get(), &io, rename, static_cast<ULONG>(buffer.size()), nt::kFileRenameInformation);
     if (status < 0) {
         Discard();
         return RtlNtStatusToDosError(status);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "erase/NtApi.h"
+#include "base/NtApi.h"
 
 namespace
 {

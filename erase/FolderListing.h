@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "erase/NtApi.h"
+#include "base/NtApi.h"
 
 // FileIdFullDirectoryInformation: the entries of FileDirectoryInformation with their file indexes.
 constexpr int kFileIdFullDirectoryInformation = 38;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "erase/NtApi.h"
+#include "base/NtApi.h"
 #include "erase/NtHandle.h"
 
 namespace nt

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
+#include "base/NtApi.h"
 #include "base/UniqueAny.h"
-#include "erase/NtApi.h"
 
 struct NtHandleTraits {
     using Type = HANDLE;

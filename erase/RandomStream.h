@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "erase/NtApi.h"
+#include "base/NtApi.h"
 
 class RandomStream
 {

@@ -12,7 +12,7 @@
 // The chosen folder cannot be told apart from another entry with the guard's names: its own parent lists
 // two entries that differ from its name only in letter case, or a folder above it has a twin that differs
 // only in case or trailing blanks and dots.
-constexpr nt::Status kStatusAmbiguousName = static_cast<nt::Status>(0xC0000035); // STATUS_OBJECT_NAME_COLLISION
+constexpr nt::Status kStatusAmbiguousName = nt::kStatusObjectNameCollision;
 
 class RootFolder
 {

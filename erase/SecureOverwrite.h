@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "erase/NtApi.h"
+#include "base/NtApi.h"
 #include "erase/RandomStream.h"
 
 enum class OverwriteScheme : std::uint8_t {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "erase/NtApi.h"
+#include "base/NtApi.h"
 
 enum class StayReason : std::uint8_t {
     InUse,             // another program holds it

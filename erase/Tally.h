@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "erase/NtApi.h"
+#include "base/NtApi.h"
 #include "erase/Stayed.h"
 #include "erase/WalkFolder.h"
 

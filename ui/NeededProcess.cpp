@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/NtApi.h"
 #include "base/UniqueAny.h"
 #include "base/UniqueHandles.h"
 #include "erase/FinalPath.h"
 #include "erase/Holders.h"
-#include "erase/NtApi.h"
 
 namespace
 {

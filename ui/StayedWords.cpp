@@ -1,10 +1,9 @@
 #include "ui/StayedWords.h"
 
+#include "base/NtApi.h"
 #include "base/SystemMessage.h"
 
 #include <windows.h>
-
-extern "C" __declspec(dllimport) ULONG NTAPI RtlNtStatusToDosError(nt::Status status);
 
 const wchar_t* ReasonText(StayReason reason)
 {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "erase/NtApi.h"
+#include "base/NtApi.h"
 
 namespace baseline
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The few types and calls of the NT layer (ntdll) that the erase engine uses, declared here so no
-// driver-kit header is needed.
+// The few types and calls of the NT layer (ntdll) that the program uses (the erase engine, the new-file
+// writer), declared here so no driver-kit header is needed.
 
 #include <windows.h>
 
@@ -60,6 +60,8 @@ constexpr int kFileBasicInformation = 4;
 constexpr int kFileStandardInformation = 5;
 constexpr int kFileInternalInformation = 6;
 constexpr int kFileRenameInformation = 10;
+// NtCreateFile's disposition that fails when any entry of the name exists, a link too.
+constexpr ULONG kFileCreate = 2;
 constexpr int kFileDispositionInformation = 13;
 constexpr int kFileEndOfFileInformation = 20;
 constexpr int kFileStreamInformation = 22;
@@ -77,6 +79,7 @@ constexpr Status kStatusBufferOverflow = static_cast<Status>(0x80000005);
 constexpr Status kStatusInvalidInfoClass = static_cast<Status>(0xC0000003);
 constexpr Status kStatusNotImplemented = static_cast<Status>(0xC0000002);
 constexpr Status kStatusInvalidParameter = static_cast<Status>(0xC000000D);
+constexpr Status kStatusObjectNameCollision = static_cast<Status>(0xC0000035);
 constexpr Status kStatusAccessDenied = static_cast<Status>(0xC0000022);
 constexpr Status kStatusSharingViolation = static_cast<Status>(0xC0000043);
 constexpr Status kStatusNotSupported = static_cast<Status>(0xC00000BB);
@@ -89,7 +92,6 @@ constexpr Status kStatusObjectNameNotFound = static_cast<Status>(0xC0000034);
 constexpr Status kStatusObjectPathNotFound = static_cast<Status>(0xC000003A);
 constexpr Status kStatusNoSuchFile = static_cast<Status>(0xC000000F);
 constexpr Status kStatusObjectNameInvalid = static_cast<Status>(0xC0000033);
-constexpr Status kStatusObjectNameCollision = static_cast<Status>(0xC0000035);
 constexpr Status kStatusFileLockConflict = static_cast<Status>(0xC0000054);
 constexpr Status kStatusDataError = static_cast<Status>(0xC000003E);
 constexpr Status kStatusEndOfFile = static_cast<Status>(0xC0000011);
@@ -176,6 +178,11 @@ extern "C" {
 // On success the native path's storage is allocated from the process heap; the caller frees it there.
 __declspec(dllimport) BOOLEAN NTAPI
     RtlDosPathNameToNtPathName_U(PCWSTR dosName, nt::UnicodeString* ntName, PWSTR* filePart, PVOID relativeName);
+__declspec(dllimport) nt::Status NTAPI
+    NtCreateFile(PHANDLE handle, ACCESS_MASK access, nt::ObjectAttributes* attributes, nt::IoStatusBlock* io,
+                 PLARGE_INTEGER allocationSize, ULONG fileAttributes, ULONG shareAccess, ULONG disposition,
+                 ULONG options, PVOID eaBuffer, ULONG eaLength);
+__declspec(dllimport) ULONG NTAPI RtlNtStatusToDosError(nt::Status status);
 __declspec(dllimport) nt::Status NTAPI NtOpenFile(PHANDLE handle, ACCESS_MASK access, nt::ObjectAttributes* attributes,
                                                   nt::IoStatusBlock* io, ULONG shareAccess, ULONG openOptions);
 __declspec(dllimport) nt::Status NTAPI
