@@ -10,6 +10,6 @@ bash scripts/deps.sh
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(win64 win32)
 for p in "${presets[@]}"; do
-    [ -f "build/$p/build.ninja" ] || cmake --preset "$p" >/dev/null
+    bash scripts/configure.sh "$p"
     cmake --build --preset "$p" -j"$(nproc)"
 done

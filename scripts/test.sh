@@ -17,7 +17,7 @@ ctest --test-dir build/win64 -j"$(nproc)" --output-on-failure --timeout 300 "$@"
 # The whole suite (no ctest arguments) also runs the engine and settings tests built Debug, with the
 # program's assertions on (preset win64-debug: those test executables only).
 if [ $# -eq 0 ]; then
-    [ -f build/win64-debug/build.ninja ] || cmake --preset win64-debug >/dev/null
+    bash scripts/configure.sh win64-debug
     cmake --build --preset win64-debug -j"$(nproc)"
     ctest --test-dir build/win64-debug -j"$(nproc)" --output-on-failure --timeout 300
 fi

@@ -1,7 +1,6 @@
 #include "settings/SettingsFile.h"
 
 #include "base/AnsiText.h"
-#include "base/ProgramFolder.h"
 #include "base/SysUtils.h"
 #include "settings/IniEncoding.h"
 #include "settings/IniText.h"
@@ -30,11 +29,6 @@ template <class Call> std::wstring ReadGrowing(Call call)
 }
 
 } // namespace
-
-std::wstring SettingsFilePath(const std::string& FileName)
-{
-    return base::ProgramFolder() + base::WidenAnsi(FileName);
-}
 
 void WriteSetting(const std::string& FileName, const std::string& Section, const std::string& Key,
                   const std::string& Value)

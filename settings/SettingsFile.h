@@ -3,6 +3,7 @@
 // calls, and changes to it written whole in one step. Knows nothing of windows or controls.
 
 #include "settings/SettingsFileEdit.h"
+#include "settings/SettingsPath.h"
 
 #include <optional>
 #include <string>
@@ -14,11 +15,6 @@ inline constexpr char kCheckBoxSection[] = "Settings";
 inline constexpr char kRadioSection[] = "Settings2";
 // The extension list, one entry per key Ext1, Ext2... in list order.
 inline constexpr char kExtensionSection[] = "Extensions";
-
-// The file's exact UTF-16 path in the executable's folder: the 8-bit form of a folder outside the code
-// page would name its best-fit twin. Keys and values stay 8-bit text of the ANSI code page, as the file
-// holds them.
-std::wstring SettingsFilePath(const std::string& FileName);
 
 // Writes Key=Value into Section of the file FileName in the executable's folder: a missing file or
 // section is created, an existing key replaced in place, every other line kept; the file is written

@@ -1,7 +1,7 @@
 #include "settings/SettingsFileEdit.h"
 
 #include "base/AnsiText.h"
-#include "settings/SettingsFile.h"
+#include "settings/SettingsPath.h"
 #include "settings/WholeFile.h"
 
 #include <windows.h>

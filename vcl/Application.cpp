@@ -1,7 +1,8 @@
 #include "vcl/Application.h"
 
+#include "vcl/Controls.h"
 #include "vcl/Dpi.h"
-#include "vcl/Form.h"
+#include "vcl/ErrorReport.h"
 #include "vcl/WindowEntry.h"
 
 #include <commctrl.h>
@@ -17,10 +18,14 @@ namespace
 constexpr char kWindowClass[] = "TApplication";
 }
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr)
+{
+    SetErrorReport([](std::exception_ptr error) { Application.HandleException(error); });
+}
 
 TApplication::~TApplication()
 {
+    SetErrorReport(nullptr);
     DestroyComponents();
     if (handle_) {
         SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
@@ -73,17 +78,19 @@ void TApplication::SetTitle(const std::string& title)
         SetWindowTextA(handle_, title_.c_str());
 }
 
-void TApplication::AddForm(TForm* form)
+void TApplication::AddForm(TForm* form, TFormSide* side)
 {
-    if (!mainForm_)
+    if (!mainForm_) {
         mainForm_ = form;
-    form->DoCreate();
+        mainSide_ = side;
+    }
+    side->DoCreate();
 }
 
 void TApplication::Run()
 {
-    if (mainForm_)
-        mainForm_->Show();
+    if (mainSide_)
+        mainSide_->Show();
     while (!terminated_) {
         try {
             HandleMessage();
@@ -130,7 +137,7 @@ void TApplication::Dispatch(MSG& msg)
     if (handled)
         return;
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    if (auto* form = dynamic_cast<TForm*>(TControl::FromHandle(root)); form && form->IsDialogMessage(msg))
+    if (auto* form = dynamic_cast<TFormSide*>(TControl::FromHandle(root)); form && form->IsDialogMessage(msg))
         return;
     TranslateMessage(&msg);
     if (msg.hwnd && IsWindowUnicode(msg.hwnd))
@@ -196,8 +203,8 @@ LRESULT TApplication::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_CLOSE: // "Close window" on the taskbar entry closes the main form
-        if (mainForm_)
-            mainForm_->Close();
+        if (mainSide_)
+            mainSide_->Close();
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {

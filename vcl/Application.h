@@ -13,6 +13,25 @@ namespace vcl
 
 class TForm;
 
+// What the application asks of a form. The forms' code stands on the application's (a form is owned by the
+// application's window and asks it for the pump, the end and the error report), so the application reaches
+// a form through this side alone. TForm is the one implementation.
+class TFormSide
+{
+  public:
+    // Runs OnCreate once every component exists.
+    virtual void DoCreate() = 0;
+    // Shows the form.
+    virtual void Show() = 0;
+    // Closes the form as the user does.
+    virtual void Close() = 0;
+    // Keyboard handling for a key message taken from the queue for this form; true when handled.
+    virtual bool IsDialogMessage(MSG& msg) = 0;
+
+  protected:
+    ~TFormSide() = default;
+};
+
 class TApplication : public TComponent
 {
   public:
@@ -37,7 +56,7 @@ class TApplication : public TComponent
     {
         T* form = new T(this);
         reference = form;
-        AddForm(form);
+        AddForm(form, form);
     }
     TForm* MainForm() const { return mainForm_; }
 
@@ -71,7 +90,7 @@ class TApplication : public TComponent
     TMessageEvent OnMessage;
 
   private:
-    void AddForm(TForm* form);
+    void AddForm(TForm* form, TFormSide* side);
     void Dispatch(MSG& msg);
     template <class T> friend class WindowEntry;
     void AttachWindow(HWND hwnd);
@@ -84,6 +103,7 @@ class TApplication : public TComponent
     IconHandle bigIcon_, smallIcon_;
     std::string title_;
     TForm* mainForm_ = nullptr;
+    TFormSide* mainSide_ = nullptr; // the same form
     bool comInitialized_ = false;
     bool terminated_ = false;
 };

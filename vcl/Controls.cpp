@@ -1,7 +1,6 @@
 #include "vcl/Controls.h"
 
 #include "base/AnsiText.h"
-#include "vcl/Application.h"
 #include "vcl/WindowEntry.h"
 
 #include <commctrl.h>

@@ -3,6 +3,7 @@
 // navigation between their controls, and modal showing. A form lays itself and its controls out for the
 // dpi of its monitor, and again when it moves to a monitor of another dpi.
 
+#include "vcl/Application.h"
 #include "vcl/Controls.h"
 
 namespace vcl
@@ -18,7 +19,7 @@ inline constexpr TBorderIcons biSystemMenu = 1, biMinimize = 2, biMaximize = 4;
 
 inline constexpr int mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL;
 
-class TForm : public TWinControl
+class TForm : public TWinControl, public TFormSide
 {
   public:
     // windowClass names the window class registered for this kind of form (say "TForm1").
@@ -38,10 +39,11 @@ class TForm : public TWinControl
     // main form each time it is shown, never left of or above the screen's origin.
     void SetPosition(TPosition position) { position_ = position; }
     void SetMenu(TMainMenu* menu);
+    void Show() override { TWinControl::Show(); }
 
     // Closes the form as the user does: a modal form ends with mrCancel; otherwise OnClose decides
     // (caHide by default); closing the main form requests the end of the application.
-    void Close();
+    void Close() override;
     // Shows the form modally: the other forms are disabled until SetModalResult is called (Close does).
     int ShowModal();
     void SetModalResult(int result) { modalResult_ = result; }
@@ -54,11 +56,11 @@ class TForm : public TWinControl
 
     // Runs OnCreate once every component exists (the application calls it after construction).
     // An error escaping it goes to the application's error report.
-    void DoCreate();
+    void DoCreate() override;
     // Keyboard handling for a key message taken from the queue for this form: the menu's shortcut keys,
     // Tab between the controls, arrows within a group, Ctrl+Tab between the pages of a page control,
     // Enter and Escape for the default and cancel buttons.
-    bool IsDialogMessage(MSG& msg);
+    bool IsDialogMessage(MSG& msg) override;
 
   protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

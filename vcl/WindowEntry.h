@@ -2,7 +2,7 @@
 // The one way into the form layer's objects from the system: a window procedure per window kind that
 // finds the object, calls its handling behind the exception guard, and unbinds it when the window goes.
 
-#include "vcl/Application.h"
+#include "vcl/ErrorReport.h"
 
 #include <windows.h>
 
@@ -57,14 +57,14 @@ template <class T> class WindowEntry
     }
 
   private:
-    // No exception may cross into the system's code: it goes to the application's error report.
+    // No exception may cross into the system's code: it goes to the application's error report (ErrorReport).
     static LRESULT Deliver(T* object, UINT msg, WPARAM wParam, LPARAM lParam)
     {
         LRESULT result = 0;
         try {
             result = object->WndProc(msg, wParam, lParam);
         } catch (...) {
-            Application.HandleException(std::current_exception());
+            ReportError(std::current_exception());
         }
         if (msg == WM_NCDESTROY)
             object->DetachWindow();
