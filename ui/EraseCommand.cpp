@@ -14,7 +14,7 @@
 #include "erase/EraseRun.h"
 #include "ui/ChosenFolder.h"
 #include "ui/FolderSpelling.h"
-#include "ui/HolderLookup.h"
+#include "holders/HolderLookup.h"
 #include "ui/RestartOffer.h"
 #include "ui/RunPace.h"
 #include "ui/RunQuestion.h"

@@ -1,7 +1,7 @@
 #include "ui/ProgramClose.h"
 
 #include "base/UniqueHandles.h"
-#include "ui/NeededProcess.h"
+#include "holders/NeededProcess.h"
 #include "vcl/Application.h"
 
 namespace

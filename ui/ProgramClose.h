@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "erase/Holders.h"
+#include "holders/Holders.h"
 
 enum class CloseCheck : std::uint8_t {
     MayAsk,   // the process found, still running, and not one the system needs

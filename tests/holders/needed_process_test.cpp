@@ -9,7 +9,7 @@
 
 #include "base/UniqueHandles.h"
 #include "tests/support/HolderProgram.h"
-#include "ui/NeededProcess.h"
+#include "holders/NeededProcess.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ui/HolderLookup.h"
+#include "holders/HolderLookup.h"
 
 #include <algorithm>
 #include <mutex>

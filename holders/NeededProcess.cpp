@@ -1,4 +1,4 @@
-#include "ui/NeededProcess.h"
+#include "holders/NeededProcess.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "base/UniqueAny.h"
 #include "base/UniqueHandles.h"
 #include "erase/FinalPath.h"
-#include "erase/Holders.h"
+#include "holders/Holders.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "erase/Holders.h"
+#include "holders/Holders.h"
 
 #include <windows.h>
 

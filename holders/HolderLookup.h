@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "erase/Holders.h"
+#include "holders/Holders.h"
 #include "erase/Stayed.h"
 
 class HolderLookup
