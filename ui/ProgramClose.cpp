@@ -2,6 +2,7 @@
 
 #include "base/UniqueHandles.h"
 #include "holders/NeededProcess.h"
+#include "holders/ReopenHolder.h"
 #include "vcl/Application.h"
 
 namespace

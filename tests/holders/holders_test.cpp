@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "holders/Holders.h"
+#include "holders/NeededProcess.h"
 #include "tests/support/HolderProgram.h"
 #include "tests/support/TempTree.h"
 
