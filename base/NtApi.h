@@ -1,9 +1,12 @@
 #pragma once
 // The few types and calls of the NT layer (ntdll) that the program uses (the erase engine, the new-file
-// writer), declared here so no driver-kit header is needed.
+// writer, the search for holders), declared here so no driver-kit header is needed. Structures carry their
+// documented names (FILE_STANDARD_INFORMATION is FileStandardInformation); those only partly declared say
+// up to which field.
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace nt
@@ -171,6 +174,118 @@ struct FileStandardInformation {
     BOOLEAN DeletePending;
     BOOLEAN Directory;
 };
+
+// What the search for holders asks of the system (holders/): its lists, other processes, handles' types.
+constexpr Status kStatusInfoLengthMismatch = static_cast<Status>(0xC0000004);
+
+// System information classes.
+constexpr int kSystemProcessInformation = 5;
+constexpr int kSystemExtendedHandleInformation = 64;
+// Process information classes.
+constexpr int kProcessBasicInformation = 0;
+constexpr int kProcessBreakOnTermination = 29;
+// Object information class (beside kObjectNameInformation).
+constexpr int kObjectTypeInformation = 2;
+
+// SYSTEM_HANDLE_TABLE_ENTRY_INFO_EX: one handle of the system's list.
+struct SystemHandleTableEntryInfoEx {
+    PVOID Object;
+    ULONG_PTR UniqueProcessId;
+    ULONG_PTR HandleValue;
+    ULONG GrantedAccess;
+    USHORT CreatorBackTraceIndex;
+    USHORT ObjectTypeIndex;
+    ULONG HandleAttributes;
+    ULONG Reserved;
+};
+
+// SYSTEM_HANDLE_INFORMATION_EX: followed by the rest of its NumberOfHandles entries.
+struct SystemHandleInformationEx {
+    ULONG_PTR NumberOfHandles;
+    ULONG_PTR Reserved;
+    SystemHandleTableEntryInfoEx Handles[1];
+};
+
+// SYSTEM_PROCESS_INFORMATION up to the fields read here; the rest of an entry (the session, the
+// counters, then its threads) runs to its NextEntryOffset.
+struct SystemProcessInformation {
+    ULONG NextEntryOffset;
+    ULONG NumberOfThreads;
+    LARGE_INTEGER WorkingSetPrivateSize;
+    ULONG HardFaultCount;
+    ULONG NumberOfThreadsHighWatermark;
+    ULONGLONG CycleTime;
+    LARGE_INTEGER CreateTime;
+    LARGE_INTEGER UserTime;
+    LARGE_INTEGER KernelTime;
+    UnicodeString ImageName;
+    LONG BasePriority; // KPRIORITY
+    HANDLE UniqueProcessId;
+    HANDLE InheritedFromUniqueProcessId;
+    ULONG HandleCount;
+};
+
+// PUBLIC_OBJECT_TYPE_INFORMATION: the type's name ("File", "Device"), its characters after the block.
+struct PublicObjectTypeInformation {
+    UnicodeString TypeName;
+    ULONG Reserved[22];
+};
+
+// PROCESS_BASIC_INFORMATION. The addresses are the other process's: read through ReadProcessMemory only.
+struct ProcessBasicInformation {
+    Status ExitStatus;
+    PVOID PebBaseAddress; // PPEB
+    ULONG_PTR AffinityMask;
+    LONG BasePriority; // KPRIORITY
+    ULONG_PTR UniqueProcessId;
+    ULONG_PTR InheritedFromUniqueProcessId;
+};
+
+// PEB up to ProcessParameters, the one field read here.
+struct Peb {
+    BOOLEAN InheritedAddressSpace;
+    BOOLEAN ReadImageFileExecOptions;
+    BOOLEAN BeingDebugged;
+    BOOLEAN BitField;
+    HANDLE Mutant;
+    PVOID ImageBaseAddress;
+    PVOID Ldr;               // PPEB_LDR_DATA
+    PVOID ProcessParameters; // PRTL_USER_PROCESS_PARAMETERS
+};
+
+// CURDIR: a process's current folder, its path and its handle.
+struct CurDir {
+    UnicodeString DosPath;
+    HANDLE Handle;
+};
+
+// RTL_USER_PROCESS_PARAMETERS up to CurrentDirectory, the one field read here.
+struct RtlUserProcessParameters {
+    ULONG MaximumLength;
+    ULONG Length;
+    ULONG Flags;
+    ULONG DebugFlags;
+    HANDLE ConsoleHandle;
+    ULONG ConsoleFlags;
+    HANDLE StandardInput;
+    HANDLE StandardOutput;
+    HANDLE StandardError;
+    CurDir CurrentDirectory;
+};
+
+// The places the documented layouts give, for both builds: these blocks are read out of another process,
+// where a wrong place reads a wrong field without any error.
+constexpr bool kPointers64 = sizeof(void*) == 8;
+static_assert(offsetof(SystemHandleTableEntryInfoEx, ObjectTypeIndex) == (kPointers64 ? 0x1E : 0x12));
+static_assert(sizeof(SystemHandleTableEntryInfoEx) == (kPointers64 ? 40 : 28));
+static_assert(offsetof(SystemHandleInformationEx, Handles) == (kPointers64 ? 16 : 8));
+static_assert(offsetof(SystemProcessInformation, ImageName) == 0x38);
+static_assert(offsetof(SystemProcessInformation, UniqueProcessId) == (kPointers64 ? 0x50 : 0x44));
+static_assert(offsetof(SystemProcessInformation, HandleCount) == (kPointers64 ? 0x60 : 0x4C));
+static_assert(sizeof(ProcessBasicInformation) == (kPointers64 ? 48 : 24));
+static_assert(offsetof(Peb, ProcessParameters) == (kPointers64 ? 0x20 : 0x10));
+static_assert(offsetof(RtlUserProcessParameters, CurrentDirectory) == (kPointers64 ? 0x38 : 0x24));
+static_assert(offsetof(CurDir, Handle) == (kPointers64 ? 0x10 : 0x08));
 
 } // namespace nt
 

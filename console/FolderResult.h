@@ -7,7 +7,7 @@
 
 #include "console/ExitCode.h"
 #include "erase/EraseRun.h"
-#include "ui/HolderLookup.h"
+#include "holders/HolderLookup.h"
 
 enum class FolderEnd {
     Done,       // the run ended (something may have stayed)

@@ -12,9 +12,9 @@
 #include "base/ScopeExit.h"
 #include "base/SystemMessage.h"
 #include "erase/EraseRun.h"
+#include "holders/HolderLookup.h"
 #include "ui/ChosenFolder.h"
 #include "ui/FolderSpelling.h"
-#include "ui/HolderLookup.h"
 #include "ui/RestartOffer.h"
 #include "ui/RunPace.h"
 #include "ui/RunQuestion.h"
@@ -348,7 +348,7 @@ void TForm1::EndRun()
     GetLocalTime(&ended);
     state.stayedHeader = StayedHeader(state.folder, ended, base::WidenAnsi(summary));
     state.left = outcome.Counts.LeftCount;
-    state.holders.Start(state.stayed, RunWatch->Handle(), kHoldersFound);
+    state.holders.Start(state.stayed, [window = RunWatch->Handle()] { PostMessageW(window, kHoldersFound, 0, 0); });
     Details->SetVisible(anythingStayed || stopped); // a stopped run has what it did not reach to tell
     // A list that is open shows what stays now (after "Try again", say).
     if (FrmStayed && IsWindowVisible(FrmStayed->Handle()))

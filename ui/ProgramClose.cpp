@@ -1,7 +1,8 @@
 #include "ui/ProgramClose.h"
 
 #include "base/UniqueHandles.h"
-#include "ui/NeededProcess.h"
+#include "holders/NeededProcess.h"
+#include "holders/ReopenHolder.h"
 #include "vcl/Application.h"
 
 namespace

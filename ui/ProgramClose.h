@@ -3,13 +3,13 @@
 // top-level windows, and a wait for it to end. Never by force, and never by closing its handles: a handle
 // closed under a program can be reused by it for another file, and its next writes would land there.
 // Only the very process the search found is asked (its start time and program file compared first), and
-// never one the system needs (ui/NeededProcess).
+// never one the system needs (holders/NeededProcess).
 
 #include <windows.h>
 
 #include <cstdint>
 
-#include "erase/Holders.h"
+#include "holders/Holder.h"
 
 enum class CloseCheck : std::uint8_t {
     MayAsk,   // the process found, still running, and not one the system needs

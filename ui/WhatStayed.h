@@ -6,7 +6,7 @@
 #include <string>
 
 #include "erase/Stayed.h"
-#include "ui/HolderLookup.h"
+#include "holders/HolderLookup.h"
 #include "ui/StayedFields.h"
 #include "vcl/Button.h"
 #include "vcl/Form.h"

@@ -1,8 +1,12 @@
-#include "ui/HolderLookup.h"
+#include "holders/HolderLookup.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <mutex>
 #include <thread>
+
+#include "holders/Holders.h"
 
 namespace
 {
@@ -55,21 +59,22 @@ void HolderLookup::Find(const StayedList& list)
     answered_ = true;
 }
 
-void HolderLookup::Start(const StayedList& list, HWND window, UINT message)
+void HolderLookup::Start(const StayedList& list, std::function<void()> answered)
 {
     std::vector<FileIdentity> files = Asked(list);
     if (files.empty())
         return;
     auto shared = std::make_shared<Shared>();
     running_ = shared;
-    std::thread([shared, files = std::move(files), window, message] {
+    std::thread([shared, files = std::move(files), answered = std::move(answered)] {
         HolderSearch search = SearchFor(files);
         {
             std::lock_guard guard(shared->lock);
             shared->search = std::move(search);
             shared->done = true;
         }
-        PostMessageW(window, message, 0, 0);
+        if (answered)
+            answered();
     }).detach();
 }
 

@@ -1,28 +1,28 @@
 #pragma once
 // The search for the programs that hold what a run left in use, made after the run on a thread of its
-// own (it lists every handle of the system, which can take a while); the window it names hears of the
-// answer by a message.
-
-#include <windows.h>
+// own (it lists every handle of the system, which can take a while); the caller hears of the answer
+// through a call it gives (the window posts itself a message).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "erase/Holders.h"
 #include "erase/Stayed.h"
+#include "holders/Holder.h"
 
 class HolderLookup
 {
   public:
     // Forgets any earlier answer and starts the search for the entries of `list` whose file is known;
-    // `window` gets `message` when the answer is there. Nothing is started when there are none.
-    void Start(const StayedList& list, HWND window, UINT message);
+    // `answered` is called on the search's thread when the answer is there (it must not throw). Nothing
+    // is started when there are none.
+    void Start(const StayedList& list, std::function<void()> answered);
     // Searches for the entries of `list` whose file is known on the caller's thread, for a program
     // without a window (the console program): the answer is there on return.
     void Find(const StayedList& list);
-    // Takes the answer the message told of: false when it is not this search's (an earlier one's).
+    // Takes the answer `answered` told of: false when it is not this search's (an earlier one's).
     bool Take();
     bool Answered() const { return answered_; }
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/UniqueHandles.h"
+#include "holders/NeededProcess.h"
 #include "tests/support/HolderProgram.h"
-#include "ui/NeededProcess.h"
 
 namespace
 {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "erase/Holders.h"
+#include "holders/Holders.h"
+#include "holders/NeededProcess.h"
 #include "tests/support/HolderProgram.h"
 #include "tests/support/TempTree.h"
 

@@ -5,7 +5,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+
+// The processes the system needs by their id or program name, and this one. The names are the safe side
+// only (a user's program of such a name is refused too); NeededBySystem asks the system about the process
+// itself as well.
+bool IsSystemProcess(std::uint32_t processId, const std::wstring& program);
 
 // True when process `processId`, open as `process` (with at least PROCESS_QUERY_LIMITED_INFORMATION),
 // is one of them:

@@ -1,4 +1,4 @@
-#include "ui/NeededProcess.h"
+#include "holders/NeededProcess.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,12 +8,9 @@
 #include "base/UniqueAny.h"
 #include "base/UniqueHandles.h"
 #include "erase/FinalPath.h"
-#include "erase/Holders.h"
 
 namespace
 {
-
-constexpr int kProcessBreakOnTermination = 29;
 
 struct ServiceManagerTraits {
     using Type = SC_HANDLE;
@@ -33,7 +30,7 @@ bool MarkedCritical(HANDLE process)
 {
     ULONG critical = 0;
     const nt::Status status =
-        NtQueryInformationProcess(process, kProcessBreakOnTermination, &critical, sizeof critical, nullptr);
+        NtQueryInformationProcess(process, nt::kProcessBreakOnTermination, &critical, sizeof critical, nullptr);
     if (nt::Succeeded(status))
         return critical != 0;
     // A system without the mark (Wine 8 does not know the question) has no critical processes; any other
@@ -133,6 +130,18 @@ bool InTheWindowsFolder(HANDLE process)
 }
 
 } // namespace
+
+bool IsSystemProcess(std::uint32_t processId, const std::wstring& program)
+{
+    if (processId <= 4 || processId == GetCurrentProcessId())
+        return true;
+    static const wchar_t* const kNeeded[] = {L"smss.exe",     L"csrss.exe", L"wininit.exe", L"winlogon.exe",
+                                             L"services.exe", L"lsass.exe", L"svchost.exe", L"lsm.exe"};
+    for (const wchar_t* needed : kNeeded)
+        if (CompareStringOrdinal(program.c_str(), -1, needed, -1, TRUE) == CSTR_EQUAL)
+            return true;
+    return false;
+}
 
 bool NeededBySystem(HANDLE process, DWORD processId, const std::wstring& program)
 {

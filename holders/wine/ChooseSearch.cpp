@@ -1,0 +1,12 @@
+#include "holders/wine/ChooseSearch.h"
+
+#include "erase/WineGuard.h"
+#include "holders/HandleListSearch.h"
+#include "holders/wine/ProcessByProcessSearch.h"
+
+SearchWay ChooseSearch()
+{
+    if (RunsUnderWine())
+        return {ProcessMemory::LeftAlone, SearchProcessByProcess};
+    return {ProcessMemory::Read, SearchTheHandleList};
+}
