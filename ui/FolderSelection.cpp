@@ -3,8 +3,8 @@
 #include "base/AnsiText.h"
 #include "base/BidiControls.h"
 #include "base/UniqueAny.h"
-#include "ui/CommandLine.h"
-#include "ui/FolderSpelling.h"
+#include "report/CommandLine.h"
+#include "report/FolderSpelling.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 
