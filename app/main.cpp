@@ -1,7 +1,7 @@
 // The program's entry: the start-up block.
 #include "app/DllSearch.h"
 #include "app/OneCopy.h"
-#include "ui/CommandLine.h"
+#include "report/CommandLine.h"
 #include "ui/uFrmAbout.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"

@@ -32,6 +32,7 @@
 #include "baseline/RunState.h"
 #include "erase/EraseTree.h"
 #include "erase/WorkQueue.h"
+#include "report/StayedText.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "ui/WhatStayed.h"

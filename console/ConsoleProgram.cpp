@@ -10,10 +10,10 @@
 #include "console/RunReport.h"
 #include "console/UsageText.h"
 #include "erase/EraseRun.h"
-#include "ui/ChosenFolder.h"
-#include "ui/CommandLine.h"
-#include "ui/RunSummary.h"
-#include "ui/StayedFields.h"
+#include "report/ChosenFolder.h"
+#include "report/CommandLine.h"
+#include "report/RunSummary.h"
+#include "report/StayedFields.h"
 
 #include <windows.h>
 

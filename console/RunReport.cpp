@@ -4,8 +4,8 @@
 #include "base/AnsiText.h"
 #include "base/NewFile.h"
 #include "base/SystemMessage.h"
-#include "ui/StayedFields.h"
-#include "ui/StayedWords.h"
+#include "report/StayedFields.h"
+#include "report/StayedWords.h"
 
 #include <windows.h>
 

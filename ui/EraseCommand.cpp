@@ -1,6 +1,5 @@
-// The erase command behind the "Delete" button: from the path field to a run on the engine's own
-// threads, its progress while it goes, and at its end the summary and the actions that the options ask
-// for. The window's thread never waits for the run: the run posts its end to RunWatch.
+// The erase command behind the "Delete" button: from the path field to a run (RunController), its
+// progress while it goes, and at its end the report shown and the actions that the options ask for.
 #include <windows.h>
 
 #include <algorithm>
@@ -12,14 +11,12 @@
 #include "base/ScopeExit.h"
 #include "base/SystemMessage.h"
 #include "erase/EraseRun.h"
-#include "holders/HolderLookup.h"
-#include "ui/ChosenFolder.h"
-#include "ui/FolderSpelling.h"
+#include "report/ChosenFolder.h"
+#include "report/FolderSpelling.h"
+#include "report/RunSummary.h"
 #include "ui/RestartOffer.h"
-#include "ui/RunPace.h"
+#include "ui/RunController.h"
 #include "ui/RunQuestion.h"
-#include "ui/RunSummary.h"
-#include "ui/TaskbarProgress.h"
 #include "ui/WhatStayed.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
@@ -30,15 +27,11 @@ namespace
 constexpr wchar_t kPlaceholder[] = L"<DIR>";
 constexpr char kBalloonStart[] = "Erasing folders in background...";
 constexpr char kHintBusy[] = "Erasing...";
-constexpr char kBalloonEnd[] = "Finished!";
-constexpr wchar_t kRestartToFinish[] = L" \u2014 restart Windows to finish";
 constexpr char kDeleteCaption[] = "&Delete";
 // During a run: the options behind "&Standard file deletion" are read-only then, so its key is free.
 constexpr char kStopCaption[] = "&Stop";
 constexpr int kBalloonSeconds = 10;
 constexpr UINT kProgressMs = 250;
-constexpr UINT kRunEnded = WM_APP + 1;
-constexpr UINT kHoldersFound = WM_APP + 2;
 
 std::string BusyHint(const EraseProgress& progress)
 {
@@ -61,21 +54,15 @@ void StartBackgroundRun(TForm1& form)
         ShowBalloon(form, kBalloonStart);
 }
 
-// What the balloon at a run's end says: a stopped run says so, in the summary's words.
-std::string EndBalloonText(const EraseOutcome& outcome)
-{
-    return outcome.End == RunEnd::Stopped ? SummaryText(outcome) : kBalloonEnd + WhatStayedParts(outcome.Counts);
-}
-
 // The window comes back, wherever the user left it during the run, and only then the balloon shows,
 // to time out by itself.
-void EndBackgroundRun(TForm1& form, const EraseOutcome& outcome)
+void EndBackgroundRun(TForm1& form, const std::string& balloon)
 {
     form.TrayIcon->ShowMainForm();
     if (!form.Visible())
         form.Show();
     if (form.cbBalloons->Checked())
-        ShowBalloon(form, EndBalloonText(outcome).c_str());
+        ShowBalloon(form, balloon.c_str());
 }
 
 // The refusal's message box; the user keeps the path to correct it, except for a missing folder.
@@ -85,6 +72,12 @@ void ShowRefusal(TForm1& form, Refusal refusal, ProtectedFolder protection, cons
     if (refusal == Refusal::Missing || refusal == Refusal::None)
         form.edDir->Clear();
     form.edDir->SetFocus();
+}
+
+// The list of what stayed of the last run, in front.
+void ShowStayed(const StayedView& stayed)
+{
+    ShowWhatStayed(stayed.List, stayed.Header, &stayed.Holders, stayed.NotReached);
 }
 
 // Before a run again on a path that no longer leads to the folder the user confirmed: says so, and asks
@@ -108,46 +101,17 @@ bool EndOfProgramRequested(const TForm1& form)
 
 } // namespace
 
-// What the window keeps of a run: the run itself while it goes, and what the last one left.
-struct TForm1::RunState {
-    std::unique_ptr<EraseRun> run; // the run going on, if any
-    std::uint64_t start = 0;       // GetTickCount64 at its start
-    std::wstring folder;           // the folder of the run going on or of the last one, as the field named it
-    FileIdentity confirmed;        // which folder that was when the user confirmed it
-    bool startedByClick = false;   // the last click on "Delete" started a run
-    bool starting = false;         // between the click and the start: the judgement and the question
-    bool exitAfter = false;        // Exit was chosen during the run
-    bool busyHint = false;         // the tray tooltip shows the run
-    std::string shownHint;         // the tooltip last set during the run
-    TaskbarProgress taskbar;       // activity on the taskbar button
-    EraseOptions options;          // what that run was asked to do
-    RunPace pace;                  // how fast it goes
-    StayedList stayed;             // what the last run left or kept
-    std::wstring notReached;       // after a stop: what the run did not reach
-    std::wstring stayedHeader;     // the first line of the list's copy: folder, end, summary
-    std::uint32_t left = 0;        // how many entries the last run could not remove
-    HolderLookup holders;          // who holds what the last run left in use
-    std::string endBalloon;        // the balloon shown at the last run's end, "" for none
-};
-
 // A run still going stops here, before the window's components go.
 TForm1::~TForm1() = default;
 
-void TForm1::RunStateDelete::operator()(RunState* state) const
+void TForm1::RunControllerDelete::operator()(RunController* run) const
 {
-    delete state;
-}
-
-TForm1::RunState& TForm1::CurrentRun()
-{
-    if (!run_)
-        run_.reset(new RunState);
-    return *run_;
+    delete run;
 }
 
 bool TForm1::Erasing() const
 {
-    return run_ && run_->run;
+    return Run().Busy();
 }
 
 void TForm1::DeleteClick(vcl::TObject*)
@@ -155,18 +119,18 @@ void TForm1::DeleteClick(vcl::TObject*)
     // The second press of a double click is the rest of the click before it: when that one started a
     // run (going or over already), this one neither stops it nor starts another. Any other click during
     // a run stops it ("Delete" reads "Stop" then).
-    const bool restOfStart = Delete->SecondOfDoubleClick() && CurrentRun().startedByClick;
-    CurrentRun().startedByClick = false;
+    const bool restOfStart = Delete->SecondOfDoubleClick() && runView_.startedByClick;
+    runView_.startedByClick = false;
     if (restOfStart)
         return;
-    if (Erasing()) {
-        StopRun();
+    if (Run().Busy()) {
+        Run().Stop();
         return;
     }
-    if (CurrentRun().starting) // a click sent while the question is open
+    if (runView_.starting) // a click sent while the question is open
         return;
-    CurrentRun().starting = true;
-    const auto started = base::scope_exit([this] { CurrentRun().starting = false; });
+    runView_.starting = true;
+    const auto started = base::scope_exit([this] { runView_.starting = false; });
     Lbl->SetCaption("");
     Details->Hide();
 
@@ -191,10 +155,8 @@ void TForm1::DeleteClick(vcl::TObject*)
     const EraseOptions options = RunOptions();
     if (cbConfirm->Checked() && !AskBeforeRun(*this, path, options))
         return;
-    CurrentRun().folder = path;
-    CurrentRun().confirmed = folder.Identity();
-    StartRun(std::move(folder), options);
-    CurrentRun().startedByClick = true;
+    StartRun(std::move(folder), path, options);
+    runView_.startedByClick = true;
 }
 
 void TForm1::edDirKeyPress(vcl::TObject*, wchar_t& Key)
@@ -225,78 +187,42 @@ EraseOptions TForm1::RunOptions() const
     return options;
 }
 
-void TForm1::StartRun(PreparedFolder folder, const EraseOptions& options)
+void TForm1::StartRun(PreparedFolder folder, const std::wstring& path, const EraseOptions& options)
 {
-    RunState& state = CurrentRun();
-    state.options = options;
-    state.run = std::make_unique<EraseRun>();
-    state.start = GetTickCount64();
-    state.exitAfter = false;
-    state.busyHint = false;
-    state.pace = {};
+    runView_.busyHint = false;
     Delete->SetCaption(kStopCaption);
     LockRunOptions(true);
     if (cbWorkBackg->Checked())
         StartBackgroundRun(*this);
+    // The box is read again when the walk is over: the user may change it during the run.
+    Run().Start(std::move(folder), path, options, !cbSkipMain->Checked(), vcl::Application.Handle());
     ShowRunProgress();
     RunWatch->StartTimer(kProgressMs);
-    state.taskbar.Busy(vcl::Application.Handle());
-    // The box is read again when the walk is over: the user may change it during the run.
-    state.run->Start(std::move(folder), options, !cbSkipMain->Checked(), RunWatch->Handle(), kRunEnded);
-}
-
-void TForm1::StopRun()
-{
-    if (Erasing())
-        run_->run->Stop();
-}
-
-bool TForm1::StopKey(const MSG& msg)
-{
-    // Escape in the main window stops a run.
-    if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE || !Erasing() ||
-        (msg.hwnd != Handle() && !IsChild(Handle(), msg.hwnd)))
-        return false;
-    StopRun();
-    return true;
-}
-
-void TForm1::RequestExitAfterRun()
-{
-    if (!Erasing())
-        return;
-    CurrentRun().exitAfter = true;
-    StopRun();
 }
 
 void TForm1::ShowRunProgress()
 {
-    if (!Erasing())
+    if (!Run().Busy())
         return;
-    RunState& state = CurrentRun();
-    const EraseProgress progress = state.run->Progress();
+    const RunLook look = Run().Look();
     // The tooltip carries the counts while the run is a background one (the box may be ticked late).
-    if (cbWorkBackg->Checked() || state.busyHint) {
-        const std::string hint = BusyHint(progress);
-        if (hint != state.shownHint && !TrayIcon->Disposed()) {
+    if (cbWorkBackg->Checked() || runView_.busyHint) {
+        const std::string hint = BusyHint(look.Progress);
+        if (hint != runView_.shownHint && !TrayIcon->Disposed()) {
             TrayIcon->SetHint(hint);
-            state.shownHint = hint;
+            runView_.shownHint = hint;
         }
-        state.busyHint = true;
+        runView_.busyHint = true;
     }
-    const std::uint64_t elapsed = GetTickCount64() - state.start;
-    const RunMeasure measure = MeasureOf(progress);
-    state.pace.Look(elapsed, progress.FileCount, measure);
-    Lbl->SetCaption(ProgressText(progress, elapsed, state.folder, state.pace));
+    Lbl->SetCaption(look.Text);
     PlaceRunBar();
     pbRun->Show();
-    if (measure.Total == 0) {
+    if (look.Measure.Total == 0) {
         pbRun->SetMarquee(true); // "Counting…"
         return;
     }
-    const std::uint64_t done = std::min(measure.Done, measure.Total);
-    pbRun->SetPosition(static_cast<int>(done * vcl::TProgressBar::kMax / measure.Total));
-    state.taskbar.Measure(done, measure.Total);
+    const std::uint64_t done = std::min(look.Measure.Done, look.Measure.Total);
+    pbRun->SetPosition(static_cast<int>(done * vcl::TProgressBar::kMax / look.Measure.Total));
 }
 
 void TForm1::PlaceRunBar()
@@ -310,57 +236,35 @@ void TForm1::PlaceRunBar()
 void TForm1::cbSkipMainClick(vcl::TObject*)
 {
     // Whether the chosen folder goes is decided at the end of the walk, by the box as it is then.
-    if (Erasing())
-        run_->run->SetRemoveRoot(!cbSkipMain->Checked());
+    Run().SetRemoveRoot(!cbSkipMain->Checked());
 }
 
 void TForm1::EndRun()
 {
-    if (!Erasing() || run_->run->Running())
+    const std::optional<RunEndReport> report = Run().End();
+    if (!report)
         return; // a stray message, or not this run's end yet
-    RunState& state = CurrentRun();
     RunWatch->StopTimer();
-    state.taskbar.Idle();
     pbRun->Hide();
-    EraseOutcome outcome = state.run->Take();
-    state.run.reset();
-    state.shownHint.clear();
+    runView_.shownHint.clear();
     Delete->SetCaption(kDeleteCaption);
     LockRunOptions(false);
-    if (state.busyHint && !TrayIcon->Disposed())
+    if (runView_.busyHint && !TrayIcon->Disposed())
         TrayIcon->SetHint(vcl::Application.Title());
-    state.busyHint = false;
+    runView_.busyHint = false;
 
-    // Entries that go at the restart (the chosen folder among them when it waits for them): the summary
-    // says the run is not over until then.
-    const std::uint32_t awaitingRestart = outcome.Counts.RestartCount;
-    const std::string summary =
-        SummaryText(outcome) + (awaitingRestart > 0 ? base::NarrowAnsi(kRestartToFinish) : std::string());
-    // The field may have been cleared or typed into since: the summary names its own folder.
-    Lbl->SetCaption(base::NarrowAnsi(state.folder) + ": " + summary);
-    const bool stopped = outcome.End == RunEnd::Stopped;
-    const bool anythingStayed = !outcome.Stayed.Empty() || outcome.Counts.LeftCount > 0 ||
-                                outcome.Counts.KeptCount > 0 || outcome.Counts.RestartCount > 0 ||
-                                outcome.Counts.PartlyOverwrittenCount > 0;
-    state.notReached = stopped ? NotReachedText(outcome) : std::wstring();
-    state.stayed = std::move(outcome.Stayed);
-    SYSTEMTIME ended{};
-    GetLocalTime(&ended);
-    state.stayedHeader = StayedHeader(state.folder, ended, base::WidenAnsi(summary));
-    state.left = outcome.Counts.LeftCount;
-    state.holders.Start(state.stayed, [window = RunWatch->Handle()] { PostMessageW(window, kHoldersFound, 0, 0); });
-    Details->SetVisible(anythingStayed || stopped); // a stopped run has what it did not reach to tell
+    Lbl->SetCaption(report->Summary);
+    Details->SetVisible(report->Stayed);
     // A list that is open shows what stays now (after "Try again", say).
     if (FrmStayed && IsWindowVisible(FrmStayed->Handle()))
-        ShowWhatStayed(state.stayed, state.stayedHeader, &state.holders, state.notReached);
+        ShowStayed(Run().Stayed());
 
-    if (state.exitAfter) { // chosen during the run, which it stopped: now it ends the program
-        state.exitAfter = false;
+    if (report->Exit) { // chosen during the run, which it stopped: now it ends the program
         Exit1->Click();
         return;
     }
-    if (outcome.End == RunEnd::Failed) {
-        vcl::Application.HandleException(outcome.Error);
+    if (report->Failed) {
+        vcl::Application.HandleException(report->Failure);
         return;
     }
     if (cbBeep->Checked())
@@ -368,11 +272,11 @@ void TForm1::EndRun()
     if (EndOfProgramRequested(*this))
         return;
     if (cbWorkBackg->Checked())
-        EndBackgroundRun(*this, outcome);
+        EndBackgroundRun(*this, report->Balloon);
     else if (!Visible()) // closed to the tray during the run: the end is said where the user is
-        ShowBalloon(*this, EndBalloonText(outcome).c_str());
-    state.endBalloon = TrayIcon->BalloonVisible() ? EndBalloonText(outcome) : std::string();
-    if (awaitingRestart > 0 && AskForRestart(Handle(), awaitingRestart) == RestartAnswer::Now) {
+        ShowBalloon(*this, report->Balloon.c_str());
+    runView_.endBalloon = TrayIcon->BalloonVisible() ? report->Balloon : std::string();
+    if (report->AwaitingRestart > 0 && AskForRestart(Handle(), report->AwaitingRestart) == RestartAnswer::Now) {
         if (!RestartSystem || !RestartSystem()) {
             const std::wstring why = base::SystemMessage(GetLastError());
             MessageBoxW(Handle(), (L"Windows could not be restarted: " + why).c_str(), nullptr, MB_OK | MB_ICONERROR);
@@ -384,69 +288,66 @@ void TForm1::EndRun()
 
 void TForm1::DetailsClick(vcl::TObject*)
 {
-    RunState& state = CurrentRun();
-    ShowWhatStayed(state.stayed, state.stayedHeader, &state.holders, state.notReached);
+    ShowStayed(Run().Stayed());
     FrmStayed->OnTryAgain = [this] { RunAgain(false); };
     FrmStayed->OnRemoveAtRestart = [this] { RunAgain(true); };
 }
 
 void TForm1::RunAgain(bool atRestart)
 {
-    if (Erasing() || CurrentRun().starting || CurrentRun().folder.empty())
+    if (Run().Busy() || runView_.starting || Run().Folder().empty())
         return;
-    const std::wstring path = CurrentRun().folder;
+    const std::wstring path = Run().Folder();
     // The user answered the question for this folder: it is not asked again.
     PreparedFolder folder = EraseRun::Prepare(path);
     if (folder.Refused() != Refusal::None) {
         ShowRefusal(*this, folder.Refused(), folder.Protection(), path);
         return;
     }
-    EraseOptions options = CurrentRun().options;
+    EraseOptions options = Run().Options();
     if (atRestart)
         options.Method = EraseMethod::Restart;
     // The user confirmed a folder, not a path: one that leads elsewhere now (a folder on its way swapped for
     // a link, the folder for another of its name) goes only on a new Yes.
     const FileIdentity identity = folder.Identity();
-    if ((!identity.Known() || identity != CurrentRun().confirmed) && !AskAboutAnotherFolder(*this, path, options))
+    if ((!identity.Known() || identity != Run().Confirmed()) && !AskAboutAnotherFolder(*this, path, options))
         return;
-    CurrentRun().confirmed = identity;
     Lbl->SetCaption("");
-    StartRun(std::move(folder), options);
+    StartRun(std::move(folder), path, options);
 }
 
 void TForm1::HoldersFound()
 {
-    RunState& state = CurrentRun();
-    if (Erasing() || !state.holders.Take())
+    const std::optional<std::wstring> program = Run().HoldersAnswered();
+    if (!program)
         return; // an earlier search's answer, or a new run goes on
-    // One program holds all that stayed: the summary names it.
-    const std::wstring program = state.holders.SoleProgram();
-    if (!program.empty() && state.left == state.stayed.Identified().size()) {
-        // The summary, and the end's balloon while it shows, name the program.
+    // One program holds all that stayed: the summary, and the end's balloon while it shows, name it.
+    if (!program->empty()) {
         const auto naming = [&program](std::string text) {
             const std::string refused = " could not be removed";
             const size_t at = text.find(refused);
             if (at != std::string::npos)
-                text.insert(at + refused.size(), ": in use by " + base::NarrowAnsi(program));
+                text.insert(at + refused.size(), ": in use by " + base::NarrowAnsi(*program));
             return text;
         };
         Lbl->SetCaption(naming(Lbl->Caption()));
-        if (!state.endBalloon.empty() && TrayIcon->BalloonVisible()) {
-            state.endBalloon = naming(state.endBalloon);
-            ShowBalloon(*this, state.endBalloon.c_str());
+        if (!runView_.endBalloon.empty() && TrayIcon->BalloonVisible()) {
+            runView_.endBalloon = naming(runView_.endBalloon);
+            ShowBalloon(*this, runView_.endBalloon.c_str());
         }
     }
-    if (FrmStayed && FrmStayed->Holders() == &state.holders)
+    if (FrmStayed && FrmStayed->Holders() == &Run().Holders())
         FrmStayed->HoldersAnswered();
 }
 
 void TForm1::RunWatchSetUp()
 {
+    run_.reset(new RunController(RunWatch->Handle()));
     RunWatch->OnTimer = [this](vcl::TObject*) { ShowRunProgress(); };
     RunWatch->OnMessage = [this](UINT msg, WPARAM, LPARAM) {
-        if (msg == kRunEnded)
+        if (msg == RunController::kRunEnded)
             EndRun();
-        else if (msg == kHoldersFound)
+        else if (msg == RunController::kHoldersFound)
             HoldersFound();
     };
 }

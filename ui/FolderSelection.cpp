@@ -3,8 +3,9 @@
 #include "base/AnsiText.h"
 #include "base/BidiControls.h"
 #include "base/UniqueAny.h"
-#include "ui/CommandLine.h"
-#include "ui/FolderSpelling.h"
+#include "report/CommandLine.h"
+#include "report/FolderSpelling.h"
+#include "ui/RunController.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 
@@ -131,16 +132,6 @@ void TForm1::RegisterDropTarget()
     LetShellDropsThrough(Handle());
 }
 
-void TForm1::InstallMessageHook()
-{
-    vcl::Application.OnMessage = [this](MSG& msg, bool& handled) {
-        if (StopKey(msg)) // the run's own key (EraseCommand.cpp)
-            handled = true;
-        else
-            AppMessage(msg, handled);
-    };
-}
-
 void TForm1::SetArrivedFolder(const std::wstring& path)
 {
     edDir->SetWideText(path);
@@ -157,7 +148,7 @@ TypedFolder TForm1::FolderInField() const
 
 void TForm1::opnFldClick(vcl::TObject*)
 {
-    if (Erasing()) // the field names the run's folder until the run is over
+    if (Run().Busy()) // the field names the run's folder until the run is over
         return;
     // The dialog opens at the folder in the field, when it names one, under the spelling the erase
     // command would take.
@@ -196,23 +187,18 @@ void TForm1::edDirChange(vcl::TObject*)
         edDir->SetHint(std::wstring());
 }
 
-void TForm1::AppMessage(MSG& Msg, bool& Handled)
+void TForm1::TakeDrop(HDROP dropped)
 {
-    if (Msg.message != WM_DROPFILES)
-        return;
-    {
-        const DropHandle drop(reinterpret_cast<HDROP>(Msg.wParam));
-        const UINT count = DragQueryFileW(drop.get(), kDropCount, nullptr, 0);
-        std::wstring name;
-        for (UINT i = 0; i < count; ++i) {
-            // Files, vanished and over-long names; during a run the field names the run's folder.
-            if (Erasing() || !DroppedName(drop.get(), i, name) || !FolderExistsAsSpelled(name))
-                continue;
-            SetArrivedFolder(name);
-            PC1->SetActivePageIndex(0);
-        }
-    } // the drop is finished here
-    Handled = true;
+    const DropHandle drop(dropped); // the drop is finished on the way out
+    const UINT count = DragQueryFileW(drop.get(), kDropCount, nullptr, 0);
+    std::wstring name;
+    for (UINT i = 0; i < count; ++i) {
+        // Files, vanished and over-long names; during a run the field names the run's folder.
+        if (Run().Busy() || !DroppedName(drop.get(), i, name) || !FolderExistsAsSpelled(name))
+            continue;
+        SetArrivedFolder(name);
+        PC1->SetActivePageIndex(0);
+    }
 }
 
 void TForm1::ApplyCommandLine()

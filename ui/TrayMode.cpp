@@ -2,6 +2,7 @@
 #include "ui/uMain.h"
 
 #include "settings/SettingsFile.h"
+#include "ui/RunController.h"
 #include "vcl/Application.h"
 
 namespace
@@ -47,7 +48,7 @@ void TForm1::ShowWindow1Click(vcl::TObject*)
 void TForm1::TakeOtherStart(const std::wstring& folder)
 {
     // During a run the field names the run's folder; the new one waits for the user's next start.
-    if (!folder.empty() && !Erasing()) {
+    if (!folder.empty() && !Run().Busy()) {
         SetArrivedFolder(folder);
         PC1->SetActivePageIndex(0);
     }
@@ -66,9 +67,9 @@ void TForm1::TrayIconDblClick(vcl::TObject*)
 
 void TForm1::Exit1Click(vcl::TObject*)
 {
-    if (Erasing()) {
+    if (Run().Busy()) {
         // The run stops first; its end runs this command again (EndRun).
-        RequestExitAfterRun();
+        Run().StopForExit();
         return;
     }
     SaveOptions("SaveSettings on Exit"); // the program ends all the same

@@ -3,8 +3,10 @@
 #include "base/AnsiText.h"
 #include "base/NewFile.h"
 #include "base/SystemMessage.h"
+#include "report/StayedFields.h"
+#include "report/StayedText.h"
+#include "report/StayedWords.h"
 #include "ui/ProgramClose.h"
-#include "ui/StayedWords.h"
 #include "vcl/Application.h"
 #include "vcl/DesignedControl.h"
 
@@ -32,101 +34,7 @@ constexpr int kNameWidth = 240;
 // How long a program asked to close is given to end.
 constexpr DWORD kCloseWaitMs = 5000;
 
-// Lines of StayedText one at a time, so neither Copy nor Save holds a second copy of the list. Entries of
-// one folder follow each other: its name is built once for them.
-class StayedLines
-{
-  public:
-    StayedLines(const StayedList& list, const std::wstring& header, const HolderLookup* holders)
-        : list_(list), header_(header), holders_(holders)
-    {
-    }
-
-    std::size_t Count() const { return Skip() + list_.Entries().size() + (list_.More() > 0 ? 1 : 0); }
-
-    // Line `index` with its CR LF, in `line` (replaced).
-    void Line(std::size_t index, std::wstring& line)
-    {
-        line.clear();
-        if (index < Skip()) {
-            (line = header_) += L"\r\n";
-            return;
-        }
-        index -= Skip();
-        if (index >= list_.Entries().size()) {
-            line = StayedMoreText(list_.More()) + L"\r\n";
-            return;
-        }
-        const StayedEntry& entry = list_.Entries()[index];
-        if (entry.Folder != folder_ || !named_) {
-            folder_ = entry.Folder;
-            named_ = true;
-            folderName_.clear();
-            list_.AppendFolderName(entry.Folder, folderName_);
-        }
-        if (folderName_.empty() && entry.Name.empty()) {
-            line = StayedName(list_, entry);
-        } else {
-            line = folderName_;
-            if (!line.empty() && !entry.Name.empty())
-                line += L'\\';
-            line += entry.Name;
-        }
-        AppendStayedFields(entry, line, holders_ ? holders_->HeldBy(index) : std::wstring());
-        line += L"\r\n";
-    }
-
-  private:
-    std::size_t Skip() const { return header_.empty() ? 0 : 1; }
-
-    const StayedList& list_;
-    const std::wstring& header_;
-    const HolderLookup* holders_;
-    std::uint32_t folder_ = StayedList::kChosen;
-    bool named_ = false;
-    std::wstring folderName_;
-};
-
-// Writes UTF-8 to a new file in pieces of a fixed size; the first failure's error is kept.
-class Utf8Writer
-{
-  public:
-    explicit Utf8Writer(base::NewFile& file) : file_(file) { buffer_.reserve(kSize); }
-
-    bool Write(std::wstring_view text) { return WriteBytes(base::NarrowUtf8(text)); }
-    bool WriteBytes(std::string_view bytes)
-    {
-        if (buffer_.size() + bytes.size() > kSize && !Flush())
-            return false;
-        buffer_ += bytes;
-        return true;
-    }
-    bool Flush()
-    {
-        if (error_ == ERROR_SUCCESS)
-            error_ = file_.Write(buffer_);
-        buffer_.clear();
-        return error_ == ERROR_SUCCESS;
-    }
-    unsigned long Error() const { return error_; }
-
-  private:
-    static constexpr std::size_t kSize = 64 * 1024;
-    base::NewFile& file_;
-    std::string buffer_;
-    unsigned long error_ = ERROR_SUCCESS;
-};
-
 } // namespace
-
-std::wstring StayedHeader(const std::wstring& folder, const SYSTEMTIME& ended, const std::wstring& summary)
-{
-    // Date and time as the user's locale writes them.
-    wchar_t date[80] = {}, time[80] = {};
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &ended, nullptr, date, static_cast<int>(std::size(date)));
-    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &ended, nullptr, time, static_cast<int>(std::size(time)));
-    return L"What stayed of \"" + folder + L"\", run ended " + date + L" " + time + L": " + summary;
-}
 
 std::wstring SaveFolder()
 {
@@ -136,17 +44,6 @@ std::wstring SaveFolder()
         folder = path;
     CoTaskMemFree(path);
     return folder;
-}
-
-std::wstring StayedText(const StayedList& list, const std::wstring& header, const HolderLookup* holders)
-{
-    StayedLines lines(list, header, holders);
-    std::wstring text, line;
-    for (std::size_t i = 0; i < lines.Count(); ++i) {
-        lines.Line(i, line);
-        text += line;
-    }
-    return text;
 }
 
 bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& header, const HolderLookup* holders)
@@ -186,31 +83,6 @@ bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& head
     CloseClipboard();
     SetLastError(error);
     return placed;
-}
-
-bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error, const std::wstring& header,
-                    const HolderLookup* holders)
-{
-    // A new file put in the chosen one's place: a link or a hard link of that name is replaced, not
-    // written through, and a failed save leaves the old file as it was.
-    base::NewFile out;
-    unsigned long failure = out.Create(file);
-    if (failure == ERROR_SUCCESS) {
-        Utf8Writer writer(out);
-        bool written = writer.WriteBytes("\xEF\xBB\xBF");
-        StayedLines lines(list, header, holders);
-        std::wstring line;
-        for (std::size_t i = 0; written && i < lines.Count(); ++i) {
-            lines.Line(i, line);
-            written = writer.Write(line);
-        }
-        failure = written && writer.Flush() ? out.PutInPlace() : writer.Error();
-    }
-    if (failure != ERROR_SUCCESS) {
-        error = base::SystemMessage(failure);
-        return false;
-    }
-    return true;
 }
 
 TFrmStayed::TFrmStayed(TComponent* Owner) : TForm(Owner, "TFrmStayed")

@@ -7,7 +7,7 @@
 
 #include "erase/Stayed.h"
 #include "holders/HolderLookup.h"
-#include "ui/StayedFields.h"
+#include "report/StayedText.h"
 #include "vcl/Button.h"
 #include "vcl/Form.h"
 #include "vcl/Label.h"
@@ -73,21 +73,9 @@ extern TFrmStayed* FrmStayed;
 void ShowWhatStayed(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr,
                     const std::wstring& notReached = {});
 
-// The line that heads a copied or saved list: which folder, when the run ended, and its summary.
-std::wstring StayedHeader(const std::wstring& folder, const SYSTEMTIME& ended, const std::wstring& summary);
-
-// `header` (when there is one) as the first line, then one line per entry: name, reason, step and the
-// system's message separated by tabs (empty ones at the end left out), each line ending in CR LF; a last
-// line says how many more there were beyond the list's limit.
-// With `holders`, what holds an entry follows as a fifth field.
-std::wstring StayedText(const StayedList& list, const std::wstring& header = {}, const HolderLookup* holders = nullptr);
 // Puts StayedText on the clipboard, written line by line into the clipboard's own memory. False with the
 // system's error set when it cannot.
 bool CopyStayedText(HWND owner, const StayedList& list, const std::wstring& header = {},
                     const HolderLookup* holders = nullptr);
-// Writes StayedText as UTF-8 (with a byte-order mark, so any editor reads it as UTF-8) into `file`, line
-// by line, replacing it. False with the system's reason in `error` when it cannot be written.
-bool SaveStayedText(const std::wstring& file, const StayedList& list, std::wstring& error,
-                    const std::wstring& header = {}, const HolderLookup* holders = nullptr);
 // Where Save first offers to put the file: the user's Documents folder ("" when it cannot be told).
 std::wstring SaveFolder();

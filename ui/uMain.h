@@ -28,6 +28,7 @@
 
 struct EraseOptions;
 class PreparedFolder;
+class RunController;
 struct TypedFolder;
 
 // The program's version: the caption's second part, equal to the version resource's.
@@ -122,6 +123,7 @@ class TForm1 : public vcl::TForm
     void SelectDirectory1Click(vcl::TObject* Sender);
     void edDirMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     void edDirChange(vcl::TObject* Sender);
+    // The application's message hook (MessageHook.cpp): what the window takes from the queue itself.
     void AppMessage(MSG& Msg, bool& Handled);
     // Tray and background mode (TrayMode.cpp).
     void ShowWindow1Click(vcl::TObject* Sender);
@@ -163,8 +165,8 @@ class TForm1 : public vcl::TForm
     void BindEvents();
 
     // The steps of FormCreate that belong to other concerns, in their fixed order.
-    void RegisterDropTarget(); // step 3
-    void InstallMessageHook(); // step 4
+    void RegisterDropTarget(); // step 3 (FolderSelection.cpp)
+    void InstallMessageHook(); // step 4 (MessageHook.cpp)
     void ShowTrayIcon();       // step 5
     void LoadSavedOptions();   // step 6
     void ApplyCommandLine();   // step 7 (FolderSelection.cpp)
@@ -174,6 +176,8 @@ class TForm1 : public vcl::TForm
     // as it stands. Anything else in the field is a typed path (see FolderFromTyped).
     void SetArrivedFolder(const std::wstring& path);
     TypedFolder FolderInField() const;
+    // The folders of a drop: the last one that exists goes into the field, unless a run goes on.
+    void TakeDrop(HDROP drop);
 
     // Closing and Exit (SettingsSave.cpp): the options saved; a save that fails is told once, and not
     // again until a save has worked. `when` names the moment on the debugger output.
@@ -190,24 +194,30 @@ class TForm1 : public vcl::TForm
     // The options of a run as the pages show them (EraseCommand.cpp).
     EraseOptions RunOptions() const;
 
-    // The erase run (EraseCommand.cpp).
-    struct RunState;
-    RunState& CurrentRun();
-    void StartRun(PreparedFolder folder, const EraseOptions& options);
-    void StopRun();
-    // The key that stops a run, seen by the message hook before AppMessage: true when it was one.
+    // The erase run (EraseCommand.cpp) and what the window shows of it; the run itself, and what the last
+    // one left, are the controller's (RunController.cpp), made with RunWatch.
+    void StartRun(PreparedFolder folder, const std::wstring& path, const EraseOptions& options);
+    // The key that stops a run, seen by the message hook before AppMessage: true when it was one
+    // (MessageHook.cpp).
     bool StopKey(const MSG& msg);
-    void RequestExitAfterRun();
     void ShowRunProgress();
     void EndRun();
     void RunWatchSetUp();
+    RunController& Run() const { return *run_; }
 
-    struct RunStateDelete {
-        void operator()(RunState* state) const;
+    struct RunControllerDelete {
+        void operator()(RunController* run) const;
     };
-    std::unique_ptr<RunState, RunStateDelete> run_; // made at the first run
-    std::wstring arrivedFolder_;                    // what the last exact route put into the field
-    bool closedToTraySaid_ = false;                 // the closing-to-the-tray notice was shown
+    std::unique_ptr<RunController, RunControllerDelete> run_;
+    struct RunView {
+        bool startedByClick = false; // the last click on "Delete" started a run
+        bool starting = false;       // between the click and the start: the judgement and the question
+        bool busyHint = false;       // the tray tooltip shows the run
+        std::string shownHint;       // the tooltip last set during the run
+        std::string endBalloon;      // the balloon shown at the last run's end, "" for none
+    } runView_;
+    std::wstring arrivedFolder_;    // what the last exact route put into the field
+    bool closedToTraySaid_ = false; // the closing-to-the-tray notice was shown
 };
 
 extern TForm1* Form1;

@@ -5,9 +5,9 @@
 #include "ConsoleDriver.h"
 #include "base/AnsiText.h"
 #include "erase/EraseRun.h"
+#include "report/RunSummary.h"
 #include "tests/support/OptionCases.h"
 #include "tests/support/TempTree.h"
-#include "ui/RunSummary.h"
 
 #include <set>
 #include <string>

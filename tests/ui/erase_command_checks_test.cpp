@@ -2,9 +2,9 @@
 // the run reports what stayed: the real main window, real folders with markers around them.
 #include "base/AnsiText.h"
 #include "base/UniqueHandles.h"
+#include "report/ChosenFolder.h"
 #include "tests/ui/EraseCommandFixture.h"
 #include "tests/vcl/MessageBoxCatcher.h"
-#include "ui/ChosenFolder.h"
 
 #include <knownfolders.h>
 #include <shlobj.h>

@@ -3,6 +3,7 @@
 // real folders with markers around them.
 #include "base/AnsiText.h"
 #include "base/SystemMessage.h"
+#include "report/StayedFields.h"
 #include "tests/support/BidiCharacters.h"
 #include "tests/support/FileWriter.h"
 #include "tests/support/HolderProgram.h"

@@ -3,8 +3,8 @@
 // control, and leave every point of "Details..." to its clicks. At the run's screen setting
 // (tests/ui/run_at_dpi.sh runs it again at 120 and 144 dpi) and, through WM_DPICHANGED, at the others
 // up to 192 dpi.
+#include "report/RunSummary.h"
 #include "tests/support/MainFormFixture.h"
-#include "ui/RunSummary.h"
 #include "ui/uMain.h"
 #include "vcl/Application.h"
 

@@ -1,5 +1,5 @@
+#include "report/CommandLine.h"
 #include "tests/support/TempTree.h"
-#include "ui/CommandLine.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ui/RunPace.h"
+#include "report/RunPace.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/FolderSpelling.h"
+#include "report/FolderSpelling.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // The sentences of the refusals before a run.
-#include "ui/ChosenFolder.h"
+#include "report/ChosenFolder.h"
 
 namespace
 {

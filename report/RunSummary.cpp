@@ -1,4 +1,4 @@
-#include "ui/RunSummary.h"
+#include "report/RunSummary.h"
 
 #include "base/AnsiText.h"
 

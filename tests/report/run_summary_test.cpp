@@ -1,6 +1,6 @@
 // The words of a run's end and progress: the counts, what stayed, what goes at the next restart, a stop
 // and what it did not reach, how far the run has come and how fast, and what secure deletion wrote.
-#include "ui/RunSummary.h"
+#include "report/RunSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 // The words of what stayed: a status turned into the system's own sentence, the step, the reason, and
 // each entry's name built from its folder's.
 #include "base/AnsiText.h"
+#include "report/StayedFields.h"
+#include "report/StayedText.h"
+#include "report/StayedWords.h"
 #include "tests/support/SystemSentence.h"
 #include "tests/support/TempTree.h"
-#include "ui/StayedWords.h"
-#include "ui/WhatStayed.h"
 
 #include <gtest/gtest.h>
 

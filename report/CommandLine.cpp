@@ -1,8 +1,8 @@
-#include "ui/CommandLine.h"
+#include "report/CommandLine.h"
 
 #include "base/SysUtils.h"
 #include "erase/FolderChecks.h"
-#include "ui/FolderSpelling.h"
+#include "report/FolderSpelling.h"
 
 #include <windows.h>
 

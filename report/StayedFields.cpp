@@ -1,7 +1,7 @@
-#include "ui/StayedFields.h"
+#include "report/StayedFields.h"
 
 #include "base/SystemMessage.h"
-#include "ui/StayedWords.h"
+#include "report/StayedWords.h"
 
 #include <iterator>
 

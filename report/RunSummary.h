@@ -7,7 +7,7 @@
 #include <string>
 
 #include "erase/EraseRun.h"
-#include "ui/RunPace.h"
+#include "report/RunPace.h"
 
 // A count with the thousands separator of the user's locale ("27,878").
 std::string GroupedNumber(std::uint64_t number);

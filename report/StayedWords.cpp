@@ -1,4 +1,4 @@
-#include "ui/StayedWords.h"
+#include "report/StayedWords.h"
 
 #include "base/NtApi.h"
 #include "base/SystemMessage.h"
