@@ -19,14 +19,14 @@
 #include <string_view>
 #include <vector>
 
-class MountTable;
+#include "erase/HostCare.h"
 
 class RestartRemoval
 {
   public:
-    // `chosen`: the chosen folder's native path (RootFolder::NativePath). `mounts`: with the name guard,
-    // the mount points a way must not pass; may be null otherwise.
-    RestartRemoval(std::wstring chosen, bool guardByName, const MountTable* mounts);
+    // `chosen`: the chosen folder's native path (RootFolder::NativePath); `care`: its care, which says
+    // what the host's restart carries exactly and which steps of a way are plain.
+    RestartRemoval(std::wstring chosen, const HostCare& care);
 
     enum class Result {
         Scheduled,
@@ -44,8 +44,7 @@ class RestartRemoval
                     HANDLE holder) const;
 
     std::wstring chosen_;
-    bool guardByName_;
-    const MountTable* mounts_;
+    const HostCare& care_;
     // The system's list is read, extended and written back as one value: one scheduling at a time.
     std::mutex lock_;
 };

@@ -38,7 +38,7 @@ RunResult RunOn(const std::wstring& path, const EraseOptions& options, EraseCont
     RunResult result;
     callbacks.Stayed = &result.stayed;
     RootFolder root;
-    if (!nt::Succeeded(root.Open(path, RunsUnderWine())))
+    if (!nt::Succeeded(root.Open(path, ChooseHostCare())))
         return result; // gone already: the other run took it all
     result.counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
     return result;
