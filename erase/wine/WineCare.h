@@ -64,10 +64,6 @@ class WineCare final : public HostCare
   private:
     // Read once, at the first folder the run looks at.
     const MountTable& Mounts() const;
-    // Wine removes a marked entry when its last handle closes: one whose mark could not be taken back
-    // while its path leads elsewhere is held open here, so the run acts nowhere else through it, and
-    // closes with this care, when the run lets go of the chosen folder.
-    void Hold(NtHandle entry);
     static void AddMark(WalkFolder& folder, std::wstring_view name);
     // The entry `name` of `parent`, marked for deletion, is still there and nobody else holds it: Wine
     // removes a marked entry only when the last handle on it closes, so while another handle with the
@@ -82,8 +78,6 @@ class WineCare final : public HostCare
     TwinIndexes twins_;
     mutable std::once_flag mountsRead_;
     mutable MountTable mounts_;
-    std::mutex heldLock_;
-    std::vector<NtHandle> held_;
 };
 
 // Wine's care; `unmark` as for WineCare.

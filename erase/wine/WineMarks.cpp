@@ -51,7 +51,11 @@ void WineCare::Marked(WorkerPart* worker, Tally& tally, WalkFolder& folder, std:
 // Wine removes an entry when its handle closes, by the path the handle was opened with, walked again: a
 // folder on it swapped for a link in the meantime would lead the removal outside. So the marked entries
 // of a folder are closed right after a look that the folder's path still leads to the folder itself;
-// when it does not, they are unmarked first and stay.
+// when it does not, they are unmarked first and stay. Wine removes a marked entry at its close only
+// where its old path still leads to that very file (it compares device and inode first): closed right
+// after the look that found its folder's path leading elsewhere, an entry whose mark could not be taken
+// back is removed only where that path led back to it in between, and is listed as one that may have
+// gone. Held open instead, it would go whenever its path led back to it later, out of the run's sight.
 void WineCare::LetGo(WorkerPart* worker, Tally& tally)
 {
     auto& batch = static_cast<MarkedBatch&>(*worker);
@@ -65,9 +69,11 @@ void WineCare::LetGo(WorkerPart* worker, Tally& tally)
             AddMark(folder, entry.name);
             continue;
         }
-        unmark_(entry.handle.get());
+        // A mark that cannot be taken back is carried: see StayReason::StillMarked.
+        const nt::Status kept = unmark_(entry.handle.get());
         entry.handle.reset();
-        tally.Left(folder, entry.name, StayReason::Moved, 0, StayStep::Remove);
+        tally.Left(folder, entry.name, nt::Succeeded(kept) ? StayReason::Moved : StayReason::StillMarked, kept,
+                   StayStep::Remove);
         Tally::Stays(folder);
     }
     batch.marked.clear();
@@ -95,9 +101,8 @@ bool WineCare::FolderMayGo(WalkFolder& folder, StayReason& reason, nt::Status& s
         return true;
     }
     // Its path leads elsewhere now: see LetGo.
-    unmark_(folder.handle);
-    reason = StayReason::Moved;
-    status = 0;
+    status = unmark_(folder.handle);
+    reason = nt::Succeeded(status) ? StayReason::Moved : StayReason::StillMarked;
     return false;
 }
 
@@ -117,12 +122,6 @@ nt::Status WineCare::WaitForOthers(nt::Status status, WalkFolder& folder, std::v
         status = again();
     }
     return status;
-}
-
-void WineCare::Hold(NtHandle entry)
-{
-    std::lock_guard lock(heldLock_);
-    held_.push_back(std::move(entry));
 }
 
 void WineCare::AddMark(WalkFolder& folder, std::wstring_view name)
