@@ -14,7 +14,7 @@ bool InUse(nt::Status status)
 }
 
 // A refusal another program's hold can be behind: a sharing conflict, or for a folder a refusal of its
-// removal (Wine refuses a folder that is a process's current folder so).
+// removal (a host may refuse a folder that is a process's current folder so).
 bool MayBeHeld(nt::Status status, bool folder)
 {
     return InUse(status) || (folder && (status == nt::kStatusAccessDenied || status == nt::kStatusCannotDelete ||
@@ -113,8 +113,8 @@ void Fates::Fate(WalkWorker& worker, WalkFolder& folder)
         return;
     }
     if (folder.held) {
-        // Something in it stays, so it stays too; its attributes are left as they are (Wine would not set
-        // a folder's read-only state back).
+        // Something in it stays, so it stays too; its attributes are left as they are (not every host
+        // sets a folder's read-only state back).
         Tally::FolderStays(folder);
         return;
     }
@@ -136,8 +136,8 @@ void Fates::Removed(WalkFolder& folder, nt::Status status)
         if (!run_.care.FolderMayGo(folder, reason, kept))
             FolderLeft(folder, reason, kept, StayStep::Remove);
     } else if (nt::Succeeded(status)) {
-        // A folder marked for deletion goes with its last handle; under Wine the removal itself happens
-        // then and can still fail.
+        // A folder marked for deletion goes with its last handle; where the removal itself happens then,
+        // it can still fail.
         run_.removable->Close();
         if (run_.removable->StillThere())
             FolderLeft(folder, run_.root.IsLink() ? StayReason::Link : StayReason::Failed, 0, StayStep::Remove);
@@ -146,8 +146,9 @@ void Fates::Removed(WalkFolder& folder, nt::Status status)
             run_.restart.Schedule(NameOf(folder), true, folder.handle) == RestartRemoval::Result::Scheduled)
             FolderScheduled(folder, status);
         else if (folder.chosen && run_.root.IsLink())
-            FolderLeft(folder, StayReason::Link, 0, StayStep::Remove); // a Linux link is never removed under Wine
-        else // in use or denied, not merely holding what stayed
+            FolderLeft(folder, StayReason::Link, 0,
+                       StayStep::Remove); // a link its handle does not show is never removed
+        else                              // in use or denied, not merely holding what stayed
             FolderLeft(folder, ReasonOf(status), status,
                        folder.chosen || folder.canDelete ? StayStep::Remove : StayStep::Open);
     }
@@ -166,7 +167,7 @@ nt::Status Fates::DisposeFolder(WalkWorker& worker, WalkFolder& folder)
     return run_.care.WaitForOthers(status, folder, worker.chunk, dispose, [this] { return run_.StopAsked(); });
 }
 
-// A removal can fail when its handle closes (Wine: a folder the user may not write to), and another
+// A removal can fail when its handle closes (a folder the user may not write to, on some hosts), and another
 // program can add entries: the folder is listed again, and what it still holds beyond what is known to
 // stay was to go and stays. An entry this run marked is named with why it stayed; the rest are not told
 // apart from what is known to stay, so the folder stands for them.

@@ -8,9 +8,9 @@
 //
 // What the restart does with a path cannot be held to the handle the run holds: a folder on the way that
 // someone replaces with a link before the restart is followed then. So nothing is scheduled whose way from
-// the volume's root passes a link or a mount point when it is scheduled, and under Wine, whose restart
-// takes each path through the plain path calls (they drop trailing blanks and dots, and refuse wildcard
-// characters), nothing whose names those calls would change.
+// the volume's root passes a link or a mount point when it is scheduled (each step as the chosen
+// folder's care judges it), and nothing the care says the host's restart would not take exactly as given
+// (Wine's restart takes each path through the plain path calls: erase/wine/WineCare).
 
 #include <windows.h>
 
