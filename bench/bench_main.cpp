@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -31,7 +32,9 @@
 #include "baseline/EraseTree.h"
 #include "baseline/RunState.h"
 #include "erase/EraseTree.h"
+#include "erase/WindowsCare.h"
 #include "erase/WorkQueue.h"
+#include "erase/wine/ChooseHostCare.h"
 #include "report/StayedText.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -93,7 +96,7 @@ bool RunStayed(const std::string& folder, unsigned workers)
     const size_t heapBefore = allocation_counter::LiveBytes();
     {
         RootFolder root;
-        if (!nt::Succeeded(root.Open(wide, RunsUnderWine())))
+        if (!nt::Succeeded(root.Open(wide, ChooseHostCare())))
             return false;
         EraseOptions options; // Recurse off
         EraseControls callbacks;
@@ -138,14 +141,14 @@ bool RunStayed(const std::string& folder, unsigned workers)
 // the folder itself removed at the end. The folder is made again afterwards, untimed.
 // With `countAhead`, the count ahead of the walk runs beside the workers, as in the program, fed the
 // counts the program's run reads.
-bool RunEngine(const std::string& folder, bool guardByName, unsigned workers = 1,
+bool RunEngine(const std::string& folder, std::shared_ptr<HostCare> care, unsigned workers = 1,
                EraseMethod method = EraseMethod::Standard, bool countAhead = false)
 {
     std::wstring wide(folder.size(), L'\0');
     wide.resize(MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), wide.data(),
                                     static_cast<int>(wide.size())));
     RootFolder root;
-    if (!nt::Succeeded(root.Open(wide, guardByName)))
+    if (!nt::Succeeded(root.Open(wide, std::move(care))))
         return false;
     EraseOptions options;
     options.Recurse = kBool32True;
@@ -313,23 +316,23 @@ int main(int argc, char** argv)
     if (const char* asked = std::getenv("PURGEWELL_BENCH_WORKERS"); asked && std::atoi(asked) > 0)
         workers = static_cast<unsigned>(std::atoi(asked));
     if (mode == "engine") {
-        if (!RunEngine(folder, RunsUnderWine()))
+        if (!RunEngine(folder, ChooseHostCare()))
             return 1;
     } else if (mode == "engine-workers" || mode == "memory") {
-        if (!RunEngine(folder, RunsUnderWine(), workers))
+        if (!RunEngine(folder, ChooseHostCare(), workers))
             return 1;
     } else if (mode == "engine-counted") {
-        if (!RunEngine(folder, RunsUnderWine(), workers, EraseMethod::Standard, true))
+        if (!RunEngine(folder, ChooseHostCare(), workers, EraseMethod::Standard, true))
             return 1;
     } else if (mode == "stayed") {
         if (!RunStayed(folder, workers))
             return 1;
     } else if (mode == "dod") {
-        if (!RunEngine(folder, RunsUnderWine(), 1, EraseMethod::Secure))
+        if (!RunEngine(folder, ChooseHostCare(), 1, EraseMethod::Secure))
             return 1;
     } else if (mode == "engine-unguarded") {
         // The path the engine takes where handles report links (Windows): delete-on-close for files.
-        if (!RunEngine(folder, false))
+        if (!RunEngine(folder, MakeWindowsCare()))
             return 1;
     } else if (mode == "baseline") {
         RunBaseline(folder);

@@ -8,7 +8,8 @@
 #include "erase/EraseOptions.h"
 #include "erase/FileMethod.h"
 
-// The method `options` ask for, for one worker, which lends it its entry access.
-std::unique_ptr<FileMethod> MakeFileMethod(const EraseOptions& options, EntryAccess& access, bool guardByName,
+// The method `options` ask for, for one worker, which lends it its entry access (and with it the host's
+// care).
+std::unique_ptr<FileMethod> MakeFileMethod(const EraseOptions& options, EntryAccess& access,
                                            const std::atomic<bool>* stop, const PassDoneCallback& passDone,
                                            const WriteDoneCallback& writeDone = {});

@@ -9,7 +9,6 @@
 #include "erase/ExtensionFilter.h"
 #include "erase/FolderListing.h"
 #include "erase/NtFiles.h"
-#include "erase/WineGuard.h"
 
 namespace
 {
@@ -20,7 +19,7 @@ constexpr ACCESS_MASK kListAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES |
 // A folder the count is in: its handle, and the subfolders it listed that are still to be counted.
 struct Level {
     NtHandle handle;
-    std::wstring reported; // with the name guard
+    std::wstring reported; // where the care judges names
     std::uint64_t index = 0;
     bool chosen = false;
     std::vector<std::wstring> subfolders;
@@ -30,16 +29,11 @@ class Counter
 {
   public:
     Counter(const RootFolder& root, const EraseOptions& options, AheadTotals& totals, const std::atomic<bool>* runStop,
-            const std::atomic<bool>* ownStop, const std::atomic<std::uint32_t>* walkedDirs, const MountTable* mounts)
+            const std::atomic<bool>* ownStop, const std::atomic<std::uint32_t>* walkedDirs)
         : root_(root), options_(options), totals_(totals), runStop_(runStop), ownStop_(ownStop),
-          walkedDirs_(walkedDirs), guard_(root.GuardByName()), access_(guard_, {}), filter_(options.Extensions),
+          walkedDirs_(walkedDirs), care_(root.Care()), access_(care_, {}), filter_(options.Extensions),
           listing_(kListingSize)
     {
-        // The walk's own table when it has one: read once per run.
-        if (guard_ && mounts)
-            mounts_ = mounts;
-        else if (guard_)
-            mounts_ = &(ownMounts_ = MountTable::Read());
     }
 
     void Go()
@@ -105,16 +99,12 @@ class Counter
         if (!(inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) ||
             (inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) || inspection.Alien || inspection.Moved)
             return false;
-        if (!guard_) {
-            const ULONG serial = root_.VolumeSerial();
-            return serial == 0 || nt::QueryVolumeSerial(child.handle.get()) == serial;
-        }
-        if ((mounts_ && mounts_->Holds(child.reported)) ||
-            !nt::Succeeded(nt::QueryFileIndex(child.handle.get(), child.index)))
+        const ULONG serial = root_.VolumeSerial();
+        if (serial != 0 && nt::QueryVolumeSerial(child.handle.get()) != serial)
             return false;
-        std::uint64_t holder = 0;
-        return nt::Succeeded(QueryParentIndex(parent.handle.get(), name, child.index, holder)) &&
-               holder == parent.index;
+        StayReason refused = StayReason::OtherVolume;
+        return care_.MayEnter(parent.handle.get(), parent.index, name, child.handle.get(), child.reported, child.index,
+                              refused);
     }
 
     // Adds what `level` lists to the totals and keeps its plain subfolders for later. False when the
@@ -151,10 +141,8 @@ class Counter
     const std::atomic<bool>* runStop_;
     const std::atomic<bool>* ownStop_;
     const std::atomic<std::uint32_t>* walkedDirs_;
-    const bool guard_;
+    const HostCare& care_;
     EntryAccess access_;
-    MountTable ownMounts_;
-    const MountTable* mounts_ = nullptr;
     bool rootListed_ = false;
     const ExtensionFilter filter_;
     std::vector<unsigned char> listing_;
@@ -163,9 +151,8 @@ class Counter
 } // namespace
 
 CountAhead::CountAhead(const RootFolder& root, const EraseOptions& options, AheadTotals& totals,
-                       const std::atomic<bool>* runStop, const std::atomic<std::uint32_t>* walkedDirs,
-                       const MountTable* mounts)
-    : root_(root), options_(options), totals_(totals), runStop_(runStop), walkedDirs_(walkedDirs), mounts_(mounts)
+                       const std::atomic<bool>* runStop, const std::atomic<std::uint32_t>* walkedDirs)
+    : root_(root), options_(options), totals_(totals), runStop_(runStop), walkedDirs_(walkedDirs)
 {
 }
 
@@ -181,7 +168,7 @@ void CountAhead::Start()
     thread_ = std::thread([this] {
         // Nothing may leave this thread: a count that fails only leaves the total unknown.
         try {
-            Counter(root_, options_, totals_, runStop_, &stop_, walkedDirs_, mounts_).Go();
+            Counter(root_, options_, totals_, runStop_, &stop_, walkedDirs_).Go();
         } catch (...) {
         }
     });
@@ -198,5 +185,5 @@ void CountAhead::Run(const RootFolder& root, const EraseOptions& options, AheadT
                      const std::atomic<bool>* stop, const std::atomic<std::uint32_t>* walkedDirs)
 {
     const std::atomic<bool> never{false};
-    Counter(root, options, totals, stop, &never, walkedDirs, nullptr).Go();
+    Counter(root, options, totals, stop, &never, walkedDirs).Go();
 }

@@ -12,7 +12,6 @@
 
 #include "erase/EraseOptions.h"
 #include "erase/RootFolder.h"
-#include "erase/WineGuard.h"
 
 // What the count has found so far; another thread reads it while the count goes on.
 struct AheadTotals {
@@ -35,10 +34,9 @@ class CountAhead
   public:
     // `walkedDirs`, when given, is the walk's folder count: a count the walk has caught up with gives
     // up, since it could no longer tell anything before the end, and stays out of the walk's way.
-    // `mounts`: the walk's mount table, when the root's name guard is on (else read here).
+    // Folders are judged with the chosen folder's care, as the walk judges them.
     CountAhead(const RootFolder& root, const EraseOptions& options, AheadTotals& totals,
-               const std::atomic<bool>* runStop, const std::atomic<std::uint32_t>* walkedDirs,
-               const MountTable* mounts = nullptr);
+               const std::atomic<bool>* runStop, const std::atomic<std::uint32_t>* walkedDirs);
     ~CountAhead(); // ends the count
     CountAhead(const CountAhead&) = delete;
     CountAhead& operator=(const CountAhead&) = delete;
@@ -58,7 +56,6 @@ class CountAhead
     AheadTotals& totals_;
     const std::atomic<bool>* runStop_;
     const std::atomic<std::uint32_t>* walkedDirs_;
-    const MountTable* mounts_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -43,21 +43,8 @@ bool IsOneComponent(std::wstring_view name)
     return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/") == std::wstring_view::npos;
 }
 
-MarkedEntry StateOfMarked(HANDLE parent, std::wstring_view name)
-{
-    if (!IsOneComponent(name))
-        return MarkedEntry::Stays;
-    // An open that shares nothing is refused while another handle with the right to delete is open.
-    NtHandle entry;
-    const nt::Opened opened =
-        nt::OpenRelative(parent, name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kOpenOptions, entry, 0);
-    return opened.Gone()                                  ? MarkedEntry::Gone
-           : opened.Status == nt::kStatusSharingViolation ? MarkedEntry::Going
-                                                          : MarkedEntry::Stays;
-}
-
-EntryAccess::EntryAccess(bool guardByName, ReportedAttributesFilter filter)
-    : guardByName_(guardByName), filter_(std::move(filter))
+EntryAccess::EntryAccess(const HostCare& care, ReportedAttributesFilter filter)
+    : care_(&care), filter_(std::move(filter))
 {
 }
 
@@ -98,7 +85,7 @@ nt::Status EntryAccess::Inspect(HANDLE entry, std::wstring_view name, std::wstri
 {
     result = {};
     nt::Status status = Attributes(entry, name, result.Attributes);
-    if (nt::Succeeded(status) && guardByName_)
+    if (nt::Succeeded(status))
         status = JudgeName(entry, name, parentName, result.Alien, result.Moved, reportedName);
     return status;
 }
@@ -106,11 +93,7 @@ nt::Status EntryAccess::Inspect(HANDLE entry, std::wstring_view name, std::wstri
 nt::Status EntryAccess::JudgeName(HANDLE entry, std::wstring_view name, std::wstring_view parentName, bool& alien,
                                   bool& moved, std::wstring& reportedName)
 {
-    const nt::Status status = nt::QueryFullName(entry, info_, reportedName);
-    // Wine reports no name for a handle whose path (kept from the open) leads nowhere any more.
-    moved = nt::Succeeded(status) && reportedName.empty();
-    alien = nt::Succeeded(status) && !moved && !IsReportedChild(reportedName, parentName, name);
-    return status;
+    return care_->JudgeName(entry, name, parentName, info_, alien, moved, reportedName);
 }
 
 nt::Status EntryAccess::Attributes(HANDLE entry, std::wstring_view name, std::uint32_t& attributes) const
@@ -185,7 +168,7 @@ nt::Status EntryAccess::DisposeReadOnly(HANDLE entry, std::uint32_t attributes)
     // and sets no folder's read-only state back), and put back where the entry may still stay.
     SetAttributes(entry, attributes & ~kRhs);
     const nt::Status status = MarkForDeletion(entry);
-    if (!nt::Succeeded(status) || guardByName_ || LinkCount(entry) > 1)
+    if (!nt::Succeeded(status) || care_->RemovalMayFailAtClose() || LinkCount(entry) > 1)
         SetAttributes(entry, attributes);
     return status;
 }

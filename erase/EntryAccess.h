@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "erase/HostCare.h"
 #include "erase/NtFiles.h"
-#include "erase/WineGuard.h"
 
 // What a handle that overwrites a file's data lets others do meanwhile: read it, and delete it (the
 // entry's own handle holds the right to delete), neither of which adds a byte the passes would miss; no
@@ -28,10 +28,11 @@ bool IsOneComponent(std::wstring_view name);
 class EntryAccess
 {
   public:
-    // `guardByName`: judge every opened entry by its reported name as well (see RunsUnderWine).
-    EntryAccess(bool guardByName, ReportedAttributesFilter filter);
+    // `care`: the host's, which judges every opened entry by its reported name where that is needed
+    // (see HostCare); it outlives this object.
+    EntryAccess(const HostCare& care, ReportedAttributesFilter filter);
 
-    bool GuardByName() const { return guardByName_; }
+    const HostCare& Care() const { return *care_; }
 
     // Opens `name` relative to `parent` without following a reparse point. `list` asks for the right to
     // list it as a folder. A folder that refuses the right to delete is opened without it, so its
@@ -46,18 +47,19 @@ class EntryAccess
 
     struct Inspection {
         std::uint32_t Attributes = 0;
-        // Reached through a Linux link (only judged with the name guard): never entered, never removed.
+        // Reached through a link its handle does not show (the care judges it): never entered, never
+        // removed.
         bool Alien = false;
-        // With the name guard: its handle no longer has a path, as when it or a folder above it was moved
-        // or renamed after its folder was opened. Wine removes by that path: such an entry stays.
+        // Its handle no longer has a path (the care judges it), as when it or a folder above it was moved
+        // or renamed after its folder was opened: such an entry stays.
         bool Moved = false;
     };
-    // What the opened entry is. With the name guard, `parentName` is the parent's reported name and the
-    // entry's own reported name is left in `reportedName`.
+    // What the opened entry is. Where the care judges names, `parentName` is the parent's reported name
+    // and the entry's own reported name is left in `reportedName`.
     nt::Status Inspect(HANDLE entry, std::wstring_view name, std::wstring_view parentName, Inspection& result,
                        std::wstring& reportedName);
-    // The name guard's half of that: `alien` when the entry is not the one its parent listed, `moved`
-    // when it reports no name at all.
+    // The care's half of that: `alien` when the entry is not the one its parent listed, `moved` when it
+    // reports no name at all.
     nt::Status JudgeName(HANDLE entry, std::wstring_view name, std::wstring_view parentName, bool& alien, bool& moved,
                          std::wstring& reportedName);
     // The attributes the opened entry reports, as Inspect gives them.
@@ -75,8 +77,8 @@ class EntryAccess
 
     // Marks the entry for deletion through its handle; it goes when the handle closes. Where read-only
     // refuses the mark, it is cleared and put back on the handle when the removal failed, when the file
-    // has other names (which see the same attributes), and with the name guard, where a removal can still
-    // fail when the handle closes: an entry that stays keeps its attributes.
+    // has other names (which see the same attributes), and where the care says a removal can still fail
+    // when the handle closes: an entry that stays keeps its attributes.
     nt::Status Dispose(HANDLE entry, std::uint32_t attributes);
     // The same for a file whose attributes were not read: they are, and taken care of as above, only
     // when the mark is refused, as a read-only file refuses it.
@@ -88,17 +90,10 @@ class EntryAccess
     nt::Status OpenWith(HANDLE parent, std::wstring_view name, bool list, ULONG options, NtHandle& entry,
                         bool& canDelete) const;
 
-    bool guardByName_;
+    const HostCare* care_;
     ReportedAttributesFilter filter_;
     // The extended disposition (POSIX semantics, read-only ignored) until the volume refuses it. A run
     // never leaves one volume: it enters no reparse point, so no mount point either.
     bool extendedDisposition_ = true;
     std::vector<unsigned char> info_;
 };
-
-// Where the entry `name` of `parent` stands after it was marked for deletion. Wine removes a marked entry
-// only when the last handle on it closes: while another handle with the right to delete is open (another
-// copy of the program removing the same tree, say), it is on its way out; once nobody holds it, an entry
-// still there was refused its removal.
-enum class MarkedEntry { Gone, Going, Stays };
-MarkedEntry StateOfMarked(HANDLE parent, std::wstring_view name);

@@ -3,6 +3,7 @@
 #include "erase/NtFiles.h"
 #include "erase/SecureOverwrite.h"
 #include "erase/WorkQueue.h"
+#include "erase/wine/ChooseHostCare.h"
 
 #include <algorithm>
 #include <chrono>
@@ -88,7 +89,7 @@ PreparedFolder EraseRun::Prepare(const std::wstring& path)
         return refuse(Refusal::Missing);
     if (!IsAbsolutePath(path))
         return refuse(Refusal::NotAbsolute);
-    const nt::Status opened = root.Open(path, RunsUnderWine());
+    const nt::Status opened = root.Open(path, ChooseHostCare());
     if (root.IsVolumeRoot()) {
         folder.protection_ = ProtectedFolder::VolumeRoot;
         return refuse(Refusal::Protected, opened);

@@ -1,9 +1,12 @@
 #pragma once
 // The erase engine: walks a chosen folder on one or more workers, removes files as the options say,
-// removes each subfolder once its own walk is over and counts what it meets. Every entry is reached relative to its
-// parent folder's handle by its exact listed UTF-16 name and judged by what its own handle reports;
-// no path is built for any entry, so nothing outside the chosen folder can be reached. A link is never
-// entered: the link itself goes. Knows nothing of windows.
+// removes each subfolder once its own walk is over and counts what it meets. Every entry is reached
+// relative to its parent folder's handle by its exact listed UTF-16 name, judged by what its own handle
+// reports and removed through that handle; the walk builds no path to reach an entry, so nothing outside
+// the chosen folder can be reached. A link is never entered: the link itself goes. Under Wine, which
+// removes by path, the chosen folder's care (erase/wine/WineCare) builds one path only to look: a
+// folder's path from the chosen folder's, to see that it still leads to that folder before the entries
+// marked in it are closed; the restart is handed paths (erase/RestartRemoval). Knows nothing of windows.
 
 #include <atomic>
 #include <cstdint>
@@ -75,7 +78,7 @@ struct EraseControls {
     AheadTotals* Totals = nullptr;
 };
 
-// Walks `root`, judging entries with the root's name guard setting. The chosen folder itself is never
+// Walks `root`, judging entries with the root's care (RootFolder::Care). The chosen folder itself is never
 // removed here, and a volume root or a link is never walked: both are the caller's business.
 EraseCounts EraseTree(const RootFolder& root, const EraseOptions& options, const EraseControls& controls = {});
 

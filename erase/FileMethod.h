@@ -23,7 +23,7 @@ struct FileToGo {
     std::uint32_t attributes = 0; // as the entry reports them
     // Its name below the chosen folder, for what the method reports.
     std::function<std::wstring()> relative;
-    // With the name guard: the folder's path still leads to the folder (Wine goes by paths).
+    // The folder's path still leads to the folder, as the host's care sees it (Wine goes by paths).
     std::function<bool()> folderStillThere;
 };
 

@@ -5,7 +5,6 @@
 
 #include "erase/NtHandle.h"
 #include "erase/RootFolder.h"
-#include "erase/WineGuard.h"
 
 namespace
 {
@@ -31,28 +30,9 @@ std::vector<std::wstring_view> StepsOf(std::wstring_view path, size_t root)
     return steps;
 }
 
-// Wine's restart hands each path, "\??\" taken off, to the plain path calls: only a drive path whose names
-// those calls keep as they are comes through unchanged.
-bool WineCarriesExactly(const std::wstring& path, const std::vector<std::wstring_view>& steps)
-{
-    if (path.size() < 7 || path.compare(0, 4, L"\\??\\") != 0 || path[5] != L':')
-        return false;
-    for (const std::wstring_view name : steps) {
-        if (WithoutTrailingBlanksAndDots(name).size() != name.size())
-            return false;
-        for (const wchar_t c : name)
-            if (c < 32 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos)
-                return false;
-    }
-    return true;
-}
-
 } // namespace
 
-RestartRemoval::RestartRemoval(std::wstring chosen, bool guardByName, const MountTable* mounts)
-    : chosen_(std::move(chosen)), guardByName_(guardByName), mounts_(mounts)
-{
-}
+RestartRemoval::RestartRemoval(std::wstring chosen, const HostCare& care) : chosen_(std::move(chosen)), care_(care) {}
 
 RestartRemoval::Result RestartRemoval::Schedule(std::wstring_view relative, bool isFolder, HANDLE holder)
 {
@@ -61,7 +41,7 @@ RestartRemoval::Result RestartRemoval::Schedule(std::wstring_view relative, bool
         (path += L'\\') += relative;
     const size_t root = VolumeRootLength(path);
     const std::vector<std::wstring_view> steps = StepsOf(path, root);
-    if (path.compare(0, 4, L"\\??\\") != 0 || steps.empty() || (guardByName_ && !WineCarriesExactly(path, steps)))
+    if (path.compare(0, 4, L"\\??\\") != 0 || steps.empty() || !care_.CarriesExactly(path, steps))
         return Result::NotCarried;
     if (!WayIsPlain(std::wstring_view(path).substr(0, root), steps, isFolder ? steps.size() : steps.size() - 1, holder))
         return Result::NotCarried;
@@ -74,14 +54,10 @@ RestartRemoval::Result RestartRemoval::Schedule(std::wstring_view relative, bool
 bool RestartRemoval::WayIsPlain(std::wstring_view volumeRoot, const std::vector<std::wstring_view>& names, size_t steps,
                                 HANDLE holder) const
 {
-    // Walked again from the volume's root by the same names, each step a plain folder (with the name
-    // guard: the one its parent lists, not a Linux link's target or a mount), to the folder at its end.
+    // Walked again from the volume's root by the same names, each step a plain folder (and, as the care
+    // judges it, the one its parent lists), to the folder at its end.
     NtHandle current;
     if (!nt::Succeeded(OpenStep(nullptr, volumeRoot, current)))
-        return false;
-    std::vector<unsigned char> buffer;
-    std::wstring reported;
-    if (guardByName_ && !nt::Succeeded(nt::QueryFullName(current.get(), buffer, reported)))
         return false;
     for (size_t i = 0; i < steps && i < names.size(); ++i) {
         NtHandle next;
@@ -92,13 +68,8 @@ bool RestartRemoval::WayIsPlain(std::wstring_view volumeRoot, const std::vector<
                 NtQueryInformationFile(next.get(), &io, &tag, sizeof(tag), nt::kFileAttributeTagInformation)) ||
             (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
             return false;
-        if (guardByName_) {
-            std::wstring child;
-            if (!nt::Succeeded(nt::QueryFullName(next.get(), buffer, child)) ||
-                !IsReportedChild(child, reported, names[i]) || (mounts_ && mounts_->Holds(child)))
-                return false;
-            reported = std::move(child);
-        }
+        if (!care_.PlainStep(current.get(), next.get(), names[i]))
+            return false;
         current = std::move(next);
     }
     return nt::SameFile(current.get(), holder);

@@ -8,9 +8,9 @@
 //
 // What the restart does with a path cannot be held to the handle the run holds: a folder on the way that
 // someone replaces with a link before the restart is followed then. So nothing is scheduled whose way from
-// the volume's root passes a link or a mount point when it is scheduled, and under Wine, whose restart
-// takes each path through the plain path calls (they drop trailing blanks and dots, and refuse wildcard
-// characters), nothing whose names those calls would change.
+// the volume's root passes a link or a mount point when it is scheduled (each step as the chosen
+// folder's care judges it), and nothing the care says the host's restart would not take exactly as given
+// (Wine's restart takes each path through the plain path calls: erase/wine/WineCare).
 
 #include <windows.h>
 
@@ -19,14 +19,14 @@
 #include <string_view>
 #include <vector>
 
-class MountTable;
+#include "erase/HostCare.h"
 
 class RestartRemoval
 {
   public:
-    // `chosen`: the chosen folder's native path (RootFolder::NativePath). `mounts`: with the name guard,
-    // the mount points a way must not pass; may be null otherwise.
-    RestartRemoval(std::wstring chosen, bool guardByName, const MountTable* mounts);
+    // `chosen`: the chosen folder's native path (RootFolder::NativePath); `care`: its care, which says
+    // what the host's restart carries exactly and which steps of a way are plain.
+    RestartRemoval(std::wstring chosen, const HostCare& care);
 
     enum class Result {
         Scheduled,
@@ -44,8 +44,7 @@ class RestartRemoval
                     HANDLE holder) const;
 
     std::wstring chosen_;
-    bool guardByName_;
-    const MountTable* mounts_;
+    const HostCare& care_;
     // The system's list is read, extended and written back as one value: one scheduling at a time.
     std::mutex lock_;
 };

@@ -56,57 +56,6 @@ nt::Status OpenFolder(HANDLE parent, std::wstring_view name, ACCESS_MASK access,
         .Status;
 }
 
-// The names listed directly in `folder`, "." and ".." left out.
-nt::Status ListNames(HANDLE folder, std::vector<std::wstring>& names)
-{
-    std::vector<unsigned char> listing(64 * 1024);
-    return ListFolder(folder, listing, nt::kFileDirectoryInformation, [&](const ListedEntry& entry) {
-        names.emplace_back(entry.Name);
-        return true;
-    });
-}
-
-// With the name guard, a folder's reported name only stands for one folder when no folder on its way
-// from the drive's root has a twin that differs only in letter case or trailing blanks and dots: the
-// way is walked again by listed names, one match a step, and must end at the folder itself.
-nt::Status CheckWayDown(const std::wstring& reported, std::uint64_t index)
-{
-    if (reported.size() < 7 || reported.compare(0, 4, L"\\??\\") != 0 || reported[5] != L':' || reported[6] != L'\\')
-        return 0; // not a drive path: nothing of this kind to check
-    NtHandle current;
-    nt::Status status = OpenFolder(nullptr, std::wstring_view(reported).substr(0, 7), FILE_LIST_DIRECTORY, current);
-    if (!nt::Succeeded(status))
-        return status;
-    for (size_t at = 7; at < reported.size();) {
-        size_t end = reported.find(L'\\', at);
-        if (end == std::wstring::npos)
-            end = reported.size();
-        const std::wstring_view step = std::wstring_view(reported).substr(at, end - at);
-        at = end + 1;
-        std::vector<std::wstring> names;
-        if (!nt::Succeeded(status = ListNames(current.get(), names)))
-            return status;
-        const std::wstring* match = nullptr;
-        for (const std::wstring& name : names) {
-            if (!base::SameIgnoringCase(WithoutTrailingBlanksAndDots(name), step))
-                continue;
-            if (match)
-                return kStatusAmbiguousName;
-            match = &name;
-        }
-        if (!match)
-            return kStatusAmbiguousName;
-        NtHandle next;
-        if (!nt::Succeeded(status = OpenFolder(current.get(), *match, FILE_LIST_DIRECTORY, next)))
-            return status;
-        current = std::move(next);
-    }
-    std::uint64_t reached = 0;
-    if (!nt::Succeeded(status = nt::QueryFileIndex(current.get(), reached)))
-        return status;
-    return reached == index ? 0 : kStatusAmbiguousName;
-}
-
 } // namespace
 
 size_t VolumeRootLength(const std::wstring& nativePath)
@@ -197,18 +146,18 @@ std::wstring NativeFolderPath(const std::wstring& path)
     return native;
 }
 
-nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const ReportedAttributesFilter& filter)
+nt::Status RootFolder::Open(const std::wstring& path, std::shared_ptr<HostCare> care,
+                            const ReportedAttributesFilter& filter)
 {
     handle_.reset();
     parent_.reset();
     leaf_.clear();
     nativePath_.clear();
     volumeRoot_ = link_ = alien_ = canDelete_ = false;
-    guardByName_ = guardByName;
+    care_ = std::move(care);
     attributes_ = 0;
     index_ = 0;
     volumeSerial_ = 0;
-    twins_ = {};
     reportedName_.clear();
 
     const std::wstring native = NativeFolderPath(path);
@@ -228,35 +177,14 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
 
     const RedirectionOff redirection;
     NtHandle parent;
-    nt::Status status =
-        OpenFolder(nullptr, parentPath, FILE_TRAVERSE | (guardByName ? FILE_LIST_DIRECTORY : 0), parent);
+    nt::Status status = OpenFolder(nullptr, parentPath, FILE_TRAVERSE | care_->ParentAccess(), parent);
     if (!nt::Succeeded(status))
         return status;
     std::wstring parentName;
-    std::uint64_t parentIndex = 0;
-    std::vector<std::wstring> siblings;
-    std::vector<unsigned char> nameBuffer;
-    if (guardByName) {
-        if (!nt::Succeeded(status = nt::QueryFullName(parent.get(), nameBuffer, parentName)) ||
-            !nt::Succeeded(status = nt::QueryFileIndex(parent.get(), parentIndex)) ||
-            !nt::Succeeded(status = CheckWayDown(parentName, parentIndex)) ||
-            !nt::Succeeded(status = ListNames(parent.get(), siblings)))
-            return status;
-        // The folder is named as its parent lists it; two entries that differ only in letter case
-        // leave the name ambiguous.
-        const std::wstring* listed = nullptr;
-        for (const std::wstring& sibling : siblings) {
-            if (!base::SameIgnoringCase(sibling, leaf))
-                continue;
-            if (listed)
-                return kStatusAmbiguousName;
-            listed = &sibling;
-        }
-        if (listed)
-            leaf = *listed;
-    }
+    if (!nt::Succeeded(status = care_->BeforeChosen(parent.get(), leaf, parentName)))
+        return status;
 
-    EntryAccess access(guardByName, filter);
+    EntryAccess access(*care_, filter);
     NtHandle folder;
     bool canDelete = false;
     if (!nt::Succeeded(status = access.Open(parent.get(), leaf, true, folder, canDelete)))
@@ -268,43 +196,19 @@ nt::Status RootFolder::Open(const std::wstring& path, bool guardByName, const Re
         return nt::kStatusObjectNameNotFound; // moved away between its parent's open and its own
     if (!(inspection.Attributes & FILE_ATTRIBUTE_DIRECTORY) && !inspection.Alien)
         return nt::kStatusNotADirectory;
-    if (guardByName && !inspection.Alien) {
-        // A link's target can carry the folder's reported name: its own parent, or a twin beside it, tells.
-        std::uint64_t holder = 0;
-        if (!nt::Succeeded(status = nt::QueryFileIndex(folder.get(), index_)) ||
-            !nt::Succeeded(status = QueryParentIndex(parent.get(), leaf, index_, holder)))
-            return status;
-        inspection.Alien = holder != parentIndex;
-        const std::wstring_view spelled = WithoutTrailingBlanksAndDots(leaf);
-        for (const std::wstring& sibling : siblings) {
-            if (inspection.Alien)
-                break;
-            if (sibling == leaf || WithoutTrailingBlanksAndDots(sibling) != spelled)
-                continue;
-            NtHandle twin;
-            std::uint64_t twinIndex = 0;
-            status = OpenFolder(parent.get(), sibling, FILE_LIST_DIRECTORY, twin);
-            // A file (or a link to one) reports its own name, never one below the folder; a twin gone
-            // since the listing holds nothing.
-            if (status == nt::kStatusNotADirectory || nt::Vanished(status))
-                continue;
-            // What a twin holds that cannot be read cannot be told from the folder's own entries.
-            if (!nt::Succeeded(status) || !nt::Succeeded(nt::QueryFileIndex(twin.get(), twinIndex)) ||
-                !nt::Succeeded(twins_.Collect(twin.get())))
-                return kStatusAmbiguousName;
-            inspection.Alien = twinIndex == index_;
-        }
-    }
+    const std::wstring nativePath = parentPath + (parentPath.back() == L'\\' ? L"" : L"\\") + leaf;
+    if (!nt::Succeeded(status =
+                           care_->AfterChosen(nativePath, parent.get(), leaf, folder.get(), inspection.Alien, index_)))
+        return status;
     handle_ = std::move(folder);
     parent_ = std::move(parent);
     leaf_ = leaf;
-    nativePath_ = parentPath + (parentPath.back() == L'\\' ? L"" : L"\\") + leaf;
+    nativePath_ = nativePath;
     canDelete_ = canDelete;
     attributes_ = inspection.Attributes;
     alien_ = inspection.Alien;
     link_ = alien_ || (inspection.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    if (!guardByName)
-        volumeSerial_ = nt::QueryVolumeSerial(handle_.get());
+    volumeSerial_ = care_->VolumeSerial(handle_.get());
     return 0;
 }
 
@@ -312,7 +216,7 @@ nt::Status RootFolder::Remove()
 {
     if (!handle_.valid() || alien_ || !canDelete_)
         return nt::kStatusAccessDenied;
-    EntryAccess access(false, {}); // removal needs no name guard, only the handle
+    EntryAccess access(*care_, {});
     return access.Dispose(handle_.get(), attributes_);
 }
 
@@ -322,7 +226,6 @@ bool RootFolder::StillThere() const
         return false;
     NtHandle entry;
     bool canDelete = false;
-    // With the name guard a folder another handle still holds is on its way out once it is marked.
-    return guardByName_ ? StateOfMarked(parent_.get(), leaf_) == MarkedEntry::Stays
-                        : !nt::Vanished(EntryAccess(false, {}).Open(parent_.get(), leaf_, false, entry, canDelete));
+    return !nt::Vanished(EntryAccess(*care_, {}).Open(parent_.get(), leaf_, false, entry, canDelete)) &&
+           !care_->OnItsWayOut(parent_.get(), leaf_);
 }

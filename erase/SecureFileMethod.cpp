@@ -16,10 +16,10 @@ FileEnd Stays(StayReason reason, nt::Status status, StayStep step)
 
 } // namespace
 
-SecureFileMethod::SecureFileMethod(OverwriteScheme scheme, unsigned passes, EntryAccess& access, bool guardByName,
+SecureFileMethod::SecureFileMethod(OverwriteScheme scheme, unsigned passes, EntryAccess& access, const HostCare& care,
                                    const std::atomic<bool>* stop, PassDoneCallback passDone,
                                    WriteDoneCallback writeDone)
-    : access_(access), guardByName_(guardByName), passDone_(std::move(passDone)), overwrite_(scheme, passes, stop)
+    : access_(access), care_(care), passDone_(std::move(passDone)), overwrite_(scheme, passes, stop)
 {
     if (writeDone)
         overwrite_.SetWriteDone(std::move(writeDone));
@@ -41,10 +41,10 @@ FileEnd SecureFileMethod::Remove(const FileToGo& file)
         if (cleared)
             EntryAccess::RestoreAttributes(file.entry, file.attributes);
     };
-    // Wine opens the second handle by the first one's path, walked again: a folder on it swapped for a
-    // link since would give a handle on another file. Nothing is written through a handle that is not on
-    // the file judged.
-    if (nt::Succeeded(status) && guardByName_ && !nt::SameFile(file.entry, data.get())) {
+    // Where the second handle is opened by the first one's path, walked again (Wine), a folder on it
+    // swapped for a link since would give a handle on another file. Nothing is written through a handle
+    // that is not on the file judged.
+    if (nt::Succeeded(status) && !care_.SameFileStill(file.entry, data.get())) {
         data.reset();
         restore();
         return Stays(StayReason::Moved, 0, StayStep::Overwrite);
@@ -62,8 +62,9 @@ FileEnd SecureFileMethod::Remove(const FileToGo& file)
             refused, wrote);
     }
     if (nt::Succeeded(status) && refused == SecureOverwrite::Refusal::None) {
-        // Wine renames by path too: not while the folder's path leads elsewhere.
-        if (guardByName_ && !file.folderStillThere()) {
+        // The scrub renames, by path where the host goes by paths: not while the folder's path leads
+        // elsewhere.
+        if (!file.folderStillThere()) {
             restore();
             return Stays(StayReason::Moved, 0, StayStep::Remove);
         }

@@ -11,7 +11,8 @@
 class SecureFileMethod : public FileMethod
 {
   public:
-    SecureFileMethod(OverwriteScheme scheme, unsigned passes, EntryAccess& access, bool guardByName,
+    // `care`: the host's, which says whether a second handle is on the file judged.
+    SecureFileMethod(OverwriteScheme scheme, unsigned passes, EntryAccess& access, const HostCare& care,
                      const std::atomic<bool>* stop, PassDoneCallback passDone, WriteDoneCallback writeDone = {});
     FileEnd Remove(const FileToGo& file) override;
     // Every file is looked at before it is touched.
@@ -19,7 +20,7 @@ class SecureFileMethod : public FileMethod
 
   private:
     EntryAccess& access_;
-    bool guardByName_;
+    const HostCare& care_;
     PassDoneCallback passDone_;
     SecureOverwrite overwrite_;
 };

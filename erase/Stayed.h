@@ -26,6 +26,8 @@ enum class StayReason : std::uint8_t {
     Grew,              // secure deletion: it kept growing while overwritten, its newest part is not
     PartlyOverwritten, // secure deletion: the run stopped while it was overwritten; it stays, damaged
     Failed,            // any other refusal; the status says which
+    StillMarked,       // moved during the run, and its mark for deletion could not be taken back: Wine
+                       // removed it at its close only if its old path still led to it; the status says why
 };
 
 // The step of an entry's way out at which it stayed.

@@ -44,14 +44,30 @@ void Tally::LeftUnnamed(WalkFolder& folder, std::uint32_t count, nt::Status stat
 
 void Tally::Kept(WalkFolder& folder, std::wstring_view name, StayReason reason)
 {
+    Met(false);
     ++kept_;
     Report(folder, name, reason, 0, StayStep::None);
+    Stays(folder);
 }
 
 void Tally::Scheduled(WalkFolder& folder, std::wstring_view name, nt::Status refused)
 {
     ++scheduled_;
     Report(folder, name, StayReason::AtRestart, refused, refused ? StayStep::Remove : StayStep::None);
+    ++folder.scheduled;
+    Stays(folder);
+}
+
+void Tally::Stays(WalkFolder& folder)
+{
+    folder.held = true;
+    ++folder.stayed;
+}
+
+void Tally::FolderStays(WalkFolder& folder)
+{
+    if (folder.parent)
+        Stays(*folder.parent);
 }
 
 void Tally::ScheduledFolder(WalkFolder& folder, nt::Status refused)

@@ -16,3 +16,11 @@ std::uint64_t NameHash(std::wstring_view name)
         hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
     return hash;
 }
+
+std::wstring RelativeName(const WalkFolder& folder, std::wstring_view name)
+{
+    std::wstring relative(name);
+    for (const WalkFolder* at = &folder; at && !at->chosen; at = at->parent.get())
+        relative = at->name + (relative.empty() ? L"" : L"\\") + relative;
+    return relative;
+}

@@ -20,7 +20,7 @@ struct WalkFolder {
     NtHandle owned; // empty for the chosen folder, whose handle belongs to the caller
     HANDLE handle = nullptr;
     std::wstring name;     // as its parent listed it ("" for the chosen folder)
-    std::wstring reported; // the name its handle reports (name guard)
+    std::wstring reported; // the name its handle reports, where the host's care judges names
     std::uint64_t index = 0;
     std::uint32_t attributes = 0;
     bool canDelete = false;
@@ -40,9 +40,8 @@ struct WalkFolder {
     // One listing request at a time on the handle.
     std::mutex listing;
     bool listingDone = false;
-    // With the name guard: the names (hashed, see NameHash) of the entries this run marked for deletion.
-    // Wine removes an entry only when its handle closes and says nothing when that fails: the second look
-    // tells such entries by these.
+    // Where the host's care keeps them (Wine's): the names (hashed, see NameHash) of the entries this run
+    // marked for deletion, by which the second look tells an entry whose removal failed at its close.
     std::mutex marksLock;
     std::vector<std::uint64_t> marks;
 };
@@ -53,3 +52,7 @@ using FolderPtr = std::shared_ptr<WalkFolder>;
 void Release(FolderPtr folder);
 
 std::uint64_t NameHash(std::wstring_view name);
+
+// The name of `name` in `folder`, relative to the chosen folder (for display, and for the paths the
+// system is handed at restart).
+std::wstring RelativeName(const WalkFolder& folder, std::wstring_view name);

@@ -38,6 +38,8 @@ const wchar_t* ReasonText(StayReason reason)
         return L"not overwritten completely: it grew while being overwritten";
     case StayReason::PartlyOverwritten:
         return L"stopped while being overwritten: its content is partly overwritten";
+    case StayReason::StillMarked:
+        return L"moved during the run and could not be unmarked: it was removed only if its old path still led to it";
     case StayReason::Failed:
         break;
     }

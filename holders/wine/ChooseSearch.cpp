@@ -1,6 +1,6 @@
 #include "holders/wine/ChooseSearch.h"
 
-#include "erase/WineGuard.h"
+#include "erase/wine/RunsUnderWine.h"
 #include "holders/HandleListSearch.h"
 #include "holders/wine/ProcessByProcessSearch.h"
 

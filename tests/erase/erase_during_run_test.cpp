@@ -6,10 +6,13 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "erase/EraseTree.h"
+#include "erase/wine/WineCare.h"
 #include "tests/support/TempTree.h"
 
 namespace
@@ -33,12 +36,13 @@ struct RunResult {
     StayedList stayed;
 };
 
-RunResult RunOn(const std::wstring& path, const EraseOptions& options, EraseControls callbacks)
+RunResult RunOn(const std::wstring& path, const EraseOptions& options, EraseControls callbacks,
+                std::shared_ptr<HostCare> care = ChooseHostCare())
 {
     RunResult result;
     callbacks.Stayed = &result.stayed;
     RootFolder root;
-    if (!nt::Succeeded(root.Open(path, RunsUnderWine())))
+    if (!nt::Succeeded(root.Open(path, std::move(care))))
         return result; // gone already: the other run took it all
     result.counts = EraseChosenFolder(root, options, callbacks, [] { return true; });
     return result;
@@ -215,4 +219,70 @@ TEST(DuringTheRun, AFolderSwappedForALinkAfterItsEntriesWereJudgedLeadsNothingOu
         EXPECT_TRUE(files.MarkersIntact(why)) << why;
         EXPECT_NE(0u, result.counts.LeftCount);
     }
+}
+
+// The same swap, made after some of the folder's entries were marked and before they are closed, where
+// taking a mark back fails (Wine never refuses it here, so the run is given an unmark that does): an entry
+// still marked goes by its old path when its handle closes, only where that path still leads to the
+// entry itself. The outside folder's files of the same names stay; the entries stay where the folder was
+// moved, and are listed as ones that may have gone, with the status of the refused unmark, never as ones
+// that stayed only because they were moved.
+TEST(DuringTheRun, AnEntryWhoseMarkCannotBeTakenBackIsListedAsOneThatMayHaveGone)
+{
+    if (!RunsUnderWine())
+        GTEST_SKIP() << "only Wine removes a marked entry by its path";
+    MarkedTree files;
+    files.MakeDir(L"tree\\sub");
+    files.MakeDir(L"victims");
+    for (int f = 0; f < 4; ++f) {
+        files.MakeFile(L"tree\\sub\\" + Name(f, L"f"));
+        files.MakeFile(L"victims\\" + Name(f, L"f"));
+    }
+    files.MakeDir(L"moved");
+    std::string why;
+    std::set<std::wstring> markedBefore;
+    bool swapped = false;
+    int unmarks = 0;
+    constexpr nt::Status kRefused = nt::kStatusAccessDenied;
+    EraseOptions options;
+    options.Recurse = kBool32True;
+    EraseControls callbacks;
+    // Called once an entry is open and before it is judged: the first two files of "sub" are judged and
+    // marked while the folder is there; at the third, the folder is swapped for a link to "victims".
+    callbacks.ReportedAttributes = [&](std::wstring_view name, std::uint32_t attributes) {
+        if (!swapped && name.size() > 1 && name[0] == L'f') {
+            if (markedBefore.size() < 2) {
+                markedBefore.emplace(name);
+            } else {
+                swapped = true;
+                EXPECT_TRUE(MoveFileW(Widen(files.Path("tree\\sub")).c_str(), Widen(files.Path("moved\\sub")).c_str()));
+                EXPECT_TRUE(files.MakeUnixLink(L"tree\\sub", files.Path("victims"), why)) << why;
+            }
+        }
+        return attributes;
+    };
+    const RunResult result = RunOn(Widen(files.Walked()), options, callbacks, MakeWineCare([&](HANDLE) {
+                                       ++unmarks;
+                                       return kRefused;
+                                   }));
+
+    ASSERT_TRUE(swapped);
+    EXPECT_LE(2, unmarks);
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ("data", files.Content(L"victims\\" + Name(f, L"f"))) << f;
+    EXPECT_TRUE(files.MarkersIntact(why)) << why;
+    std::set<std::wstring> stillMarked;
+    for (const StayedEntry& entry : result.stayed.Entries()) {
+        const std::wstring name = result.stayed.RelativeName(entry);
+        if (entry.Reason != StayReason::StillMarked)
+            continue;
+        stillMarked.insert(name.substr(name.rfind(L'\\') + 1));
+        EXPECT_EQ(kRefused, entry.Status) << testing::PrintToString(name);
+        EXPECT_EQ(StayStep::Remove, entry.Step) << testing::PrintToString(name);
+    }
+    for (const std::wstring& name : markedBefore) {
+        EXPECT_EQ(1u, stillMarked.count(name)) << testing::PrintToString(name);
+        EXPECT_TRUE(files.Exists(L"moved\\sub\\" + name)) << testing::PrintToString(name);
+    }
+    EXPECT_LE(stillMarked.size(), result.counts.LeftCount);
 }

@@ -21,7 +21,7 @@ DWORD WINAPI WalkOnSmallStack(void* parameter)
 {
     auto* run = static_cast<DeepRun*>(parameter);
     RootFolder root;
-    run->opened = root.Open(run->root, RunsUnderWine()) == 0;
+    run->opened = root.Open(run->root, ChooseHostCare()) == 0;
     if (!run->opened)
         return 1;
     EraseOptions options;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "erase/WindowsCare.h"
+#include "erase/wine/WineCare.h"
 #include "tests/support/TempTree.h"
 
 namespace
@@ -67,7 +69,7 @@ TEST_F(LinkTree, WineSideAChosenFolderThatIsALinkIsNotEnteredAndItsTargetStays)
     if (IsSkipped())
         return;
     RootFolder root;
-    ASSERT_EQ(0, root.Open(Widen(files.Path("tree\\chosen")), true));
+    ASSERT_EQ(0, root.Open(Widen(files.Path("tree\\chosen")), MakeWineCare()));
     EXPECT_TRUE(root.IsLink());
 
     EraseOptions options;
@@ -130,7 +132,8 @@ TEST(EraseTreeWindowsLinks, AFolderReportedAsAReparsePointIsNotEnteredAndTheLink
         return name == L"junction" || name == L"emptylink" ? attributes | FILE_ATTRIBUTE_REPARSE_POINT : attributes;
     };
 
-    const EraseCounts counts = RunEraseTree(files.Walked(), kBool32True, kBool32False, kBool32False, callbacks, false);
+    const EraseCounts counts =
+        RunEraseTree(files.Walked(), kBool32True, kBool32False, kBool32False, callbacks, MakeWindowsCare());
 
     EXPECT_TRUE(files.Exists(L"tree\\junction\\target.txt"));
     EXPECT_FALSE(files.Exists(L"tree\\emptylink"));
@@ -168,7 +171,8 @@ TEST(EraseTreeWindowsLinks, FilesGoWhetherPlainReadOnlyOrReportedAsLinks)
         return attributes;
     };
 
-    const EraseCounts counts = RunEraseTree(files.Walked(), kBool32True, kBool32False, kBool32False, callbacks, false);
+    const EraseCounts counts =
+        RunEraseTree(files.Walked(), kBool32True, kBool32False, kBool32False, callbacks, MakeWindowsCare());
 
     EXPECT_EQ(std::size(cases), counts.FileCount);
     EXPECT_EQ(0u, counts.LeftCount);
@@ -190,7 +194,7 @@ TEST(EraseTreeWindowsLinks, AChosenFolderReportedAsALinkIsNotEnteredAndGoesOnlyW
         };
         for (const char* chosen : {"tree\\link", "tree\\full"}) {
             RootFolder root;
-            ASSERT_EQ(0, root.Open(Widen(files.Path(chosen)), false, asLink));
+            ASSERT_EQ(0, root.Open(Widen(files.Path(chosen)), MakeWindowsCare(), asLink));
             ASSERT_TRUE(root.IsLink());
             EraseOptions options;
             options.Recurse = kBool32True;

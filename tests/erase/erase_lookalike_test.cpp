@@ -9,7 +9,7 @@
 
 #include "base/ScopeExit.h"
 #include "base/UniqueHandles.h"
-#include "erase/WineGuard.h"
+#include "erase/wine/WineCare.h"
 #include "tests/support/TempTree.h"
 
 namespace
@@ -61,7 +61,7 @@ class LookAlike : public testing::Test
     EraseCounts EraseChosen(const std::wstring& path, nt::Status expectedOpen = 0)
     {
         RootFolder root;
-        EXPECT_EQ(expectedOpen, root.Open(path, true));
+        EXPECT_EQ(expectedOpen, root.Open(path, MakeWineCare()));
         if (!root.Valid())
             return {};
         EraseOptions options;
@@ -229,7 +229,7 @@ TEST_F(LookAlike, AChosenFolderThatIsALinkToItsTwinIsNotEnteredAndItsTargetStays
     if (!Link(L"chosen", "chosen."))
         return;
     RootFolder root;
-    ASSERT_EQ(0, root.Open(Widen(files.Path("chosen")), true));
+    ASSERT_EQ(0, root.Open(Widen(files.Path("chosen")), MakeWineCare()));
     EXPECT_TRUE(root.IsLink());
     EraseOptions options;
     options.Recurse = kBool32True;

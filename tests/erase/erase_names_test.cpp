@@ -38,7 +38,7 @@ TEST(EraseTreeNames, EveryListedNameIsRemovedExactlyAndTheRootFolderGoesToo)
     EraseOptions options;
     options.Recurse = kBool32True;
     RootFolder root;
-    ASSERT_EQ(0, root.Open(Widen(files.Walked()), RunsUnderWine()));
+    ASSERT_EQ(0, root.Open(Widen(files.Walked()), ChooseHostCare()));
     const EraseCounts counts = EraseChosenFolder(root, options, {}, [] { return true; });
 
     EXPECT_EQ(std::size(files_) + 2 * std::size(folders), counts.FileCount);

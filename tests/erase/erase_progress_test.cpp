@@ -72,7 +72,7 @@ std::string FirstBytes(const TempTree& tree, const std::wstring& rel, DWORD coun
 TreeTotals CountOf(const std::wstring& folder, const EraseOptions& options)
 {
     RootFolder root;
-    EXPECT_TRUE(nt::Succeeded(root.Open(folder, RunsUnderWine())));
+    EXPECT_TRUE(nt::Succeeded(root.Open(folder, ChooseHostCare())));
     AheadTotals totals;
     CountAhead::Run(root, options, totals);
     TreeTotals seen;

@@ -254,7 +254,7 @@ TEST(EraseRun, EveryTreeShapeGoesWithOneWorkerOrMany)
                 }
             }
             RootFolder root;
-            ASSERT_EQ(0, root.Open(Widen(files.Walked()), RunsUnderWine()));
+            ASSERT_EQ(0, root.Open(Widen(files.Walked()), ChooseHostCare()));
             EraseControls callbacks;
             callbacks.Workers = workers;
             const EraseCounts counts = EraseChosenFolder(root, Recursive(), callbacks, [] { return true; });

@@ -42,7 +42,7 @@ class LockedTree : public MarkedTree
     bool Erase(EraseCounts& counts, StayedList* stayed = nullptr) const
     {
         RootFolder root;
-        if (root.Open(Widen(Walked()), RunsUnderWine()) != 0)
+        if (root.Open(Widen(Walked()), ChooseHostCare()) != 0)
             return false;
         EraseOptions options;
         options.Recurse = kBool32True;
@@ -99,7 +99,7 @@ TEST(Unprivileged, AChosenFolderWhoseTwinCannotBeReadCompletelyIsRefusedAndNothi
 
     // As the program does: a run only on a folder that opened.
     RootFolder root;
-    const nt::Status opened = root.Open(Widen(files.Walked()), RunsUnderWine());
+    const nt::Status opened = root.Open(Widen(files.Walked()), ChooseHostCare());
     if (nt::Succeeded(opened)) {
         EraseOptions options;
         options.Recurse = kBool32True;

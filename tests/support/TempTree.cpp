@@ -320,10 +320,10 @@ bool TempTree::MakeUnixLink(const std::wstring& rel, const std::string& target, 
 }
 
 EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& options, EraseControls callbacks,
-                          bool guardByName)
+                          std::shared_ptr<HostCare> care)
 {
     RootFolder root;
-    const nt::Status status = root.Open(folder, guardByName, callbacks.ReportedAttributes);
+    const nt::Status status = root.Open(folder, std::move(care), callbacks.ReportedAttributes);
     if (!nt::Succeeded(status))
         throw std::runtime_error("the folder to walk does not open: status " +
                                  base::NarrowUtf8(base::StatusNumber(status)));
@@ -338,13 +338,13 @@ EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& option
 }
 
 EraseCounts RunEraseTree(const std::string& folder, Bool32 recurse, Bool32 skipMain, Bool32 reduceMem,
-                         EraseControls callbacks, bool guardByName)
+                         EraseControls callbacks, std::shared_ptr<HostCare> care)
 {
     EraseOptions options;
     options.Recurse = recurse;
     options.SkipMain = skipMain;
     options.ReduceMem = reduceMem;
-    return RunEraseTreeW(Widen(folder), options, std::move(callbacks), guardByName);
+    return RunEraseTreeW(Widen(folder), options, std::move(callbacks), std::move(care));
 }
 
 namespace

@@ -6,11 +6,14 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/UniqueHandles.h"
 #include "erase/EraseTree.h"
+#include "erase/wine/ChooseHostCare.h"
+#include "erase/wine/RunsUnderWine.h"
 
 class TempTree
 {
@@ -86,13 +89,14 @@ std::string AllBytes(const std::wstring& path);
 std::string UnixPath(const std::wstring& windowsPath);
 
 // Opens `folder` (8-bit, as given) as the erase command opens the chosen folder and walks it with these
-// options. No messages are handled during the walk unless the test passes a pump. `guardByName` as in
-// EntryAccess: on under Wine unless a test shows the Windows side on a tree without Linux links.
+// options. No messages are handled during the walk unless the test passes a pump. `care`: the host's, as
+// the program chooses it, unless a test shows the Windows side (MakeWindowsCare) on a tree without Linux
+// links.
 EraseCounts RunEraseTree(const std::string& folder, Bool32 recurse, Bool32 skipMain, Bool32 reduceMem = kBool32False,
-                         EraseControls callbacks = {}, bool guardByName = RunsUnderWine());
+                         EraseControls callbacks = {}, std::shared_ptr<HostCare> care = ChooseHostCare());
 // The same on a UTF-16 path.
 EraseCounts RunEraseTreeW(const std::wstring& folder, const EraseOptions& options, EraseControls callbacks = {},
-                          bool guardByName = RunsUnderWine());
+                          std::shared_ptr<HostCare> care = ChooseHostCare());
 
 // A tree to erase with markers around it: `Walked()` is the folder "tree", and beside it "outside" and a
 // file "above.txt" hold what no run on "tree" may change.

@@ -117,7 +117,7 @@ TEST_F(EraseCommandChecks, DriveAndShareRootsAreRefusedByTheirSpellingBeforeAnyt
                                  L"\\\\server\\share\\", L"\\\\?\\Q:\\", L"\\\\?\\UNC\\server\\share"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(typed)));
         RootFolder root;
-        root.Open(typed, RunsUnderWine());
+        root.Open(typed, ChooseHostCare());
         ASSERT_TRUE(root.IsVolumeRoot());
         ASSERT_FALSE(root.Valid());
         MessageBoxCatcher catcher;
@@ -154,7 +154,7 @@ TEST_F(EraseCommandChecks, TheWindowsAndProfileFoldersAndTheFoldersHoldingThemAr
         SCOPED_TRACE(testing::PrintToString(c.typed));
         // Judged by the opened folder first: a check that failed here must never reach the button.
         RootFolder root;
-        ASSERT_EQ(0, root.Open(c.typed, RunsUnderWine()));
+        ASSERT_EQ(0, root.Open(c.typed, ChooseHostCare()));
         ASSERT_EQ(c.reason, ProtectionOf(root));
         root.Close();
 
@@ -201,7 +201,7 @@ TEST_F(EraseCommandChecks, SystemFoldersAndEverythingInsideTheWindowsFolderAreRe
         ASSERT_FALSE(c.typed.empty());
         // Judged by the opened folder first: a check that failed here must never reach the button.
         RootFolder root;
-        ASSERT_EQ(0, root.Open(c.typed, RunsUnderWine()));
+        ASSERT_EQ(0, root.Open(c.typed, ChooseHostCare()));
         ASSERT_EQ(c.reason, ProtectionOf(root));
         root.Close();
 
@@ -233,7 +233,7 @@ TEST_F(EraseCommandChecks, FoldersInsideProgramFilesAndProgramDataAreNotRefused)
                 base::FileHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)).valid());
         }
         RootFolder root;
-        ASSERT_EQ(0, root.Open(chosen, RunsUnderWine()));
+        ASSERT_EQ(0, root.Open(chosen, ChooseHostCare()));
         EXPECT_EQ(ProtectedFolder::None, ProtectionOf(root));
         root.Close();
 

@@ -14,9 +14,6 @@
 
 #include "erase/NtFiles.h"
 
-// True when ntdll is Wine's.
-bool RunsUnderWine();
-
 // The name without the trailing blanks and dots that Wine leaves out of every reported name.
 std::wstring_view WithoutTrailingBlanksAndDots(std::wstring_view name);
 

@@ -1,4 +1,4 @@
-#include "erase/WineGuard.h"
+#include "erase/wine/WineGuard.h"
 
 #include <cstring>
 
@@ -40,12 +40,6 @@ std::string Unescape(const std::string& field)
 }
 
 } // namespace
-
-bool RunsUnderWine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
 
 std::wstring_view WithoutTrailingBlanksAndDots(std::wstring_view name)
 {
