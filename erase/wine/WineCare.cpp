@@ -148,24 +148,6 @@ nt::Status WineCare::AfterChosen(const std::wstring& nativePath, HANDLE parent, 
     return 0;
 }
 
-bool WineCare::OnItsWayOut(HANDLE parent, std::wstring_view name) const
-{
-    // A folder another handle still holds is on its way out once it is marked.
-    return !MarkRefused(parent, name);
-}
-
-bool WineCare::MarkRefused(HANDLE parent, std::wstring_view name)
-{
-    if (!IsOneComponent(name))
-        return true;
-    // An open that shares nothing is refused while another handle with the right to delete is open.
-    NtHandle entry;
-    const nt::Opened opened = nt::OpenRelative(
-        parent, name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-        nt::kFileOpenReparsePoint | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent, entry, 0);
-    return !opened.Gone() && opened.Status != nt::kStatusSharingViolation;
-}
-
 nt::Status WineCare::JudgeName(HANDLE entry, std::wstring_view name, std::wstring_view parentReported,
                                std::vector<unsigned char>& buffer, bool& link, bool& moved,
                                std::wstring& reported) const
@@ -207,15 +189,6 @@ bool WineCare::SameFileStill(HANDLE entry, HANDLE second) const
 {
     // Wine opens a handle relative to another by the first one's path, walked again.
     return nt::SameFile(entry, second);
-}
-
-bool WineCare::StillAtItsPath(const WalkFolder& folder) const
-{
-    const std::wstring relative = folder.parent ? RelativeName(*folder.parent, folder.name) : std::wstring();
-    const std::wstring path = nativePath_ + (relative.empty() ? L"" : L"\\" + relative);
-    NtHandle there;
-    return nt::OpenRelative(nullptr, path, FILE_READ_ATTRIBUTES | SYNCHRONIZE, nt::kFolderOpen, there).Ok() &&
-           nt::SameFile(there.get(), folder.handle);
 }
 
 bool WineCare::CarriesExactly(const std::wstring& path, const std::vector<std::wstring_view>& steps) const

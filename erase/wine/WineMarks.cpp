@@ -109,6 +109,33 @@ bool WineCare::FolderMayGo(WalkFolder& folder, StayReason& reason, nt::Status& s
 // Wine refuses to mark a folder while entries in it wait for another handle to close before they go
 // (another copy of the program removing the same tree holds them): such a folder is tried again until
 // they are gone, for a bounded time.
+bool WineCare::OnItsWayOut(HANDLE parent, std::wstring_view name) const
+{
+    // A folder another handle still holds is on its way out once it is marked.
+    return !MarkRefused(parent, name);
+}
+
+bool WineCare::MarkRefused(HANDLE parent, std::wstring_view name)
+{
+    if (!IsOneComponent(name))
+        return true;
+    // An open that shares nothing is refused while another handle with the right to delete is open.
+    NtHandle entry;
+    const nt::Opened opened = nt::OpenRelative(
+        parent, name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+        nt::kFileOpenReparsePoint | nt::kFileSynchronousIoNonAlert | nt::kFileOpenForBackupIntent, entry, 0);
+    return !opened.Gone() && opened.Status != nt::kStatusSharingViolation;
+}
+
+bool WineCare::StillAtItsPath(const WalkFolder& folder) const
+{
+    const std::wstring relative = folder.parent ? RelativeName(*folder.parent, folder.name) : std::wstring();
+    const std::wstring path = nativePath_ + (relative.empty() ? L"" : L"\\" + relative);
+    NtHandle there;
+    return nt::OpenRelative(nullptr, path, FILE_READ_ATTRIBUTES | SYNCHRONIZE, nt::kFolderOpen, there).Ok() &&
+           nt::SameFile(there.get(), folder.handle);
+}
+
 nt::Status WineCare::WaitForOthers(nt::Status status, WalkFolder& folder, std::vector<unsigned char>& listing,
                                    const std::function<nt::Status()>& again, const std::function<bool()>& stopAsked)
 {
