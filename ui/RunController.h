@@ -14,8 +14,8 @@
 #include <string>
 
 #include "erase/EraseRun.h"
-#include "report/RunPace.h"
 #include "holders/HolderLookup.h"
+#include "report/RunPace.h"
 #include "ui/TaskbarProgress.h"
 
 // What stayed of the last run, as the list of it shows it (owned by the controller).
