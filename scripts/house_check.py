@@ -23,8 +23,6 @@ SOURCE_EXT = (".h", ".cpp", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 WINE_QUESTION = re.compile(r"\bRunsUnderWine\s*\(|wine_get_version")
 ENGINE_LIMIT = 450
-# One reason per call edge: a symbol the first file uses from the second.
-WHY = {}
 
 
 def program_files(root):
@@ -60,8 +58,9 @@ def nm_symbols(obj):
     return defined, used
 
 
-def call_edges(root, build, files):
-    """Source file -> source files whose objects define what its object uses (symbols defined in one object only)."""
+def call_edges(build, files):
+    """Source file -> source files whose objects define what its object uses (symbols defined in one object
+    only), with one such symbol per edge as its reason."""
     # The program's objects: <build>/<top>/CMakeFiles/purgewell_*.dir/<path in top>.obj
     built = {}
     for top in PROGRAM:
@@ -83,7 +82,7 @@ def call_edges(root, build, files):
         uses[unit] = used
         for symbol in defined:
             owners.setdefault(symbol, set()).add(unit)
-    edges = {}
+    edges, why = {}, {}
     for unit, used in uses.items():
         for symbol in used:
             owner = owners.get(symbol)
@@ -91,8 +90,8 @@ def call_edges(root, build, files):
                 (target,) = owner
                 if target != unit:
                     edges.setdefault(unit, set()).add(target)
-                    WHY.setdefault((unit, target), symbol)
-    return edges, len(objects)
+                    why.setdefault((unit, target), symbol)
+    return edges, why, len(objects)
 
 
 def demangle(symbol):
@@ -157,9 +156,9 @@ def main():
     faults = []
 
     edges = include_edges(root, files)
-    how = "includes"
+    how, why = "includes", {}
     if build:
-        calls, objects = call_edges(root, build, files)
+        calls, why, objects = call_edges(build, files)
         if objects == 0:
             faults.append(f"no objects of the program under {build}: build it first")
         for unit, targets in calls.items():
@@ -170,8 +169,8 @@ def main():
         members = set(part)
         for unit in part:
             for target in sorted(edges.get(unit, ()) & members):
-                why = WHY.get((unit, target))
-                faults.append(f"  {unit} -> {target}" + (f" ({demangle(why)})" if why else " (include)"))
+                symbol = why.get((unit, target))
+                faults.append(f"  {unit} -> {target}" + (f" ({demangle(symbol)})" if symbol else " (include)"))
 
     for f in files:
         room = os.path.dirname(f).split("/")

@@ -263,7 +263,7 @@ void TForm1::EndRun()
         Exit1->Click();
         return;
     }
-    if (report->Failed) {
+    if (report->Failure) {
         vcl::Application.HandleException(report->Failure);
         return;
     }

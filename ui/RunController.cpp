@@ -101,8 +101,8 @@ std::optional<RunEndReport> RunController::End()
 
     report.Balloon = EndBalloonText(outcome);
     report.Exit = std::exchange(exitAfter_, false);
-    report.Failed = outcome.End == RunEnd::Failed;
-    report.Failure = outcome.Error;
+    if (outcome.End == RunEnd::Failed)
+        report.Failure = outcome.Error;
     return report;
 }
 

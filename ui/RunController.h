@@ -34,8 +34,7 @@ struct RunEndReport {
     std::string Balloon;               // what the tray balloon says of the end
     std::uint32_t AwaitingRestart = 0; // entries that go when Windows restarts
     bool Exit = false;                 // Exit was chosen during the run, which stopped it: the program ends
-    bool Failed = false;               // the run failed unexpectedly
-    std::exception_ptr Failure;        // what was thrown then
+    std::exception_ptr Failure;        // set when the run failed unexpectedly: what was thrown then
 };
 
 // A look at a run going on, for its progress line, bar and tooltip.
